@@ -1,0 +1,25 @@
+// Device: what the game may know about the machine it runs on, and the
+// requests it makes of the host (quit, frame rate).
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+struct Device {
+    std::string graphicsDeviceName = "Headless";
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    // English name of the system language ("English", "German", ...).
+    std::string systemLanguage = "English";
+    int targetFrameRate = 60;
+    bool quitRequested = false;
+    int quitStatus = 0;
+
+    void Quit(int status = 0) {
+        quitRequested = true;
+        quitStatus = status;
+    }
+};
+
+}  // namespace engine

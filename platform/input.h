@@ -1,0 +1,102 @@
+// Input: what the player did this frame, as the game reads it. Backends (the
+// window, the headless script) feed events; the scene calls BeginFrame once a
+// frame before the backend polls, so "pressed" and "released" last one frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+
+enum class Key : std::uint8_t {
+    Unknown,
+    Left, Right, Up, Down,
+    Space, Enter, Escape, Backspace, Tab, Backquote,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    Count
+};
+
+// Name of a key as scripts write it ("Left", "Space", "A", "F11"), and back.
+std::string_view KeyName(Key key);
+Key KeyFromName(std::string_view name);
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;       // pixels, origin at the lower-left corner
+    Vec2 deltaPosition;  // pixels moved since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
+
+class Input {
+public:
+    // ---- Reading, for the game ----
+    bool GetKey(Key k) const { return held_[Index(k)]; }
+    bool GetKeyDown(Key k) const { return pressed_[Index(k)]; }
+    bool GetKeyUp(Key k) const { return released_[Index(k)]; }
+    bool AnyKeyDown() const { return anyPressed_; }
+
+    Vec2 MousePosition() const { return mouse_; }  // pixels, origin lower-left
+    bool GetMouseButton(MouseButton b) const { return mouseHeld_[Index(b)]; }
+    bool GetMouseButtonDown(MouseButton b) const { return mousePressed_[Index(b)]; }
+    bool GetMouseButtonUp(MouseButton b) const { return mouseReleased_[Index(b)]; }
+
+    const std::vector<Touch>& Touches() const { return touches_; }
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
+
+    // Device acceleration in units of g; (0, 0, -1) for a phone lying flat.
+    Vec3 Acceleration() const { return acceleration_; }
+    bool HasAccelerometer() const { return hasAccelerometer_; }
+
+    // ---- Feeding, for backends ----
+    // Clears the one-frame states and ends finished touches.
+    void BeginFrame();
+    void KeyEvent(Key k, bool down);
+    void MouseMove(Vec2 position) { mouse_ = position; }
+    void MouseButtonEvent(MouseButton b, bool down);
+    // Starts, moves or ends a touch by finger id; the phase comes from the call.
+    void TouchBegin(int fingerId, Vec2 position);
+    void TouchMove(int fingerId, Vec2 position);
+    void TouchEnd(int fingerId, Vec2 position, bool canceled = false);
+    void SetAcceleration(Vec3 a) {
+        acceleration_ = a;
+        hasAccelerometer_ = true;
+    }
+    // Releases everything held (focus lost).
+    void ReleaseAll();
+
+private:
+    static constexpr std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+    static constexpr std::size_t Index(MouseButton b) { return static_cast<std::size_t>(b); }
+    Touch* FindTouch(int fingerId);
+
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+    static constexpr std::size_t kButtons = static_cast<std::size_t>(MouseButton::Count);
+    std::array<bool, kKeys> held_{}, pressed_{}, released_{};
+    bool anyPressed_ = false;
+    Vec2 mouse_;
+    std::array<bool, kButtons> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
+    std::vector<Touch> touches_;
+    Vec3 acceleration_{0, 0, -1};
+    bool hasAccelerometer_ = false;
+};
+
+// A backend that feeds input: the window's event loop, or a script.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Called once a frame after Input::BeginFrame.
+    virtual void Poll(Input& input) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,315 @@
+// Scene: object creation and destruction, the lifecycle callbacks and the
+// frame loop. The order of the frame is written down in scene.h.
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/memory_prefs.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+
+namespace engine {
+
+Scene::Scene(SceneServices services)
+    : random_(services.seed),
+      device_(std::move(services.device)),
+      prefs_(std::move(services.prefs)),
+      audio_(std::move(services.audio)),
+      inputSource_(std::move(services.input)),
+      renderer_(std::move(services.renderer)) {
+    if (!prefs_) prefs_ = std::make_unique<MemoryPreferenceStore>();
+    if (!audio_) audio_ = std::make_unique<RecordingAudio>();
+    layerNames_[0] = "Default";
+    physics_ = CreatePhysicsWorld(*this);
+}
+
+Scene::~Scene() {
+    // Tear the tree down while the services still exist: components
+    // unregister from physics and audio in their disable callbacks.
+    routines_.StopAll();
+    for (SceneObject* root : RootObjects()) DestroyImmediate(root);
+    objects_.clear();
+    components_.clear();
+    physics_.reset();
+}
+
+// ---- Objects ----
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+    SceneObject* o = objects_.back().get();
+    o->constructing_ = constructionDepth_ > 0;
+    if (o->constructing_) underConstruction_.push_back(o);
+    if (parent) {
+        o->parent_ = parent;
+        parent->AddChild(o);
+    }
+    if (!o->constructing_ && (!parent || parent->activeInHierarchy_)) o->activeInHierarchy_ = true;
+    return o;
+}
+
+SceneObject* Scene::Instantiate(const Template& t, SceneObject* parent) {
+    return Instantiate(t, Vec3{}, Quat{}, parent);
+}
+
+SceneObject* Scene::Instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent) {
+    ++constructionDepth_;
+    SceneObject* root = CreateObject(t.name, nullptr);
+    if (t.build) t.build(*root);
+    root->name_ = t.name + "(Clone)";
+    root->parent_ = parent;
+    if (parent) parent->AddChild(root);
+    root->transform_.SetLocalPositionAndRotation(position, rotation);
+    --constructionDepth_;
+    // A template that instantiates another finishes the whole tree when the
+    // outermost build returns.
+    if (constructionDepth_ == 0) FinishConstruction();
+    return root;
+}
+
+void Scene::FinishConstruction() {
+    std::vector<SceneObject*> built;
+    built.swap(underConstruction_);
+    for (SceneObject* o : built) o->constructing_ = false;
+    // Creation order: parents before their children, so each Activate call
+    // covers a whole subtree and the later children find themselves active.
+    for (SceneObject* o : built) {
+        bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
+        if (o->activeSelf_ && parentActive && !o->activeInHierarchy_) Activate(*o);
+    }
+}
+
+void Scene::MarkDestroyRequested(SceneObject& o) {
+    o.destroyRequested_ = true;
+    for (SceneObject* c : o.children_) MarkDestroyRequested(*c);
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (!object || object->destroyRequested_) return;
+    MarkDestroyRequested(*object);
+    destroyQueue_.push_back(object);
+}
+
+void Scene::DestroyImmediate(SceneObject* object) {
+    if (!object) return;
+    if (object->activeInHierarchy_) Deactivate(*object);
+    DestroyNow(*object);
+    CompactComponents();
+}
+
+void Scene::DestroyNow(SceneObject& o) {
+    // Children first, last child first, so that each parent sees its
+    // children gone before its own components are destroyed.
+    while (!o.children_.empty()) DestroyNow(*o.children_.back());
+    for (auto it = o.components_.rbegin(); it != o.components_.rend(); ++it) {
+        Component& c = **it;
+        if (c.enableSent_) SendDisable(c);
+        routines_.StopHostedBy(c);
+        if (c.created_) c.OnDestroy();
+    }
+    for (auto& c : o.components_) {
+        auto slot = std::find(components_.begin(), components_.end(), c.get());
+        if (slot != components_.end()) {
+            *slot = nullptr;
+            componentsHaveHoles_ = true;
+        }
+    }
+    if (o.parent_) o.parent_->RemoveChild(&o);
+    o.parent_ = nullptr;
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &o; });
+    if (it != objects_.end()) objects_.erase(it);  // deletes the object and its components
+}
+
+void Scene::FlushDestroyQueue() {
+    // Destruction callbacks may destroy more; keep going until it is empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<SceneObject*> batch;
+        batch.swap(destroyQueue_);
+        for (SceneObject* o : batch) {
+            // Skip an object already removed as part of a destroyed ancestor.
+            bool live = std::any_of(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == o; });
+            if (!live) continue;
+            if (o->activeInHierarchy_) Deactivate(*o);
+            DestroyNow(*o);
+        }
+    }
+    CompactComponents();
+}
+
+void Scene::CompactComponents() {
+    if (!componentsHaveHoles_) return;
+    std::erase(components_, nullptr);
+    componentsHaveHoles_ = false;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> roots;
+    for (const auto& o : objects_)
+        if (!o->parent_) roots.push_back(o.get());
+    return roots;
+}
+
+Component* Scene::FindComponentOfClass(std::string_view className) const {
+    Component* fallback = nullptr;
+    for (Component* c : components_) {
+        if (!c || !c->Class().IsA(className)) continue;
+        if (c->IsActiveAndEnabled()) return c;
+        if (!fallback) fallback = c;
+    }
+    return fallback;
+}
+
+// ---- Layers ----
+
+int Scene::LayerFromName(std::string_view name) const {
+    for (int i = 0; i < kLayerCount; ++i)
+        if (!layerNames_[i].empty() && layerNames_[i] == name) return i;
+    return -1;
+}
+
+int Scene::AddLayer(std::string_view name) {
+    if (int existing = LayerFromName(name); existing >= 0) return existing;
+    for (int i = 1; i < kLayerCount; ++i)
+        if (layerNames_[i].empty()) {
+            layerNames_[i] = std::string(name);
+            return i;
+        }
+    return -1;
+}
+
+std::string_view Scene::LayerName(int layer) const {
+    if (layer < 0 || layer >= kLayerCount) return {};
+    return layerNames_[layer];
+}
+
+// ---- Lifecycle ----
+
+void Scene::Register(Component& c) { components_.push_back(&c); }
+
+void Scene::OnAttached(SceneObject& o, Component& c) {
+    Register(c);
+    if (o.activeInHierarchy_) CreateAndEnable(c);
+}
+
+void Scene::CreateAndEnable(Component& c) {
+    if (!c.created_) {
+        c.created_ = true;
+        c.OnCreate();
+    }
+    if (c.enabled_ && c.object_->activeInHierarchy_ && !c.enableSent_) SendEnable(c);
+}
+
+void Scene::SendEnable(Component& c) {
+    if (c.enableSent_) return;
+    c.enableSent_ = true;
+    c.OnEnable();
+}
+
+void Scene::SendDisable(Component& c) {
+    if (!c.enableSent_) return;
+    c.enableSent_ = false;
+    c.OnDisable();
+}
+
+void Scene::Activate(SceneObject& o) {
+    o.activeInHierarchy_ = true;
+    // Index loops: a callback may add components or children; those added
+    // here are activated by their own creation.
+    for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i)
+        CreateAndEnable(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size() && o.activeInHierarchy_; ++i) {
+        SceneObject& child = *o.children_[i];
+        if (child.activeSelf_ && !child.activeInHierarchy_ && !child.constructing_) Activate(child);
+    }
+}
+
+void Scene::Deactivate(SceneObject& o) {
+    o.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < o.components_.size() && !o.activeInHierarchy_; ++i) {
+        Component& c = *o.components_[i];
+        SendDisable(c);
+        routines_.StopHostedBy(c);
+    }
+    for (std::size_t i = 0; i < o.children_.size() && !o.activeInHierarchy_; ++i) {
+        SceneObject& child = *o.children_[i];
+        if (child.activeInHierarchy_) Deactivate(child);
+    }
+}
+
+void Scene::RunFirstFrames() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->enableSent_) {
+            c->started_ = true;
+            c->OnFirstFrame();
+        }
+    }
+}
+
+// ---- Frame ----
+
+namespace {
+// Calls `fn` on each component that existed when the pass began and is
+// active, enabled and started when its turn comes.
+template <class Fn>
+void ForEachRunning(const std::vector<Component*>& components, Fn fn) {
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->IsActiveAndEnabled() && !c->Object().IsBeingDestroyed()) fn(*c);
+    }
+}
+}  // namespace
+
+void Scene::RunFrame(double realSeconds) {
+    input_.BeginFrame();
+    if (inputSource_) inputSource_->Poll(input_);
+
+    const int steps = time_.BeginFrame(realSeconds);
+    RunFirstFrames();
+
+    for (int s = 0; s < steps; ++s) {
+        time_.BeginPhysicsStep();
+        ForEachRunning(components_, [](Component& c) {
+            if (c.started_) c.OnPhysicsStep();
+        });
+        physics_->Step(time_.PhysicsStep());
+    }
+    time_.EndPhysicsPhase();
+
+    ForEachRunning(components_, [](Component& c) {
+        if (c.started_) c.OnFrame();
+    });
+    routines_.ResumeDue();
+    ForEachRunning(components_, [](Component& c) {
+        if (c.started_) c.OnLateFrame();
+    });
+
+    if (renderer_) renderer_->Render(*this);
+    FlushDestroyQueue();
+}
+
+void Scene::SetApplicationPaused(bool paused) {
+    appPaused_ = paused;
+    audio_->SetPaused(paused || !appFocused_);
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = components_[i]; c && c->created_) c->OnApplicationPause(paused);
+}
+
+void Scene::SetApplicationFocused(bool focused) {
+    appFocused_ = focused;
+    if (!focused) input_.ReleaseAll();
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = components_[i]; c && c->created_) c->OnApplicationFocus(focused);
+}
+
+}  // namespace engine

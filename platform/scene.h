@@ -1,0 +1,180 @@
+// Scene: the world of one engine instance. It owns the object tree and the
+// services (time, input, physics, audio, preferences, log, random, device)
+// and runs the frame.
+//
+// One frame, in this order:
+//   1. input: clear one-frame states, let the input source poll;
+//   2. time: frame time = min(real time, 1/3 s) × time scale;
+//   3. first-frame callbacks of components that are due;
+//   4. physics steps while the accumulated scaled time allows; each step:
+//      physics-step callbacks, one fixed world step, contact and trigger callbacks;
+//   5. per-frame callbacks;
+//   6. routines resume;
+//   7. late callbacks;
+//   8. render (when a renderer is attached);
+//   9. deferred destruction, children first.
+// Components are called in creation order. Components added during a pass
+// wait for the next frame's passes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+#include "platform/template.h"
+#include "platform/time.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+// Draws a frame; the window backend provides one, headless runs none.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void Render(Scene& scene) = 0;
+};
+
+struct SceneServices {
+    std::unique_ptr<PreferenceStore> prefs;  // in memory when not given
+    std::unique_ptr<AudioBackend> audio;     // recording when not given
+    std::unique_ptr<InputSource> input;      // none when not given
+    std::unique_ptr<FrameRenderer> renderer; // none when not given
+    Device device;
+    std::uint64_t seed = 1;
+};
+
+class Scene {
+public:
+    static constexpr int kLayerCount = 32;
+
+    explicit Scene(SceneServices services = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // ---- Objects ----
+    // A new object, active, under `parent` (top level when null). Components
+    // added to it outside a template get their creation callback at once.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Builds a template, places its root (local placement under the parent)
+    // and parents it; then the tree's creation and enable callbacks run if
+    // it is active in the hierarchy.
+    SceneObject* Instantiate(const Template& t, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    // Destroys the object and its subtree at the end of the frame (disabled
+    // first, then destroyed children first). Null is ignored.
+    void Destroy(SceneObject* object);
+    // Destroys at once; for teardown and tests, never inside a frame pass.
+    void DestroyImmediate(SceneObject* object);
+
+    // First object with this name that is active in the hierarchy, in creation order.
+    SceneObject* Find(std::string_view name) const;
+    // Live objects in creation order.
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+    std::vector<SceneObject*> RootObjects() const;
+    // First component of type T, active and enabled ones first, then any live one.
+    template <class T>
+    T* FindComponent() const {
+        T* fallback = nullptr;
+        for (Component* c : components_) {
+            auto* t = dynamic_cast<T*>(c);
+            if (!t) continue;
+            if (t->IsActiveAndEnabled()) return t;
+            if (!fallback) fallback = t;
+        }
+        return fallback;
+    }
+    // The same, by class name (for the console and buttons).
+    Component* FindComponentOfClass(std::string_view className) const;
+
+    // ---- Layers ----
+    // Index of a named layer, or -1.
+    int LayerFromName(std::string_view name) const;
+    // Names a layer (index 0 is "Default"); returns its index. An existing
+    // name returns its index; -1 when all 32 are taken.
+    int AddLayer(std::string_view name);
+    std::string_view LayerName(int layer) const;
+
+    // ---- Services ----
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    Input& GetInput() { return input_; }
+    PhysicsWorld& Physics() { return *physics_; }
+    AudioBackend& Audio() { return *audio_; }
+    PreferenceStore& Prefs() { return *prefs_; }
+    Log& GetLog() { return log_; }
+    Random& GetRandom() { return random_; }
+    Device& GetDevice() { return device_; }
+    RoutineScheduler& Routines() { return routines_; }
+    void SetInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
+    InputSource* GetInputSource() { return inputSource_.get(); }
+    void SetRenderer(std::unique_ptr<FrameRenderer> renderer) { renderer_ = std::move(renderer); }
+    FrameRenderer* Renderer() { return renderer_.get(); }
+
+    // ---- Frame ----
+    // Runs one frame that took `realSeconds` of wall time.
+    void RunFrame(double realSeconds);
+    // Application pause / resume and focus, delivered to every live component.
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocused(bool focused);
+    bool ApplicationPaused() const { return appPaused_; }
+    bool ApplicationFocused() const { return appFocused_; }
+
+    // Live components in creation order (may hold nulls until the frame ends).
+    const std::vector<Component*>& Components() const { return components_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Register(Component& c);
+    void OnAttached(SceneObject& o, Component& c);
+    void Activate(SceneObject& o);
+    void Deactivate(SceneObject& o);
+    void CreateAndEnable(Component& c);
+    void SendEnable(Component& c);
+    void SendDisable(Component& c);
+    void RunFirstFrames();
+    void FlushDestroyQueue();
+    void DestroyNow(SceneObject& o);
+    void CompactComponents();
+    void MarkDestroyRequested(SceneObject& o);
+    void FinishConstruction();
+
+    Log log_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Device device_;
+    RoutineScheduler routines_{time_};
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<InputSource> inputSource_;
+    std::unique_ptr<FrameRenderer> renderer_;
+    std::unique_ptr<PhysicsWorld> physics_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    bool componentsHaveHoles_ = false;
+    std::vector<SceneObject*> destroyQueue_;
+    std::array<std::string, kLayerCount> layerNames_;
+    int constructionDepth_ = 0;
+    std::vector<SceneObject*> underConstruction_;  // created by builders still running
+    bool appPaused_ = false;
+    bool appFocused_ = true;
+};
+
+}  // namespace engine

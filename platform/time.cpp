@@ -1,0 +1,44 @@
+// Time: frame time, scaled time and the fixed-step accumulator.
+#include "platform/time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Weight of the newest frame in the smoothed frame time.
+constexpr float kSmoothing = 0.2f;
+// Slack for the step comparison, so that 60 frames of 1/60 s give exactly
+// 50 steps of 0.02 s despite rounding.
+constexpr double kStepEpsilon = 1e-7;
+}  // namespace
+
+int Time::BeginFrame(double realSeconds) {
+    if (realSeconds < 0) realSeconds = 0;
+    ++frameCount_;
+    realTime_ += realSeconds;
+    unscaledDeltaTime_ = static_cast<float>(std::min(realSeconds, static_cast<double>(kMaxFrameSeconds)));
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    smoothDeltaTime_ = frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * kSmoothing;
+    time_ += deltaTime_;
+
+    if (physicsStep_ <= 0 || timeScale_ <= 0) {
+        // Frozen physics: no steps, and no backlog that would burst out later.
+        physicsTime_ = time_;
+        return 0;
+    }
+    int steps = 0;
+    double t = physicsTime_;
+    while (t + physicsStep_ <= time_ + kStepEpsilon) {
+        t += physicsStep_;
+        ++steps;
+    }
+    return steps;
+}
+
+void Time::BeginPhysicsStep() {
+    inPhysics_ = true;
+    physicsTime_ += physicsStep_;
+}
+
+}  // namespace engine

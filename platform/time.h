@@ -1,0 +1,54 @@
+// Time: a pure clock fed by the driver. The driver passes the real time of
+// each frame; the clock derives the scaled frame time, the smoothed frame
+// time and how many fixed physics steps the frame runs.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    // A frame never advances the game by more than this, however long it took.
+    static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+    static constexpr float kDefaultPhysicsStep = 0.02f;
+
+    // Starts a frame that took `realSeconds` of wall time; returns the number
+    // of physics steps it runs.
+    int BeginFrame(double realSeconds);
+    // Marks the physics phase; DeltaTime() reports the physics step inside it.
+    void BeginPhysicsStep();
+    void EndPhysicsPhase() { inPhysics_ = false; }
+
+    // Scaled frame time (the physics step while physics runs).
+    float DeltaTime() const { return inPhysics_ ? physicsStep_ : deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    // Frame time averaged over the last frames, scaled.
+    float SmoothDeltaTime() const { return smoothDeltaTime_; }
+    // Scaled time since start (advances by DeltaTime each frame).
+    double TimeSinceStart() const { return inPhysics_ ? physicsTime_ : time_; }
+    // Wall time since start, unaffected by the time scale.
+    double RealTimeSinceStart() const { return realTime_; }
+    float TimeScale() const { return timeScale_; }
+    // Negative scales are treated as 0.
+    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    float PhysicsStep() const { return physicsStep_; }
+    void SetPhysicsStep(float step) { physicsStep_ = step < 0 ? 0 : step; }
+    // Frames begun so far; the first frame is number 1.
+    std::uint64_t FrameCount() const { return frameCount_; }
+    bool InPhysicsStep() const { return inPhysics_; }
+
+private:
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float smoothDeltaTime_ = 0;
+    double time_ = 0;
+    double physicsTime_ = 0;
+    double realTime_ = 0;
+    float timeScale_ = 1;
+    float physicsStep_ = kDefaultPhysicsStep;
+    std::uint64_t frameCount_ = 0;
+    bool inPhysics_ = false;
+};
+
+}  // namespace engine

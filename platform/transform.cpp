@@ -1,0 +1,134 @@
+// Transform: local placement with a cached world placement.
+#include "platform/transform.h"
+
+#include "platform/scene_object.h"
+
+namespace engine {
+
+void Transform::MarkChanged() {
+    // Children inherit the change; a subtree that is already dirty has
+    // nothing cached to throw away, but its change counts still grow.
+    worldDirty_ = true;
+    ++changeCount_;
+    for (SceneObject* child : owner_.children_) child->transform_.MarkChanged();
+}
+
+void Transform::UpdateWorld() const {
+    if (!worldDirty_) return;
+    if (const SceneObject* parent = owner_.parent_) {
+        const Transform& p = parent->transform_;
+        p.UpdateWorld();
+        worldRotation_ = (p.worldRotation_ * localRotation_).Normalized();
+        worldScale_ = p.worldScale_.Scaled(localScale_);
+        worldPosition_ = p.localToWorld_.TransformPoint(localPosition_);
+        localToWorld_ = p.localToWorld_ * Mat4::TRS(localPosition_, localRotation_, localScale_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+        localToWorld_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    }
+    worldDirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkChanged();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkChanged();
+}
+
+void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
+    localPosition_ = p;
+    localRotation_ = q.Normalized();
+    MarkChanged();
+}
+
+Vec3 Transform::Position() const {
+    UpdateWorld();
+    return worldPosition_;
+}
+
+Quat Transform::Rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+
+Vec3 Transform::LossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    UpdateWorld();
+    return localToWorld_;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    UpdateWorld();
+    Vec3 local = worldRotation_.Inverse() * (world - worldPosition_);
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {safeDiv(local.x, worldScale_.x), safeDiv(local.y, worldScale_.y), safeDiv(local.z, worldScale_.z)};
+}
+
+void Transform::SetPosition(Vec3 p) {
+    if (const SceneObject* parent = owner_.parent_)
+        localPosition_ = parent->transform_.InverseTransformPoint(p);
+    else
+        localPosition_ = p;
+    MarkChanged();
+}
+
+void Transform::SetRotation(Quat q) {
+    if (const SceneObject* parent = owner_.parent_)
+        localRotation_ = (parent->transform_.Rotation().Inverse() * q).Normalized();
+    else
+        localRotation_ = q.Normalized();
+    MarkChanged();
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    if (const SceneObject* parent = owner_.parent_) {
+        localPosition_ = parent->transform_.InverseTransformPoint(p);
+        localRotation_ = (parent->transform_.Rotation().Inverse() * q).Normalized();
+    } else {
+        localPosition_ = p;
+        localRotation_ = q.Normalized();
+    }
+    MarkChanged();
+}
+
+void Transform::Translate(Vec3 delta, Space space) {
+    if (space == Space::Self) {
+        // Along the object's own axes, in world units.
+        SetPosition(Position() + Rotation() * delta);
+    } else {
+        SetPosition(Position() + delta);
+    }
+}
+
+void Transform::Rotate(Vec3 eulerDeg, Space space) {
+    Quat r = Quat::Euler(eulerDeg);
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * Rotation());
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, Space space) {
+    Quat r = Quat::AngleAxis(degrees, axis);
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * Rotation());
+}
+
+}  // namespace engine

@@ -1,0 +1,311 @@
+// Scene objects, components, handles, templates and the lifecycle order.
+#include <gtest/gtest.h>
+
+#include "platform/scene.h"
+#include "probe.h"
+
+using engine::Component;
+using engine::Handle;
+using engine::Quat;
+using engine::Scene;
+using engine::SceneObject;
+using engine::Template;
+using engine::Vec3;
+using enginetest::Journal;
+using enginetest::Only;
+using enginetest::Probe;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(SceneObjects, ActiveInHierarchyFollowsEveryAncestor) {
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b", a);
+    SceneObject* c = scene.CreateObject("c", b);
+    EXPECT_TRUE(c->ActiveInHierarchy());
+    a->SetActive(false);
+    EXPECT_FALSE(b->ActiveInHierarchy());
+    EXPECT_FALSE(c->ActiveInHierarchy());
+    EXPECT_TRUE(c->ActiveSelf());
+    b->SetActive(false);
+    a->SetActive(true);
+    EXPECT_TRUE(a->ActiveInHierarchy());
+    EXPECT_FALSE(c->ActiveInHierarchy());
+    b->SetActive(true);
+    EXPECT_TRUE(c->ActiveInHierarchy());
+}
+
+TEST(SceneObjects, FindByNameAndChildPath) {
+    Scene scene;
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* hud = scene.CreateObject("HUD", root);
+    SceneObject* hidden = scene.CreateObject("Clock", hud);
+    hidden->SetActive(false);
+    SceneObject* second = scene.CreateObject("root");
+    EXPECT_EQ(scene.Find("root"), root);  // first in creation order
+    EXPECT_EQ(root->FindChild("HUD/Clock"), hidden);  // inactive found by path
+    EXPECT_EQ(scene.Find("Clock"), nullptr);  // but not by the scene-wide find
+    EXPECT_EQ(root->FindChild("HUD/Nope"), nullptr);
+    EXPECT_EQ(root->FindChild(""), nullptr);
+    root->SetActive(false);
+    EXPECT_EQ(scene.Find("root"), second);
+}
+
+TEST(SceneObjects, ChildrenKeepTheirOrderAndReparentingMovesThem) {
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b");
+    SceneObject* c1 = scene.CreateObject("c1", a);
+    SceneObject* c2 = scene.CreateObject("c2", a);
+    SceneObject* c3 = scene.CreateObject("c3", a);
+    ASSERT_EQ(a->ChildCount(), 3u);
+    EXPECT_EQ(a->Child(1), c2);
+    c2->SetParent(b);
+    EXPECT_EQ(a->ChildCount(), 2u);
+    EXPECT_EQ(a->Child(1), c3);
+    EXPECT_EQ(c2->Parent(), b);
+    EXPECT_EQ(c1->SiblingIndex(), 0);
+    // A parent cannot become its own descendant's child.
+    a->SetParent(c1);
+    EXPECT_EQ(a->Parent(), nullptr);
+}
+
+TEST(SceneObjects, ReparentingKeepsWorldPlacementOrLocalAsAsked) {
+    Scene scene;
+    SceneObject* p = scene.CreateObject("p");
+    p->GetTransform().SetPosition({10, 0, 0});
+    p->GetTransform().SetRotation(Quat::Euler(0, 90, 0));
+    SceneObject* kept = scene.CreateObject("kept");
+    kept->GetTransform().SetPosition({1, 2, 3});
+    kept->SetParent(p, true);
+    ExpectNear(kept->GetTransform().Position(), {1, 2, 3});
+    SceneObject* local = scene.CreateObject("local");
+    local->GetTransform().SetPosition({0, 0, 1});
+    local->SetParent(p, false);
+    ExpectNear(local->GetTransform().LocalPosition(), {0, 0, 1});
+    // Yaw 90 turns local +z into world +x.
+    ExpectNear(local->GetTransform().Position(), {11, 0, 0});
+}
+
+TEST(Transforms, WorldValuesFollowTheParentChain) {
+    Scene scene;
+    SceneObject* p = scene.CreateObject("p");
+    SceneObject* c = scene.CreateObject("c", p);
+    p->GetTransform().SetLocalScale({2, 2, 2});
+    p->GetTransform().SetLocalPosition({0, 1, 0});
+    c->GetTransform().SetLocalPosition({1, 0, 0});
+    ExpectNear(c->GetTransform().Position(), {2, 1, 0});
+    p->GetTransform().SetLocalRotation(Quat::Euler(0, 90, 0));
+    ExpectNear(c->GetTransform().Position(), {0, 1, -2});
+    ExpectNear(c->GetTransform().LossyScale(), {2, 2, 2});
+    c->GetTransform().SetPosition({5, 5, 5});
+    ExpectNear(c->GetTransform().Position(), {5, 5, 5});
+    ExpectNear(p->GetTransform().InverseTransformPoint({5, 5, 5}), c->GetTransform().LocalPosition());
+}
+
+TEST(Transforms, TranslateAndRotateInBothSpaces) {
+    Scene scene;
+    SceneObject* o = scene.CreateObject("o");
+    auto& t = o->GetTransform();
+    t.SetRotation(Quat::Euler(0, 90, 0));
+    t.Translate({0, 0, 1}, engine::Space::Self);
+    ExpectNear(t.Position(), {1, 0, 0});
+    t.Translate({0, 0, 1}, engine::Space::World);
+    ExpectNear(t.Position(), {1, 0, 1});
+    t.Rotate({0, 90, 0});
+    ExpectNear(t.EulerAngles(), {0, 180, 0}, 1e-3f);
+    ExpectNear(t.Forward(), {0, 0, -1});
+}
+
+TEST(Transforms, EulerAnglesRoundTrip) {
+    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 45, 5}, {0, 270, 0}, {30, 0, 330}, {89, 10, 0}};
+    for (Vec3 e : cases) {
+        Vec3 back = Quat::Euler(e).EulerAngles();
+        // Compare the rotations, as several angle triples name the same one.
+        EXPECT_LT(engine::Angle(Quat::Euler(back), Quat::Euler(e)), 0.05f) << e.x << " " << e.y << " " << e.z;
+    }
+    ExpectNear(Quat::Euler(0, 30, 0).EulerAngles(), {0, 30, 0}, 1e-3f);
+}
+
+TEST(Handles, KnowWhenTheirTargetIsDestroyed) {
+    Scene scene;
+    SceneObject* o = scene.CreateObject("car");
+    Journal j;
+    Probe* probe = o->AddComponent<Probe>(j, "p");
+    Handle<SceneObject> ho(o);
+    Handle<Probe> hp(probe);
+    Handle<Component> hc = hp;
+    EXPECT_TRUE(ho);
+    EXPECT_NE(o->InstanceId(), probe->InstanceId());
+    scene.Destroy(o);
+    EXPECT_TRUE(ho) << "destruction waits for the end of the frame";
+    EXPECT_TRUE(o->IsBeingDestroyed());
+    scene.RunFrame(kFrame);
+    EXPECT_FALSE(ho);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(ho.Get(), nullptr);
+}
+
+struct Base : Component {};
+struct Derived : Base {};
+struct Other : Component {};
+
+TEST(Components, LookupByTypeIncludesSubclassesAndDescendants) {
+    Scene scene;
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* child = scene.CreateObject("child", root);
+    SceneObject* hidden = scene.CreateObject("hidden", root);
+    hidden->SetActive(false);
+    Derived* d = child->AddComponent<Derived>();
+    Other* other = hidden->AddComponent<Other>();
+    EXPECT_EQ(root->GetComponent<Base>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Base>(), d);
+    EXPECT_EQ(child->GetComponent<Base>(), d);
+    EXPECT_EQ(root->GetComponentInChildren<Other>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Other>(true), other);
+    EXPECT_EQ(child->GetComponentInParent<Derived>(), d);
+    EXPECT_EQ(root->GetComponentsInChildren<Component>(true).size(), 2u);
+    EXPECT_EQ(scene.FindComponent<Other>(), other) << "an inactive one when nothing active exists";
+}
+
+// ---- Lifecycle ----
+
+TEST(Lifecycle, CreationWaitsForTheFirstActivationOfAnInactiveTemplate) {
+    Scene scene;
+    Journal j;
+    Template pooled{"Car", [&](SceneObject& root) {
+                        root.AddComponent<Probe>(j, "car");
+                        root.SetActive(false);
+                    }};
+    SceneObject* car = scene.Instantiate(pooled);
+    EXPECT_EQ(car->Name(), "Car(Clone)");
+    EXPECT_TRUE(j.empty());
+    scene.RunFrame(kFrame);
+    EXPECT_TRUE(j.empty()) << "an inactive object gets no callbacks";
+    car->SetActive(true);
+    EXPECT_EQ(j, (Journal{"car:create", "car:enable"}));
+    car->SetActive(false);
+    car->SetActive(true);
+    EXPECT_EQ(j, (Journal{"car:create", "car:enable", "car:disable", "car:enable"}));
+}
+
+TEST(Lifecycle, TemplateFieldsAreSetBeforeTheCreationCallback) {
+    struct Authored : Component {
+        int speed = 35;  // constructor default, replaced by the template
+        int seenAtCreation = 0;
+        void OnCreate() override { seenAtCreation = speed; }
+    };
+    Scene scene;
+    Template t{"Player", [](SceneObject& root) {
+                   auto* a = root.AddComponent<Authored>();
+                   a->speed = 41;
+                   root.GetScene().CreateObject("wheel", &root);
+               }};
+    SceneObject* p = scene.Instantiate(t, Vec3{0, 0, 5}, Quat{});
+    EXPECT_EQ(p->GetComponent<Authored>()->seenAtCreation, 41);
+    ExpectNear(p->GetTransform().Position(), {0, 0, 5});
+    EXPECT_NE(p->FindChild("wheel"), nullptr);
+}
+
+TEST(Lifecycle, FrameOrderIsFixed) {
+    Scene scene;
+    Journal j;
+    SceneObject* o = scene.CreateObject("o");
+    o->AddComponent<Probe>(j, "a");
+    o->AddComponent<Probe>(j, "b");
+    j.clear();
+    scene.RunFrame(0.02);  // exactly one physics step
+    EXPECT_EQ(j, (Journal{"a:first", "b:first", "a:step", "b:step", "a:frame", "b:frame", "a:late", "b:late"}));
+}
+
+TEST(Lifecycle, DestructionDisablesThenDestroysChildrenFirst) {
+    Scene scene;
+    Journal j;
+    SceneObject* parent = scene.CreateObject("parent");
+    SceneObject* child = scene.CreateObject("child", parent);
+    parent->AddComponent<Probe>(j, "parent");
+    child->AddComponent<Probe>(j, "child");
+    scene.RunFrame(kFrame);
+    j.clear();
+    scene.Destroy(parent);
+    scene.Destroy(parent);  // twice is harmless
+    scene.RunFrame(kFrame);
+    // Destroyed objects are skipped by the frame's passes of that frame.
+    EXPECT_EQ(j, (Journal{"parent:disable", "child:disable", "child:destroy", "parent:destroy"}));
+    EXPECT_TRUE(scene.Objects().empty());
+}
+
+TEST(Lifecycle, DisabledComponentSkipsFramesButStillGetsCreated) {
+    Scene scene;
+    Journal j;
+    SceneObject* o = scene.CreateObject("o");
+    o->SetActive(false);
+    Probe* p = o->AddComponent<Probe>(j, "p");
+    p->SetEnabled(false);
+    o->SetActive(true);
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"p:create"}));
+    p->SetEnabled(true);
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(Only(j, "first").size(), 1u);
+    EXPECT_EQ(Only(j, "frame").size(), 1u);
+}
+
+TEST(Lifecycle, ComponentsAddedDuringAFrameWaitForTheNextFrame) {
+    struct Spawner : Component {
+        Journal* j = nullptr;
+        bool done = false;
+        void OnFrame() override {
+            if (done) return;
+            done = true;
+            Object().GetScene().CreateObject("late")->AddComponent<Probe>(*j, "late");
+        }
+    };
+    Scene scene;
+    Journal j;
+    scene.CreateObject("s")->AddComponent<Spawner>()->j = &j;
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(j, (Journal{"late:create", "late:enable"}));
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(Only(j, "first").size(), 1u);
+    EXPECT_EQ(Only(j, "frame").size(), 1u);
+}
+
+TEST(Lifecycle, ApplicationPauseAndFocusReachEveryComponent) {
+    Scene scene;
+    Journal j;
+    scene.CreateObject("a")->AddComponent<Probe>(j, "a");
+    SceneObject* inactive = scene.CreateObject("b");
+    inactive->AddComponent<Probe>(j, "b");
+    inactive->SetActive(false);
+    j.clear();
+    scene.SetApplicationPaused(true);
+    scene.SetApplicationFocused(false);
+    scene.SetApplicationFocused(true);
+    scene.SetApplicationPaused(false);
+    EXPECT_EQ(j, (Journal{"a:pause", "b:pause", "a:blur", "b:blur", "a:focus", "b:focus", "a:resume", "b:resume"}));
+}
+
+TEST(Layers, NamedLayersAreFoundByName) {
+    Scene scene;
+    EXPECT_EQ(scene.LayerFromName("Default"), 0);
+    int traffic = scene.AddLayer("traffic");
+    EXPECT_GT(traffic, 0);
+    EXPECT_EQ(scene.AddLayer("traffic"), traffic);
+    EXPECT_EQ(scene.LayerFromName("traffic"), traffic);
+    EXPECT_EQ(scene.LayerName(traffic), "traffic");
+    EXPECT_EQ(scene.LayerFromName("nope"), -1);
+    for (int i = 0; i < 40; ++i) scene.AddLayer("layer" + std::to_string(i));
+    EXPECT_EQ(scene.AddLayer("one too many"), -1);
+}
+
+}  // namespace

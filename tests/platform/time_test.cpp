@@ -1,0 +1,87 @@
+// Time: frame time, the cap, scaled time and the number of physics steps.
+#include <gtest/gtest.h>
+
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "probe.h"
+
+using engine::Time;
+
+namespace {
+
+int StepsOver(Time& t, int frames, double frameSeconds) {
+    int steps = 0;
+    for (int i = 0; i < frames; ++i) steps += t.BeginFrame(frameSeconds);
+    return steps;
+}
+
+TEST(Clock, PhysicsStepsPerFrameRate) {
+    struct Case {
+        double frameSeconds;
+        int frames;
+        float scale;
+        float step;
+        int steps;
+    };
+    const Case cases[] = {
+        {1.0 / 60, 60, 1.0f, 0.02f, 50},   // 60 frames per second, 50 steps per second
+        {1.0 / 30, 30, 1.0f, 0.02f, 50},
+        {1.0 / 60, 60, 0.5f, 0.01f, 50},   // the game sets the step with the scale
+        {1.0 / 60, 60, 0.5f, 0.02f, 25},
+        {1.0 / 60, 600, 0.0f, 0.0f, 0},    // paused
+        {1.0 / 60, 60, 0.0f, 0.02f, 0},    // a scale of 0 runs no step whatever the step
+        {1.0 / 144, 144, 1.0f, 0.02f, 50},
+    };
+    for (const Case& c : cases) {
+        Time t;
+        t.SetTimeScale(c.scale);
+        t.SetPhysicsStep(c.step);
+        EXPECT_EQ(StepsOver(t, c.frames, c.frameSeconds), c.steps)
+            << c.frameSeconds << " " << c.scale << " " << c.step;
+    }
+}
+
+TEST(Clock, LongFramesAreCappedButRealTimeIsNot) {
+    Time t;
+    int steps = t.BeginFrame(2.0);
+    EXPECT_FLOAT_EQ(t.DeltaTime(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(t.UnscaledDeltaTime(), 1.0f / 3.0f);
+    EXPECT_DOUBLE_EQ(t.RealTimeSinceStart(), 2.0);
+    EXPECT_EQ(steps, 16);  // 0.333 s of 0.02 s steps
+}
+
+TEST(Clock, ScaledAndUnscaledTime) {
+    Time t;
+    t.SetTimeScale(0.25f);
+    t.BeginFrame(0.1);
+    EXPECT_FLOAT_EQ(t.DeltaTime(), 0.025f);
+    EXPECT_FLOAT_EQ(t.UnscaledDeltaTime(), 0.1f);
+    EXPECT_NEAR(t.TimeSinceStart(), 0.025, 1e-9);
+    EXPECT_EQ(t.FrameCount(), 1u);
+    t.SetTimeScale(-3);
+    EXPECT_EQ(t.TimeScale(), 0.0f);
+}
+
+TEST(Clock, SmoothedFrameTimeApproachesASteadyRate) {
+    Time t;
+    t.BeginFrame(0.1);
+    for (int i = 0; i < 100; ++i) t.BeginFrame(1.0 / 60);
+    EXPECT_NEAR(t.SmoothDeltaTime(), 1.0f / 60, 1e-4f);
+}
+
+TEST(Clock, DeltaTimeInsideAPhysicsStepIsTheStep) {
+    struct Reader : engine::Component {
+        std::vector<float> seen;
+        void OnPhysicsStep() override { seen.push_back(GetScene().GetTime().DeltaTime()); }
+        void OnFrame() override { seen.push_back(GetScene().GetTime().DeltaTime()); }
+    };
+    engine::Scene scene;
+    auto* r = scene.CreateObject("r")->AddComponent<Reader>();
+    scene.RunFrame(0.05);  // two steps of 0.02
+    ASSERT_EQ(r->seen.size(), 3u);
+    EXPECT_FLOAT_EQ(r->seen[0], 0.02f);
+    EXPECT_FLOAT_EQ(r->seen[1], 0.02f);
+    EXPECT_FLOAT_EQ(r->seen[2], 0.05f);
+}
+
+}  // namespace
