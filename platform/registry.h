@@ -131,7 +131,8 @@ public:
 
 private:
     template <class R, class... Args, std::size_t... I>
-    static bool Invoke(T& self, R (T::*fn)(Args...), std::span<const std::string> args, std::index_sequence<I...>) {
+    static bool Invoke(T& self, R (T::*fn)(Args...), [[maybe_unused]] std::span<const std::string> args,
+                       std::index_sequence<I...>) {
         std::tuple<std::optional<std::decay_t<Args>>...> parsed{detail::ParseArg<std::decay_t<Args>>(args[I])...};
         if (!(std::get<I>(parsed).has_value() && ... && true)) return false;
         (self.*fn)(*std::get<I>(parsed)...);

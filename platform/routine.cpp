@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/component.h"
+#include "platform/scene_object.h"
 #include "platform/time.h"
 
 namespace engine {
@@ -108,8 +109,24 @@ void RoutineScheduler::Step(std::size_t index) {
     --depth_;
     Entry& e = entries_[index];
     e.running = false;
-    if (h.done() || e.state->stopRequested) Finish(e);
+    if (h.done() || e.state->stopRequested) {
+        std::shared_ptr<detail::RoutineState> ended = e.state;
+        Finish(e);
+        // A routine waiting for this one carries on in the same frame.
+        ++depth_;
+        ResumeWaitersOf(*ended);
+        --depth_;
+    }
     if (depth_ == 0 && needsSweep_) Sweep();
+}
+
+void RoutineScheduler::ResumeWaitersOf(const detail::RoutineState& ended) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& w = entries_[i];
+        if (w.running || w.state->finished || w.state->stopRequested) continue;
+        const auto& wait = w.coroutine.promise().wait;
+        if (wait.kind == detail::WaitKind::Routine && wait.other.get() == &ended) Step(i);
+    }
 }
 
 void RoutineScheduler::Finish(Entry& e) {
@@ -128,6 +145,8 @@ void RoutineScheduler::ResumeDue() {
             Finish(e);
             continue;
         }
+        // A host destroyed this frame is gone for its routines already.
+        if (e.host->Object().IsBeingDestroyed()) continue;
         if (IsDue(e)) Step(i);
     }
     --depth_;

@@ -173,6 +173,7 @@ private:
     bool IsDue(const Entry& e) const;
     void Step(std::size_t index);
     void Finish(Entry& e);
+    void ResumeWaitersOf(const detail::RoutineState& ended);
     void Sweep();
 
     const Time& time_;

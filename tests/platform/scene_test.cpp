@@ -136,9 +136,9 @@ TEST(Transforms, EulerAnglesRoundTrip) {
 }
 
 TEST(Handles, KnowWhenTheirTargetIsDestroyed) {
+    Journal j;
     Scene scene;
     SceneObject* o = scene.CreateObject("car");
-    Journal j;
     Probe* probe = o->AddComponent<Probe>(j, "p");
     Handle<SceneObject> ho(o);
     Handle<Probe> hp(probe);
@@ -180,8 +180,8 @@ TEST(Components, LookupByTypeIncludesSubclassesAndDescendants) {
 // ---- Lifecycle ----
 
 TEST(Lifecycle, CreationWaitsForTheFirstActivationOfAnInactiveTemplate) {
+    Journal j;  // outlives the scene, whose teardown still writes to it
     Scene scene;
-    Journal j;
     Template pooled{"Car", [&](SceneObject& root) {
                         root.AddComponent<Probe>(j, "car");
                         root.SetActive(false);
@@ -217,8 +217,8 @@ TEST(Lifecycle, TemplateFieldsAreSetBeforeTheCreationCallback) {
 }
 
 TEST(Lifecycle, FrameOrderIsFixed) {
+    Journal j;  // outlives the scene, whose teardown still writes to it
     Scene scene;
-    Journal j;
     SceneObject* o = scene.CreateObject("o");
     o->AddComponent<Probe>(j, "a");
     o->AddComponent<Probe>(j, "b");
@@ -228,8 +228,8 @@ TEST(Lifecycle, FrameOrderIsFixed) {
 }
 
 TEST(Lifecycle, DestructionDisablesThenDestroysChildrenFirst) {
+    Journal j;  // outlives the scene, whose teardown still writes to it
     Scene scene;
-    Journal j;
     SceneObject* parent = scene.CreateObject("parent");
     SceneObject* child = scene.CreateObject("child", parent);
     parent->AddComponent<Probe>(j, "parent");
@@ -245,8 +245,8 @@ TEST(Lifecycle, DestructionDisablesThenDestroysChildrenFirst) {
 }
 
 TEST(Lifecycle, DisabledComponentSkipsFramesButStillGetsCreated) {
+    Journal j;  // outlives the scene, whose teardown still writes to it
     Scene scene;
-    Journal j;
     SceneObject* o = scene.CreateObject("o");
     o->SetActive(false);
     Probe* p = o->AddComponent<Probe>(j, "p");
@@ -270,8 +270,8 @@ TEST(Lifecycle, ComponentsAddedDuringAFrameWaitForTheNextFrame) {
             Object().GetScene().CreateObject("late")->AddComponent<Probe>(*j, "late");
         }
     };
+    Journal j;  // outlives the scene, whose teardown still writes to it
     Scene scene;
-    Journal j;
     scene.CreateObject("s")->AddComponent<Spawner>()->j = &j;
     scene.RunFrame(kFrame);
     EXPECT_EQ(j, (Journal{"late:create", "late:enable"}));
@@ -281,8 +281,8 @@ TEST(Lifecycle, ComponentsAddedDuringAFrameWaitForTheNextFrame) {
 }
 
 TEST(Lifecycle, ApplicationPauseAndFocusReachEveryComponent) {
+    Journal j;  // outlives the scene, whose teardown still writes to it
     Scene scene;
-    Journal j;
     scene.CreateObject("a")->AddComponent<Probe>(j, "a");
     SceneObject* inactive = scene.CreateObject("b");
     inactive->AddComponent<Probe>(j, "b");

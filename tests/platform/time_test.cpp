@@ -11,7 +11,12 @@ namespace {
 
 int StepsOver(Time& t, int frames, double frameSeconds) {
     int steps = 0;
-    for (int i = 0; i < frames; ++i) steps += t.BeginFrame(frameSeconds);
+    for (int i = 0; i < frames; ++i) {
+        int n = t.BeginFrame(frameSeconds);
+        for (int s = 0; s < n; ++s) t.BeginPhysicsStep();
+        t.EndPhysicsPhase();
+        steps += n;
+    }
     return steps;
 }
 
