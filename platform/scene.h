@@ -31,6 +31,7 @@
 #include "platform/math.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
 #include "platform/template.h"
@@ -119,6 +120,7 @@ public:
     Random& GetRandom() { return random_; }
     Device& GetDevice() { return device_; }
     RoutineScheduler& Routines() { return routines_; }
+    RenderSettings& GetRenderSettings() { return renderSettings_; }
     void SetInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
     InputSource* GetInputSource() { return inputSource_.get(); }
     void SetRenderer(std::unique_ptr<FrameRenderer> renderer) { renderer_ = std::move(renderer); }
@@ -160,6 +162,7 @@ private:
     Random random_;
     Device device_;
     RoutineScheduler routines_{time_};
+    RenderSettings renderSettings_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<InputSource> inputSource_;

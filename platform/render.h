@@ -1,0 +1,281 @@
+// Rendering: the CPU-side data the game and the content builders fill in
+// (meshes, textures, materials) and the components that put them on screen
+// (mesh renderers, cameras, the directional light, particles, trails,
+// animations). Backends (the GL renderer, the headless draw-call recorder)
+// read these; nothing here talks to a graphics API.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace engine {
+
+// Grows whenever CPU data changes, so a backend knows to upload it again.
+using DataVersion = std::uint32_t;
+
+struct Mesh {
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;   // empty: computed by RecalculateNormals
+    std::vector<Color> colors;   // empty: white
+    std::vector<Vec2> uv0;       // empty: zeros
+    std::vector<Vec2> uv1;       // second set (lightmap-like detail, or alternative mapping)
+    std::vector<std::uint32_t> indices;  // triangles, clockwise seen from the front
+    DataVersion version = 1;
+
+    void MarkChanged() { ++version; }
+    // Smooth normals from the triangles.
+    void RecalculateNormals();
+    // Axis-aligned bounds of the positions.
+    Vec3 BoundsMin() const;
+    Vec3 BoundsMax() const;
+};
+
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width × height × 4, rows bottom to top
+    bool repeat = true;              // wrap (else clamp to edge)
+    bool smooth = true;              // linear filtering with mipmaps (else nearest)
+    DataVersion version = 1;
+    void MarkChanged() { ++version; }
+};
+
+// How a material is shaded. The specification's shaders by role.
+enum class ShaderRole : std::uint8_t {
+    StandardLit,         // diffuse lighting, main texture × colour × vertex colour
+    ReflectiveSpecular,  // lit, specular highlight, main texture as a scrolling reflection strip
+    Specular,            // lit with a specular highlight, no reflection
+    TransparentDiffuse,  // lit, alpha blended
+    Unlit,               // colour × texture × vertex colour, opaque
+    UnlitTransparent,    // the same, alpha blended (sprites, text, particles, 2D interface)
+    Additive,            // the same, added (glows, nitro flames, light flares)
+};
+
+struct Material {
+    std::string name;
+    ShaderRole shader = ShaderRole::StandardLit;
+    Color color = Color::White();
+    std::shared_ptr<const Texture> mainTexture;
+    Vec2 mainTextureOffset{0, 0};
+    Vec2 mainTextureScale{1, 1};
+    std::shared_ptr<const Texture> detailTexture;
+    // Draw order among transparent things of the same camera (higher later).
+    int renderQueue = 0;
+    // Culling: false draws both sides.
+    bool cullBack = true;
+    bool depthWrite = true;
+    bool receivesFog = true;
+    DataVersion version = 1;
+    void MarkChanged() { ++version; }
+};
+
+// Anything with one tint colour (sprites, text meshes); animations and
+// faders change its alpha through this.
+class Colorable {
+public:
+    virtual ~Colorable() = default;
+    virtual Color GetColor() const = 0;
+    virtual void SetColor(Color c) = 0;
+};
+
+class MeshRenderer : public Component {
+    ENGINE_CLASS(MeshRenderer)
+public:
+    std::shared_ptr<Mesh> mesh;
+    // Whether it drops a blob shadow on the road.
+    bool castsBlobShadow = false;
+    float blobShadowSize = 1.0f;
+    // Drawing order for 2D items: higher depth draws later (on top).
+    int sortingOrder = 0;
+
+    // The material this renderer shares with others (as authored).
+    const std::shared_ptr<Material>& SharedMaterial() const { return material_; }
+    void SetSharedMaterial(std::shared_ptr<Material> m) {
+        material_ = std::move(m);
+        ownsMaterial_ = false;
+    }
+    // This renderer's own material: copied from the shared one on first use,
+    // so that changing it changes no other renderer.
+    Material& GetMaterial();
+    void SetMaterial(std::shared_ptr<Material> m) {
+        material_ = std::move(m);
+        ownsMaterial_ = true;
+    }
+    bool OwnsMaterial() const { return ownsMaterial_; }
+
+private:
+    std::shared_ptr<Material> material_;
+    bool ownsMaterial_ = false;
+};
+
+class Camera : public Component {
+    ENGINE_CLASS(Camera)
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    bool orthographic = false;
+    // Half the view height in world units, for orthographic cameras.
+    float orthographicSize = 5;
+    // Cameras draw in increasing depth order; later ones draw over earlier ones.
+    float depth = 0;
+    std::uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn; "no_render" never is
+    bool clearColor = true;   // else only depth is cleared
+    Color backgroundColor = Color::FromBytes(120, 180, 230);
+    // Vertex lighting instead of per-pixel lighting (the cheap quality path).
+    bool vertexLit = false;
+    // Viewport as fractions of the screen.
+    float viewportX = 0, viewportY = 0, viewportW = 1, viewportH = 1;
+
+    float Aspect() const;
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const;
+    // Screen pixels (origin lower-left) and the distance in front of the
+    // camera along its view axis (negative: behind it).
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    // A point on the near plane under a screen position, in world space.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+};
+
+// The one directional light of a scene: shines along its object's forward axis.
+class DirectionalLight : public Component {
+    ENGINE_CLASS(DirectionalLight)
+public:
+    Color color = Color::White();
+    float intensity = 1.0f;
+};
+
+// Scene-wide look: ambient light and distance fog.
+struct RenderSettings {
+    Color ambientColor = Color::FromBytes(150, 160, 180);
+    float ambientIntensity = 1.0f;
+    bool fog = true;
+    Color fogColor = Color::FromBytes(190, 215, 235);
+    float fogStart = 60;
+    float fogEnd = 220;
+};
+
+// A simple particle emitter: billboards that fly out, fade and shrink.
+class ParticleSystem : public Component {
+    ENGINE_CLASS(ParticleSystem)
+public:
+    bool playOnEnable = false;
+    bool looping = true;
+    float duration = 1.0f;      // seconds of emission for non-looping systems
+    float emissionRate = 30;    // particles per second
+    float lifetime = 0.5f;      // seconds
+    float startSpeed = 2;       // units per second
+    Vec3 direction{0, 0, -1};   // local direction of flight
+    float spread = 0.3f;        // random deviation, fraction of the speed
+    float startSize = 0.4f;
+    float endSize = 0.1f;
+    Color startColor = Color::White();
+    Color endColor = Color(1, 1, 1, 0);
+    bool worldSpace = true;     // particles stay where emitted (else follow the emitter)
+    int maxParticles = 128;
+    std::shared_ptr<Material> material;  // Additive or UnlitTransparent
+
+    void Play();
+    void Stop(bool clear = false);
+    bool IsPlaying() const { return playing_; }
+    void Clear() { particles_.clear(); }
+
+    struct Particle {
+        Vec3 position;
+        Vec3 velocity;
+        float age = 0;
+        float lifetime = 1;
+    };
+    const std::vector<Particle>& Particles() const { return particles_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLateFrame() override;
+
+private:
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    float emitAccumulator_ = 0;
+    float playTime_ = 0;
+};
+
+// A ribbon left behind a moving object (skid marks).
+class TrailRenderer : public Component {
+    ENGINE_CLASS(TrailRenderer)
+public:
+    float time = 2.0f;          // seconds a point stays
+    float width = 0.3f;
+    float minVertexDistance = 0.2f;
+    bool emitting = true;
+    Color color = Color(0.1f, 0.1f, 0.1f, 0.6f);
+    std::shared_ptr<Material> material;
+    // Ribbons lie flat (normal up), as skid marks on the road do.
+    bool flat = true;
+
+    void Clear() { points_.clear(); }
+
+    struct Point {
+        Vec3 position;
+        float age = 0;
+    };
+    const std::vector<Point>& Points() const { return points_; }
+
+    void OnEnable() override;
+    void OnLateFrame() override;
+
+private:
+    std::vector<Point> points_;
+};
+
+// Authored clips: key frames of the local position, rotation, scale or a
+// colour alpha of objects below the animated one, played on scaled time.
+struct AnimationClip {
+    std::string name;
+    float length = 1;
+    bool loop = false;
+    struct Key {
+        float time;
+        Vec3 value;  // position, Euler angles in degrees, scale, or (alpha, 0, 0)
+    };
+    // Alpha sets the alpha of every Colorable component on the target object.
+    enum class Property : std::uint8_t { LocalPosition, LocalEuler, LocalScale, Alpha };
+    struct Curve {
+        std::string path;  // child path below the animated object; empty: itself
+        Property property = Property::LocalPosition;
+        std::vector<Key> keys;  // in time order, linear between keys
+    };
+    std::vector<Curve> curves;
+};
+
+class Animation : public Component {
+    ENGINE_CLASS(Animation)
+public:
+    std::vector<std::shared_ptr<const AnimationClip>> clips;
+    bool playAutomatically = false;
+    // Plays on unscaled time (interface animations that run while paused).
+    bool unscaledTime = false;
+
+    // Plays the named clip (or the first one) from its start; false if unknown.
+    bool Play(const std::string& clip = {});
+    void Stop();
+    bool IsPlaying() const { return playing_ != nullptr; }
+    bool IsPlaying(const std::string& clip) const { return playing_ && playing_->name == clip; }
+
+    void OnEnable() override;
+    void OnLateFrame() override;
+
+private:
+    void Apply(float t);
+    const AnimationClip* playing_ = nullptr;
+    float time_ = 0;
+};
+
+}  // namespace engine
