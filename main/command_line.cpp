@@ -1,0 +1,122 @@
+// Command line parsing: every flag takes its value as the next argument; a
+// bad or missing value is an error that names the flag.
+#include "main/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace nitro {
+
+namespace {
+
+template <class T>
+bool ParseInteger(const std::string& text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out) && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInteger(text.substr(0, x), w) && ParseInteger(text.substr(x + 1), h) && w >= 160 && h >= 120 &&
+           w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: nitrolanes [options]\n"
+           "  --help                 show this text\n"
+           "  --headless             run without a window (with --frames or --seconds)\n"
+           "  --frames N             run N frames, then exit\n"
+           "  --seconds S            run S seconds of game time at 60 frames per second, then exit\n"
+           "  --seed N               seed of the game's random numbers (default 1)\n"
+           "  --data-dir DIR         folder of the saved profile (default: $NITROLANES_DATA_DIR,\n"
+           "                         $XDG_DATA_HOME/nitrolanes or ~/.local/share/nitrolanes)\n"
+           "  --window-size WxH      window size in pixels (default 1280x720)\n"
+           "  --fullscreen           start in fullscreen (F11 toggles)\n"
+           "  --screenshot FILE      render --frames N frames (default 60), write the last to FILE (PNG), exit\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    CommandLine& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (flag == "--frames") {
+            if (!value(v)) return r;
+            std::int64_t n = 0;
+            if (!ParseInteger(v, n) || n < 0) {
+                r.error = "--frames needs a whole number of frames, not \"" + v + "\"";
+                return r;
+            }
+            o.frames = n;
+        } else if (flag == "--seconds") {
+            if (!value(v)) return r;
+            double s = 0;
+            if (!ParseSeconds(v, s)) {
+                r.error = "--seconds needs a number of seconds, not \"" + v + "\"";
+                return r;
+            }
+            o.seconds = s;
+        } else if (flag == "--seed") {
+            if (!value(v)) return r;
+            if (!ParseInteger(v, o.seed)) {
+                r.error = "--seed needs a whole number, not \"" + v + "\"";
+                return r;
+            }
+        } else if (flag == "--data-dir") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--data-dir needs a folder";
+                return r;
+            }
+            o.dataDir = v;
+        } else if (flag == "--window-size") {
+            if (!value(v)) return r;
+            if (!ParseSize(v, o.windowWidth, o.windowHeight)) {
+                r.error = "--window-size needs WIDTHxHEIGHT in pixels (at least 160x120), not \"" + v + "\"";
+                return r;
+            }
+        } else if (flag == "--screenshot") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--screenshot needs a file name";
+                return r;
+            }
+            o.screenshotPath = v;
+        } else {
+            r.error = "unknown option \"" + flag + "\" (see --help)";
+            return r;
+        }
+    }
+    if (o.frames && o.seconds) r.error = "--frames and --seconds cannot be used together";
+    return r;
+}
+
+}  // namespace nitro
