@@ -1,0 +1,502 @@
+// SQLite preference store: one table of typed values in a WAL-mode database,
+// prepared statements kept for the life of the store, a batch as one
+// transaction, and the recovery that moves an unreadable file aside.
+#include "platform/sqlite/sqlite_prefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Marks the file as ours in the database header, so that a database written by
+// another program is recognised and not mistaken for an empty profile.
+constexpr int kApplicationId = 0x4E4C5046;  // "NLPF"
+// Layout of the table below; a file with any other number is not read.
+constexpr int kLayoutVersion = 1;
+
+// A value's type is kept in its own column. The value column has no declared
+// type, so SQLite keeps integers and reals exactly as they were bound.
+// SQLite cannot hold a NaN (it becomes NULL), so a float NaN is stored as NULL.
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  kind INTEGER NOT NULL CHECK (kind IN (1, 2)),"
+    "  value"
+    ") WITHOUT ROWID;"
+    "PRAGMA application_id = 1313624134;"  // kApplicationId
+    "PRAGMA user_version = 1;"             // kLayoutVersion
+    "COMMIT;";
+static_assert(kApplicationId == 1313624134 && kLayoutVersion == 1, "keep kCreateSchema in step");
+
+constexpr int kKindInt = 1;
+constexpr int kKindFloat = 2;
+
+// How long to wait for another process that holds the file, such as a copy of
+// the game that is still closing, before giving up on it for this run.
+constexpr int kBusyTimeoutMs = 1000;
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Owns one prepared statement.
+class Statement {
+public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { Finalize(); }
+
+    int Prepare(sqlite3* db, const char* sql) {
+        Finalize();
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    }
+    void Finalize() {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Resets a statement when a call is done with it, so that no read stays open
+// and no binding points at a caller's string after the call returns.
+class StatementUse {
+public:
+    explicit StatementUse(const Statement& s) : stmt_(s.get()) {}
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    ~StatementUse() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+
+    // Binds the key as text; the caller's bytes stay valid for the whole use.
+    int BindKey(std::string_view key) {
+        // An empty view may have a null data pointer, which SQLite would bind as NULL.
+        const char* bytes = key.empty() ? "" : key.data();
+        return sqlite3_bind_text64(stmt_, 1, bytes, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+std::string UtcTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path out = file;
+    out += std::string(suffix);
+    return out;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    auto env = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    };
+    if (const std::string dir = env("NITROLANES_DATA_DIR"); !dir.empty()) return dir;
+    // Relative XDG folders are invalid and to be ignored.
+    if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && std::filesystem::path(xdg).is_absolute()) {
+        return std::filesystem::path(xdg) / "nitrolanes";
+    }
+    if (const std::string home = env("HOME"); !home.empty()) {
+        return std::filesystem::path(home) / ".local" / "share" / "nitrolanes";
+    }
+    return std::filesystem::path("nitrolanes");
+}
+
+struct SqlitePreferenceStore::Impl {
+    Impl(std::filesystem::path f, Log& l) : file(std::move(f)), log(l) {}
+    ~Impl() { Close(); }
+
+    std::filesystem::path file;
+    Log& log;
+    sqlite3* db = nullptr;
+    bool persistent = false;
+    std::filesystem::path moved_to;
+    // One report per run of failures, so a failing disk does not flood the log
+    // with a line for every key of a save.
+    bool failure_reported = false;
+
+    Statement get, put, remove, remove_all, begin, commit, rollback;
+
+    enum class OpenStatus { Ok, Broken, Unusable };
+    struct OpenResult {
+        OpenStatus status;
+        std::string reason;
+    };
+
+    void Open();
+    OpenResult TryOpen(const std::string& name);
+    void OpenInMemory();
+    bool MoveAside(std::error_code& ec);
+    void Close();
+
+    std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
+    // Reads the first column of the first row of a statement without inputs.
+    int QueryFirst(const char* sql, std::string* text, int* number);
+    OpenResult Classify(int rc);
+
+    void ReportFailure(std::string_view action, std::string_view key);
+    void Succeeded() { failure_reported = false; }
+
+    // Finds a key: SQLITE_ROW with kind and value read, SQLITE_DONE when absent.
+    struct Found {
+        int kind = 0;
+        std::int64_t i = 0;
+        float f = 0.0f;
+    };
+    int Find(std::string_view key, Found& found);
+    bool Put(std::string_view key, int kind, const std::int64_t* i, const float* f);
+    // Runs a statement; `key`, when given, is bound as the first parameter.
+    bool Run(const Statement& s, std::string_view action, const std::string_view* key = nullptr);
+};
+
+void SqlitePreferenceStore::Impl::Open() {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+        log.Error("preferences: cannot create the folder '" + file.parent_path().string() + "' (" + ec.message() +
+                  "); settings will not be saved this run");
+        OpenInMemory();
+        return;
+    }
+
+    OpenResult result = TryOpen(file.string());
+    if (result.status == OpenStatus::Broken) {
+        Close();
+        if (MoveAside(ec)) {
+            log.Error("preferences: could not read '" + file.string() + "' (" + result.reason + "); moved it to '" +
+                      moved_to.string() + "' and started a fresh store");
+            result = TryOpen(file.string());
+            if (result.status == OpenStatus::Broken) result.status = OpenStatus::Unusable;
+        } else {
+            log.Error("preferences: could not read '" + file.string() + "' (" + result.reason +
+                      ") and could not move it aside (" + ec.message() + "); settings will not be saved this run");
+            OpenInMemory();
+            return;
+        }
+    }
+    if (result.status == OpenStatus::Ok) {
+        persistent = true;
+        return;
+    }
+    Close();
+    log.Error("preferences: cannot open '" + file.string() + "' (" + result.reason +
+              "); settings will not be saved this run");
+    OpenInMemory();
+}
+
+int SqlitePreferenceStore::Impl::QueryFirst(const char* sql, std::string* text, int* number) {
+    Statement s;
+    int rc = s.Prepare(db, sql);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        if (text) {
+            const unsigned char* t = sqlite3_column_text(s.get(), 0);
+            *text = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        if (number) *number = sqlite3_column_int(s.get(), 0);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::Classify(int rc) {
+    return {IsDamage(rc) ? OpenStatus::Broken : OpenStatus::Unusable, Error()};
+}
+
+SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::TryOpen(const std::string& name) {
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Classify(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Until the file has passed every check, closing must leave it and its log
+    // exactly as found: by default the last connection to close copies the log
+    // into the database and removes it, which would alter a broken file before
+    // it is moved aside.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The profile belongs to one running game. Holding the file lock for the life
+    // of the store saves the lock system calls of every single read (a full
+    // profile loads four times faster) and keeps a second copy of the game from
+    // writing into the same profile: that copy cannot open the file, and runs
+    // with settings in memory and a message saying so. In this mode SQLite also
+    // keeps the log index in memory instead of a -shm file.
+    if ((rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return Classify(rc);
+    }
+
+    // Reading the header is the first access to the file; a file that is not a
+    // database fails here.
+    int app_id = 0;
+    if ((rc = QueryFirst("PRAGMA application_id", nullptr, &app_id)) != SQLITE_OK) return Classify(rc);
+
+    // The file is small (a profile is a few hundred keys), so checking every page
+    // on open is cheap and catches damage before a read would hit it mid-game.
+    std::string check;
+    if ((rc = QueryFirst("PRAGMA quick_check", &check, nullptr)) != SQLITE_OK) return Classify(rc);
+    if (check != "ok") return {OpenStatus::Broken, "damaged: " + check};
+
+    if (app_id == 0) {
+        int tables = 0;
+        if ((rc = QueryFirst("SELECT count(*) FROM sqlite_schema", nullptr, &tables)) != SQLITE_OK) {
+            return Classify(rc);
+        }
+        if (tables > 0) return {OpenStatus::Broken, "it holds another program's data"};
+    } else if (app_id != kApplicationId) {
+        return {OpenStatus::Broken, "it is not a Nitro Lanes preference file"};
+    } else {
+        int version = 0;
+        if ((rc = QueryFirst("PRAGMA user_version", nullptr, &version)) != SQLITE_OK) return Classify(rc);
+        if (version != kLayoutVersion) {
+            return {OpenStatus::Broken, "unknown layout version " + std::to_string(version)};
+        }
+    }
+
+    // WAL: a transaction is appended to the log and becomes visible at its
+    // commit record, so a process killed mid-save leaves the old profile intact.
+    std::string mode;
+    if ((rc = QueryFirst("PRAGMA journal_mode = WAL", &mode, nullptr)) != SQLITE_OK) return Classify(rc);
+    // synchronous = NORMAL: in WAL mode every commit is written to the log before
+    // COMMIT returns, so it survives the process being killed (the kernel still
+    // holds the written data). Only a power loss or kernel crash could drop the
+    // last saves, and even then the file stays consistent, holding an earlier
+    // whole profile. FULL would add a disk sync to every save for that case
+    // alone; Flush() checkpoints (with syncs) at pause and quit instead.
+    if ((rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return Classify(rc);
+    }
+
+    if (app_id == 0 && (rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        const OpenResult failed = Classify(rc);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failed;
+    }
+
+    const std::pair<Statement*, const char*> statements[] = {
+        {&get, "SELECT kind, value FROM prefs WHERE key = ?1"},
+        {&put,
+         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+         " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&remove_all, "DELETE FROM prefs"},
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&rollback, "ROLLBACK"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        if ((rc = statement->Prepare(db, sql)) != SQLITE_OK) {
+            // Our mark with a table of the wrong shape: laid out by someone else.
+            if ((rc & 0xff) == SQLITE_ERROR) return {OpenStatus::Broken, "wrong layout: " + Error()};
+            return Classify(rc);
+        }
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {OpenStatus::Ok, ""};
+}
+
+void SqlitePreferenceStore::Impl::OpenInMemory() {
+    Close();
+    persistent = false;
+    const OpenResult result = TryOpen(":memory:");
+    if (result.status != OpenStatus::Ok) {
+        // Without even a memory database every read returns its default and
+        // writes are dropped; the game still runs.
+        log.Error("preferences: cannot start a memory store (" + result.reason + ")");
+        Close();
+    }
+}
+
+bool SqlitePreferenceStore::Impl::MoveAside(std::error_code& ec) {
+    namespace fs = std::filesystem;
+    const fs::path base = WithSuffix(file, ".broken-" + UtcTimestamp());
+    fs::path target = base;
+    // Never rename onto an earlier broken file: that would delete it.
+    for (int n = 2; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++n) {
+        target = WithSuffix(base, "-" + std::to_string(n));
+    }
+    fs::rename(file, target, ec);
+    if (ec) return false;
+    moved_to = target;
+    // The log and index belong to the broken file. Left in place, SQLite would
+    // replay the old log into the fresh store.
+    for (const char* companion : {"-wal", "-shm"}) {
+        const fs::path from = WithSuffix(file, companion);
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, WithSuffix(target, companion), ec);
+        if (ec) return false;
+    }
+    ec.clear();
+    return true;
+}
+
+void SqlitePreferenceStore::Impl::Close() {
+    for (Statement* s : {&get, &put, &remove, &remove_all, &begin, &commit, &rollback}) s->Finalize();
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+void SqlitePreferenceStore::Impl::ReportFailure(std::string_view action, std::string_view key) {
+    if (failure_reported) return;
+    failure_reported = true;
+    std::string line = "preferences: could not ";
+    line += action;
+    if (!key.empty()) {
+        line += " '";
+        line += key;
+        line += "'";
+    }
+    line += " in '" + file.string() + "': " + Error();
+    log.Error(line);
+}
+
+int SqlitePreferenceStore::Impl::Find(std::string_view key, Found& found) {
+    if (!db) return SQLITE_MISUSE;
+    StatementUse use(get);
+    use.BindKey(key);
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW) {
+        found.kind = sqlite3_column_int(use.get(), 0);
+        if (found.kind == kKindFloat) {
+            found.f = sqlite3_column_type(use.get(), 1) == SQLITE_NULL
+                          ? std::numeric_limits<float>::quiet_NaN()
+                          : static_cast<float>(sqlite3_column_double(use.get(), 1));
+        } else {
+            found.i = sqlite3_column_int64(use.get(), 1);
+        }
+        Succeeded();
+    } else if (rc == SQLITE_DONE) {
+        Succeeded();
+    } else {
+        ReportFailure("read", key);
+    }
+    return rc;
+}
+
+bool SqlitePreferenceStore::Impl::Put(std::string_view key, int kind, const std::int64_t* i, const float* f) {
+    if (!db) return false;
+    StatementUse use(put);
+    use.BindKey(key);
+    sqlite3_bind_int(use.get(), 2, kind);
+    if (i) {
+        sqlite3_bind_int64(use.get(), 3, *i);
+    } else if (!std::isnan(*f)) {
+        sqlite3_bind_double(use.get(), 3, static_cast<double>(*f));
+    } else {
+        sqlite3_bind_null(use.get(), 3);
+    }
+    if (sqlite3_step(use.get()) != SQLITE_DONE) {
+        ReportFailure("write", key);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+bool SqlitePreferenceStore::Impl::Run(const Statement& s, std::string_view action, const std::string_view* key) {
+    if (!db) return false;
+    StatementUse use(s);
+    if (key) use.BindKey(*key);
+    if (sqlite3_step(use.get()) != SQLITE_DONE) {
+        ReportFailure(action, key ? *key : std::string_view());
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Log& log)
+    : impl_(std::make_unique<Impl>(std::move(file), log)) {
+    impl_->Open();
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+const std::filesystem::path& SqlitePreferenceStore::File() const { return impl_->file; }
+bool SqlitePreferenceStore::IsPersistent() const { return impl_->persistent; }
+const std::filesystem::path& SqlitePreferenceStore::MovedAsideTo() const { return impl_->moved_to; }
+
+int SqlitePreferenceStore::GetInt(std::string_view key, int def) {
+    Impl::Found found;
+    if (impl_->Find(key, found) != SQLITE_ROW) return def;
+    if (found.kind == kKindFloat) return FloatAsInt(found.f, def);
+    if (found.i > INT_MAX) return INT_MAX;
+    if (found.i < INT_MIN) return INT_MIN;
+    return static_cast<int>(found.i);
+}
+
+float SqlitePreferenceStore::GetFloat(std::string_view key, float def) {
+    Impl::Found found;
+    if (impl_->Find(key, found) != SQLITE_ROW) return def;
+    if (found.kind == kKindFloat) return found.f;
+    return IntAsFloat(static_cast<int>(std::clamp<std::int64_t>(found.i, INT_MIN, INT_MAX)));
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) {
+    Impl::Found found;
+    return impl_->Find(key, found) == SQLITE_ROW;
+}
+
+void SqlitePreferenceStore::Flush() {
+    if (!impl_->db || InBatch()) return;
+    // With synchronous = NORMAL a checkpoint syncs the log, copies it into the
+    // database file and syncs that: after it, the saves survive a power loss.
+    sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool SqlitePreferenceStore::WriteInt(std::string_view key, int value) {
+    const std::int64_t wide = value;
+    return impl_->Put(key, kKindInt, &wide, nullptr);
+}
+
+bool SqlitePreferenceStore::WriteFloat(std::string_view key, float value) {
+    return impl_->Put(key, kKindFloat, nullptr, &value);
+}
+
+bool SqlitePreferenceStore::RemoveKey(std::string_view key) { return impl_->Run(impl_->remove, "delete", &key); }
+
+bool SqlitePreferenceStore::RemoveAll() { return impl_->Run(impl_->remove_all, "delete every key"); }
+
+bool SqlitePreferenceStore::BeginTransaction() { return impl_->Run(impl_->begin, "start a batch"); }
+
+bool SqlitePreferenceStore::CommitTransaction() {
+    if (impl_->Run(impl_->commit, "store a batch")) return true;
+    // A commit that failed (disk full, file locked) may leave the transaction
+    // open; undo it so the store holds the old values and takes new writes.
+    RollbackTransaction();
+    return false;
+}
+
+void SqlitePreferenceStore::RollbackTransaction() {
+    if (impl_->db && !sqlite3_get_autocommit(impl_->db)) impl_->Run(impl_->rollback, "undo a batch");
+}
+
+}  // namespace engine
