@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
@@ -30,11 +32,19 @@ struct Mesh {
     DataVersion version = 1;
 
     void MarkChanged() { ++version; }
-    // Smooth normals from the triangles.
+    // Smooth normals from the triangles (area weighted); then MarkChanged.
     void RecalculateNormals();
-    // Axis-aligned bounds of the positions.
+    // Axis-aligned bounds of the positions, computed once per version (so
+    // change the positions, then call MarkChanged).
     Vec3 BoundsMin() const;
     Vec3 BoundsMax() const;
+
+    // Cache of the bounds for the renderers' culling; not authored.
+    struct BoundsCache {
+        DataVersion version = 0;
+        Vec3 min, max;
+    };
+    mutable BoundsCache boundsCache;
 };
 
 struct Texture {
@@ -58,6 +68,22 @@ enum class ShaderRole : std::uint8_t {
     UnlitTransparent,    // the same, alpha blended (sprites, text, particles, 2D interface)
     Additive,            // the same, added (glows, nitro flames, light flares)
 };
+inline constexpr int kShaderRoleCount = 7;
+
+// The role's name as written above ("StandardLit", "UnlitTransparent", ...),
+// so content and tools can name shaders by text.
+std::string_view ShaderRoleName(ShaderRole role);
+std::optional<ShaderRole> ShaderRoleFromName(std::string_view name);
+// Roles drawn blended after the opaque ones (sorted back to front; they never
+// write depth, whatever the material says).
+constexpr bool IsBlended(ShaderRole role) {
+    return role == ShaderRole::TransparentDiffuse || role == ShaderRole::UnlitTransparent ||
+           role == ShaderRole::Additive;
+}
+constexpr bool IsLit(ShaderRole role) {
+    return role == ShaderRole::StandardLit || role == ShaderRole::ReflectiveSpecular ||
+           role == ShaderRole::Specular || role == ShaderRole::TransparentDiffuse;
+}
 
 struct Material {
     std::string name;
@@ -71,6 +97,7 @@ struct Material {
     int renderQueue = 0;
     // Culling: false draws both sides.
     bool cullBack = true;
+    // Opaque roles only; blended roles never write depth.
     bool depthWrite = true;
     bool receivesFog = true;
     DataVersion version = 1;
@@ -135,13 +162,22 @@ public:
     // Viewport as fractions of the screen.
     float viewportX = 0, viewportY = 0, viewportW = 1, viewportH = 1;
 
+    // Width over height of the camera's viewport on the device's screen.
     float Aspect() const;
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
+    Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+    // The viewport in screen pixels (origin lower-left): x, y, width, height.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    PixelRect PixelViewport() const;
     // Screen pixels (origin lower-left) and the distance in front of the
     // camera along its view axis (negative: behind it).
     Vec3 WorldToScreenPoint(Vec3 world) const;
-    // A point on the near plane under a screen position, in world space.
+    // The world point under a screen position (pixels, origin lower-left) at
+    // the distance screen.z in front of the camera along its view axis; a z
+    // of 0 or less gives the point on the near plane.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
 };
 
@@ -183,24 +219,33 @@ public:
     int maxParticles = 128;
     std::shared_ptr<Material> material;  // Additive or UnlitTransparent
 
+    // Starts emitting from the start (a non-looping system emits for
+    // `duration` seconds and plays until its last particle has died).
     void Play();
+    // Stops emitting; live particles fly on and fade unless cleared.
     void Stop(bool clear = false);
     bool IsPlaying() const { return playing_; }
     void Clear() { particles_.clear(); }
+    // Emits this many particles at once, playing or not (up to maxParticles).
+    void Emit(int count);
 
     struct Particle {
-        Vec3 position;
+        Vec3 position;       // world space, or the emitter's local space when !worldSpace
         Vec3 velocity;
-        float age = 0;
-        float lifetime = 1;
+        float age = 0;       // seconds lived
+        float lifetime = 1;  // seconds it lives in all; remaining = lifetime - age
+        float size = 0.4f;   // size at birth; it shrinks toward endSize / startSize of it
     };
     const std::vector<Particle>& Particles() const { return particles_; }
+    // Replaces the live particles (kept up to maxParticles).
+    void SetParticles(std::span<const Particle> particles);
 
     void OnEnable() override;
     void OnDisable() override;
     void OnLateFrame() override;
 
 private:
+    void EmitOne();
     std::vector<Particle> particles_;
     bool playing_ = false;
     float emitAccumulator_ = 0;
