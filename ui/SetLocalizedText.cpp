@@ -1,0 +1,36 @@
+// SetLocalizedText: one lookup when the label starts, then the label is left alone.
+#include "ui/SetLocalizedText.h"
+
+#include "platform/scene_object.h"
+#include "platform/ui/text_mesh.h"
+#include "ui/LocalizationManager.h"
+#include "ui/text_case.h"
+
+std::optional<std::string> LocalizedLabel(std::string_view text, Letters letters) {
+    const std::string lines = ExpandLineBreaks(text);
+    switch (letters) {
+        case Letters::UPPER_CASE:
+            return Utf8ToUpper(lines);
+        case Letters::LOWER_CASE:
+            return Utf8ToLower(lines);
+        case Letters::UPPER_FIRST:
+            return Utf8ToTitle(lines);
+    }
+    return std::nullopt;
+}
+
+const engine::ClassInfo& SetLocalizedText::StaticClass() {
+    static const auto info =
+        engine::DescribeClass<SetLocalizedText, engine::Component>("SetLocalizedText", [](auto& c) {
+            c.Field("StringID", &SetLocalizedText::StringID);
+            c.Field("letters", &SetLocalizedText::letters);
+        });
+    return info;
+}
+
+void SetLocalizedText::OnFirstFrame() {
+    const LocalizationManager& texts = localization ? *localization : LocalizationManager::Instance();
+    std::optional<std::string> label = LocalizedLabel(texts.GetText(StringID), letters);
+    if (!label) return;
+    if (auto* mesh = Object().GetComponent<engine::TextMesh>()) mesh->SetText(*label);
+}
