@@ -23,7 +23,7 @@ std::shared_ptr<Texture> MakeShadowTexture() {
             float u = std::fabs((x + 0.5f) / 32.0f - 1.0f), v = std::fabs((y + 0.5f) / 32.0f - 1.0f);
             // Superellipse distance: squarish in the middle, round at the corners.
             float d = std::pow(std::pow(u, 4.0f) + std::pow(v, 4.0f), 0.25f);
-            float a = 1.0f - SmoothStep01((d - 0.55f) / 0.45f);
+            float a = 1.0f - SmoothStep01((d - 0.6f) / 0.4f);
             std::uint8_t* p = &t->rgba[(y * 64 + x) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<std::uint8_t>(std::lround(a * 255));
@@ -119,7 +119,7 @@ RenderQueue::RenderQueue() {
     shadowMaterial_ = std::make_shared<Material>();
     shadowMaterial_->name = "blob_shadow";
     shadowMaterial_->shader = ShaderRole::UnlitTransparent;
-    shadowMaterial_->color = Color(0, 0, 0, 0.55f);
+    shadowMaterial_->color = Color(0, 0, 0, 0.65f);
     shadowMaterial_->mainTexture = shadowTexture_;
     shadowMaterial_->cullBack = false;
     shadowMaterial_->depthWrite = false;
@@ -398,9 +398,9 @@ void RenderQueue::AppendShadow(const DrawItem& item) {
     if (right.LengthSquared() == 0) right = Vec3::Right();
     // Right × up is forward in this left-handed world.
     forward = right.Cross(Vec3::Up());
-    // A little larger than the footprint so the soft edge shows around it.
-    float halfX = (hi.x - lo.x) * 0.5f * scaleX * r->blobShadowSize * 1.15f + 0.05f;
-    float halfZ = (hi.z - lo.z) * 0.5f * scaleZ * r->blobShadowSize * 1.1f + 0.05f;
+    // Larger than the footprint so the soft edge shows around it.
+    float halfX = ((hi.x - lo.x) * 0.5f * scaleX * 1.3f + 0.25f) * r->blobShadowSize;
+    float halfZ = ((hi.z - lo.z) * 0.5f * scaleZ * 1.3f + 0.25f) * r->blobShadowSize;
     Vec3 ax = right * halfX, az = forward * halfZ;
     const Color color = item.material->color;
     const auto base = static_cast<std::uint32_t>(vertices_.size());
