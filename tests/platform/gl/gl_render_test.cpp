@@ -269,6 +269,65 @@ TEST_F(GlRender, TexturesAndTheirOffsetReachThePixels) {
     EXPECT_TRUE(Near(PixelOf(leftOfFront), {0, 0, 255}, 2));
 }
 
+TEST_F(GlRender, ChangedAndReplacedMeshesAreUploadedAgain) {
+    auto material = MakeMaterial(ShaderRole::Unlit, Color::White());
+    auto mesh = MakeCube();
+    mesh->colors.assign(mesh->positions.size(), Color(1, 0, 0));
+    // Two users of the mesh: drawn instanced from the uploaded copy.
+    MeshRenderer* a = Add("a", {-1.5f, 1, 4}, {1, 1, 1}, material, mesh);
+    MeshRenderer* b = Add("b", {1.5f, 1, 4}, {1, 1, 1}, material, mesh);
+    Frame();
+    EXPECT_TRUE(Near(PixelOf({-1.5f, 1, 3.4f}), {255, 0, 0}, 2));
+
+    mesh->colors.assign(mesh->positions.size(), Color(0, 1, 0));
+    mesh->MarkChanged();
+    Frame();
+    EXPECT_TRUE(Near(PixelOf({-1.5f, 1, 3.4f}), {0, 255, 0}, 2)) << "a changed mesh is uploaded again";
+
+    // A new mesh (possibly at the old one's address) replaces the old copy.
+    auto replacement = MakeCube();
+    replacement->colors.assign(replacement->positions.size(), Color(0, 0, 1));
+    a->mesh = replacement;
+    b->mesh = replacement;
+    mesh.reset();
+    Frame();
+    EXPECT_TRUE(Near(PixelOf({-1.5f, 1, 3.4f}), {0, 0, 255}, 2));
+    EXPECT_TRUE(Near(PixelOf({1.5f, 1, 3.4f}), {0, 0, 255}, 2));
+}
+
+TEST_F(GlRender, ParticlesAndTrailsAreDrawn) {
+    camera_->backgroundColor = Color(0, 0, 0);
+    Add("road", {0, -0.05f, 20}, {10, 0.1f, 60}, MakeMaterial(ShaderRole::Unlit, Color(0.6f, 0.6f, 0.6f)));
+    SceneObject* emitter = scene_->CreateObject("flame");
+    emitter->GetTransform().SetPosition({-2, 2.5f, 6});
+    auto* flame = emitter->AddComponent<ParticleSystem>();
+    flame->startSpeed = 0;
+    flame->spread = 0;
+    flame->startSize = flame->endSize = 1.5f;
+    flame->startColor = flame->endColor = Color(1, 0.5f, 0, 1);
+    flame->lifetime = 10;
+    flame->Emit(1);
+
+    SceneObject* wheel = scene_->CreateObject("wheel");
+    auto* skid = wheel->AddComponent<TrailRenderer>();
+    skid->width = 0.6f;
+    skid->time = 10;
+    skid->color = Color(0, 0, 0, 1);
+    for (int i = 0; i <= 10; ++i) {
+        wheel->GetTransform().SetPosition({2, 0.02f, 2.0f + 0.5f * i});
+        Frame();
+    }
+    // Additive orange on black at the emitter (a soft dot: brightest in the middle).
+    Rgb glow = PixelOf({-2, 2.5f, 6});
+    EXPECT_GT(glow.r, 150);
+    EXPECT_GT(glow.r, glow.g + 40);
+    EXPECT_LT(glow.b, 30);
+    // The skid mark darkens the road where the wheel went, not beside it.
+    Rgb mark = PixelOf({2, 0, 4}), beside = PixelOf({3.5f, 0, 4});
+    EXPECT_LT(mark.r, 40);
+    EXPECT_TRUE(Near(beside, {153, 153, 153}, 2));
+}
+
 TEST_F(GlRender, MirroredObjectsShowTheirFrontFacesInstancedOrMerged) {
     auto material = MakeMaterial(ShaderRole::StandardLit, Color(0.9f, 0.9f, 0.9f));
     Add("plain", {-2.5f, 1, 4}, {1, 1, 1}, material);
