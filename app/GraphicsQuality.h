@@ -1,0 +1,23 @@
+// Choosing the graphics quality level from the graphics device's name (as the
+// driver reports it) and the screen height. Pure functions: the manager calls
+// them once at start-up with what the device reports.
+#pragma once
+
+#include <string_view>
+
+#include "app/QualityMode.h"
+
+// Screens this tall or smaller always get LOW, whatever the device.
+inline constexpr int kLowQualityMaxScreenHeight = 480;
+
+// The device-name rules alone. Plain substring tests on the lower-cased name,
+// first matching rule wins:
+//   adreno with one of the weak model numbers  -> LOW
+//   other adreno                               -> HIGH
+//   mali 604 / 624 / 200 / 300                 -> LOW_NO_CUBE
+//   mali 400, unless it says mp4 or mp2        -> LOW_NO_CUBE
+//   other mali, and every other processor      -> HIGH
+QualityMode QualityFromDeviceName(std::string_view deviceName);
+
+// The level for a device: the name rules, then LOW on small screens.
+QualityMode ChooseQuality(std::string_view deviceName, int screenHeight);

@@ -1,0 +1,144 @@
+// The start scene's "Common" object and the manager's authored values: shop
+// prices, opponent colours, music clips, and the templates it switches to.
+#include "content/common_template.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/AudioEventsRoot.h"
+#include "app/LoadingText.h"
+#include "app/SceneNames.h"
+#include "app/X.h"
+#include "platform/scene.h"
+
+namespace {
+
+// ---- Shop prices, in coins ----
+
+// By car number. The first car is free: the garage tutorial hands it over
+// to a player who has no coins yet.
+constexpr std::array<int, 12> kCarPrices = {0,     3000,  6000,  9000,  12500, 16000,
+                                            20000, 25000, 30000, 36000, 43000, 50000};
+// The step from speed or handling level L to L + 1 costs entry L. Levels
+// run up to 20 at most, so every level below that has a price.
+constexpr std::array<int, 20> kUpgradePrices = {100,  150,  200,  300,  400,  500,  650,  800,  1000, 1200,
+                                                1500, 1800, 2200, 2600, 3000, 3500, 4000, 4600, 5200, 6000};
+// The same for nitro levels.
+constexpr std::array<int, 20> kUpgradeNitroPrices = {200,  300,  450,  600,  800,  1000, 1250, 1500, 1800, 2100,
+                                                     2500, 2900, 3400, 3900, 4500, 5100, 5800, 6500, 7300, 8000};
+// By rims set - 1; set 1 comes with every car.
+constexpr std::array<int, 10> kRimsPrices = {0, 500, 800, 1100, 1500, 1900, 2400, 3000, 3600, 4300};
+// By colour index, the same for all four palettes; colour 0 comes with every car.
+constexpr std::array<int, 8> kColorPrices = {0, 200, 300, 400, 500, 650, 800, 1000};
+
+// Body colours of opponent cars. The last entry is never drawn (opponents
+// pick from all entries but the last), so it repeats the first.
+const std::array<engine::Color, 9> kOpponentColors = {
+    engine::Color::FromBytes(214, 40, 40),   engine::Color::FromBytes(247, 127, 0),
+    engine::Color::FromBytes(252, 191, 73),  engine::Color::FromBytes(42, 157, 143),
+    engine::Color::FromBytes(38, 70, 183),   engine::Color::FromBytes(131, 56, 236),
+    engine::Color::FromBytes(240, 240, 240), engine::Color::FromBytes(30, 30, 34),
+    engine::Color::FromBytes(214, 40, 40),
+};
+
+// Music: entry 0 for the garage, entry 1 + location for a run there. One
+// second of silence each until the synthesized music takes their place.
+constexpr int kMusicClipCount = 5;
+constexpr int kMusicSampleRate = 22050;
+
+std::shared_ptr<const engine::AudioClip> SilentClip(std::string name) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = kMusicSampleRate;
+    clip->channels = 1;
+    clip->samples.assign(kMusicSampleRate, 0.0f);
+    return clip;
+}
+
+std::vector<std::shared_ptr<const engine::AudioClip>> MusicClips() {
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    clips.push_back(SilentClip("music_garage"));
+    for (int location = 0; location + 1 < kMusicClipCount; ++location)
+        clips.push_back(SilentClip("music_location_" + std::to_string(location)));
+    return clips;
+}
+
+// The loading view: a 2D camera (100 pixels to a unit on a 720-pixel screen)
+// in front of every other camera, on a dark blue background.
+constexpr float kLoadingViewHalfHeight = 3.6f;
+constexpr float kLoadingViewDepth = 100.0f;
+constexpr engine::Color kLoadingViewBackground = engine::Color::FromBytes(22, 30, 48);
+
+template <std::size_t N>
+std::vector<int> ToVector(const std::array<int, N>& table) {
+    return std::vector<int>(table.begin(), table.end());
+}
+
+engine::Template RootWith2DCamera(std::string name) {
+    return engine::Template{std::move(name), [](engine::SceneObject& root) {
+                                root.GetScene().CreateObject(std::string(kCamera2DObjectName), &root);
+                            }};
+}
+
+}  // namespace
+
+engine::Template PlaceholderGarageRootTemplate() { return RootWith2DCamera("Garage"); }
+
+engine::Template PlaceholderRunRootTemplate() { return RootWith2DCamera("Game"); }
+
+std::vector<engine::Template> CarTemplateSlots() {
+    std::vector<engine::Template> slots;
+    for (int car = 0; car < kCarCount; ++car) slots.push_back(engine::Template{"Car_" + std::to_string(car), {}});
+    return slots;
+}
+
+engine::Template CommonTemplate(StartSceneTemplates templates) {
+    return engine::Template{
+        std::string(kCommonObjectName), [templates = std::move(templates)](engine::SceneObject& root) {
+            engine::Scene& scene = root.GetScene();
+
+            // The loading view: switched on while a root loads, drawn over
+            // whatever else is on screen.
+            engine::SceneObject* loadingCamera = scene.CreateObject(kLoadingCameraObjectName, &root);
+            loadingCamera->SetActive(false);
+            auto* camera = loadingCamera->AddComponent<engine::Camera>();
+            camera->orthographic = true;
+            camera->orthographicSize = kLoadingViewHalfHeight;
+            camera->depth = kLoadingViewDepth;
+            camera->backgroundColor = kLoadingViewBackground;
+            engine::SceneObject* loadingSprite = scene.CreateObject(kLoadingSpriteObjectName, loadingCamera);
+            engine::SceneObject* loadingText = scene.CreateObject(kLoadingTextObjectName, loadingCamera);
+            auto* hint = loadingText->AddComponent<LoadingText>();
+
+            engine::SceneObject* audioEvents = scene.CreateObject(kAudioEventsObjectName, &root);
+            audioEvents->AddComponent<AudioEventsRoot>();
+
+            auto* x = root.AddComponent<X>();
+            x->tutorialStep = -1;
+            x->garage = templates.garage;
+            x->game = templates.game;
+            x->loadingCamera = loadingCamera;
+            x->loadingSprite = loadingSprite;
+            x->loadingTxt = hint;
+            x->prefabCars = templates.cars;
+            x->carSelected = 0;
+            x->music = true;
+            x->sounds = true;
+            x->musicClips = MusicClips();
+            x->audioMiddlewareRoot = audioEvents;
+            x->isDeviceMobile = false;
+            x->carPrice = ToVector(kCarPrices);
+            x->upgradePrice = ToVector(kUpgradePrices);
+            x->upgradeNitroPrice = ToVector(kUpgradeNitroPrices);
+            x->rimsPrice = ToVector(kRimsPrices);
+            x->colorPrice = ToVector(kColorPrices);
+            x->opponentColor.assign(kOpponentColors.begin(), kOpponentColors.end());
+        }};
+}
+
+engine::SceneObject* InstantiateStartScene(engine::Scene& scene, const engine::Template& common) {
+    engine::SceneObject* root = scene.Instantiate(common);
+    root->SetName(common.name);
+    return root;
+}
