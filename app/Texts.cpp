@@ -1,8 +1,14 @@
-// Localised texts for the manager. The localisation service is not part of
-// the game yet, so for now the loading view shows the text ID itself; these
-// two functions are the only place that changes when the service arrives.
+// Localised texts for the manager, from the application's localisation
+// service. Its messages about the localisation file go to the scene's log.
 #include "app/Texts.h"
 
-void InitTexts(engine::Scene& /*scene*/, const std::string& /*systemLanguage*/) {}
+#include "platform/scene.h"
+#include "ui/LocalizationManager.h"
 
-std::string LookUpText(engine::Scene& /*scene*/, std::string_view textId) { return std::string(textId); }
+void InitTexts(engine::Scene& scene, const std::string& systemLanguage) {
+    LocalizationManager::Instance().init(systemLanguage, scene.GetLog());
+}
+
+std::string LookUpText(engine::Scene& /*scene*/, std::string_view textId) {
+    return LocalizationManager::Instance().GetText(textId);
+}

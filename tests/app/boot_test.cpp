@@ -309,3 +309,19 @@ TEST(BootTest, SoundSettingSwitchesTheAudioEventRoot) {
         EXPECT_EQ(audio.EventsEnabled(), sounds != 1);
     }
 }
+
+TEST(BootTest, LoadingHintIsInTheDeviceLanguage) {
+    std::set<std::string> englishHints;
+    {
+        App english;
+        english.Boot();
+        for (int n = 1; n <= 6; ++n) englishHints.insert(LookUpText(english.GetScene(), "HINT_" + std::to_string(n)));
+    }
+    engine::Device device;
+    device.systemLanguage = "German";
+    App german(nullptr, device);
+    X& x = german.Boot();
+    const std::string shown = x.loadingTxt->Text();
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(englishHints.count(shown), 0u) << "an English hint on a German device: " << shown;
+}
