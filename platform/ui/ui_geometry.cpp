@@ -1,0 +1,159 @@
+// Quads of 2D items: sprite geometry (plain, 9-sliced, clipped) and mesh writing.
+#include "platform/ui/ui_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render.h"
+#include "platform/ui/sprite_atlas.h"
+#include "platform/ui/ui_camera.h"
+
+namespace engine {
+
+Vec2 SpriteDrawnSize(const SpriteDef& def, const SpriteShape& shape) {
+    Vec2 base = shape.dimensions;
+    if (base.x == 0) base.x = static_cast<float>(def.rect.width);
+    if (base.y == 0) base.y = static_cast<float>(def.rect.height);
+    return {base.x * shape.scale.x, base.y * shape.scale.y};
+}
+
+UIRect SpriteBounds(const SpriteDef& def, const SpriteShape& shape) {
+    Vec2 size = SpriteDrawnSize(def, shape) / kUIPixelsPerUnit;
+    // Mirroring flips the rectangle about the object's origin.
+    float x0 = -shape.pivot.x * size.x, x1 = x0 + size.x;
+    float y0 = -shape.pivot.y * size.y, y1 = y0 + size.y;
+    return {{std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)}};
+}
+
+namespace {
+// Clips a quad to [lo, hi] along one axis, keeping its texture mapping.
+bool ClipQuad(UIQuad& q, bool vertical, float lo, float hi) {
+    float& a = vertical ? q.min.y : q.min.x;
+    float& b = vertical ? q.max.y : q.max.x;
+    float& ua = vertical ? q.uvMin.y : q.uvMin.x;
+    float& ub = vertical ? q.uvMax.y : q.uvMax.x;
+    float na = std::max(a, lo), nb = std::min(b, hi);
+    if (nb <= na) return false;
+    float span = b - a;
+    float nua = ua + (ub - ua) * (na - a) / span;
+    float nub = ua + (ub - ua) * (nb - a) / span;
+    a = na, b = nb, ua = nua, ub = nub;
+    return true;
+}
+}  // namespace
+
+void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color color, std::vector<UIQuad>& out) {
+    Vec2 signedSize = SpriteDrawnSize(def, shape);
+    float sx = signedSize.x < 0 ? -1.0f : 1.0f, sy = signedSize.y < 0 ? -1.0f : 1.0f;
+    // Geometry is laid out unmirrored, then mirrored about the origin.
+    Vec2 size(std::fabs(signedSize.x) / kUIPixelsPerUnit, std::fabs(signedSize.y) / kUIPixelsPerUnit);
+    if (size.x <= 0 || size.y <= 0) return;
+    float x0 = -shape.pivot.x * size.x, y0 = -shape.pivot.y * size.y;
+    float x1 = x0 + size.x, y1 = y0 + size.y;
+    float fill = Clamp01(shape.fillAmount);
+    if (fill <= 0) return;
+
+    std::size_t first = out.size();
+    if (shape.mode == SpriteMode::Sliced && !def.border.IsZero()) {
+        // Borders in units and in texture coordinates; borders wider than
+        // the sprite shrink together so the corners meet in the middle.
+        float l = def.border.left / kUIPixelsPerUnit, r = def.border.right / kUIPixelsPerUnit;
+        float b = def.border.bottom / kUIPixelsPerUnit, t = def.border.top / kUIPixelsPerUnit;
+        if (l + r > size.x) {
+            float k = size.x / (l + r);
+            l *= k, r *= k;
+        }
+        if (b + t > size.y) {
+            float k = size.y / (b + t);
+            b *= k, t *= k;
+        }
+        float du = (def.uvMax.x - def.uvMin.x) / std::max(1, def.rect.width);
+        float dv = (def.uvMax.y - def.uvMin.y) / std::max(1, def.rect.height);
+        const float xs[4] = {x0, x0 + l, x1 - r, x1};
+        const float ys[4] = {y0, y0 + b, y1 - t, y1};
+        const float us[4] = {def.uvMin.x, def.uvMin.x + def.border.left * du, def.uvMax.x - def.border.right * du,
+                             def.uvMax.x};
+        const float vs[4] = {def.uvMin.y, def.uvMin.y + def.border.bottom * dv, def.uvMax.y - def.border.top * dv,
+                             def.uvMax.y};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+                out.push_back({{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+                               {us[col + 1], vs[row + 1]}, color});
+            }
+    } else {
+        out.push_back({{x0, y0}, {x1, y1}, def.uvMin, def.uvMax, color});
+    }
+
+    if (fill < 1) {
+        bool vertical = shape.fillDirection == FillDirection::Vertical;
+        float lo = vertical ? y0 : x0, hi = vertical ? y1 : x1;
+        float keep = (hi - lo) * fill;
+        float clipLo = shape.fillReversed ? hi - keep : lo;
+        float clipHi = shape.fillReversed ? hi : lo + keep;
+        std::size_t w = first;
+        for (std::size_t i = first; i < out.size(); ++i) {
+            UIQuad q = out[i];
+            if (ClipQuad(q, vertical, clipLo, clipHi)) out[w++] = q;
+        }
+        out.resize(w);
+    }
+    if (sx < 0 || sy < 0)
+        for (std::size_t i = first; i < out.size(); ++i) {
+            UIQuad& q = out[i];
+            // Mirroring swaps the corners; the texture mapping swaps with them.
+            if (sx < 0) {
+                float a = -q.max.x, b = -q.min.x;
+                q.min.x = a, q.max.x = b;
+                std::swap(q.uvMin.x, q.uvMax.x);
+            }
+            if (sy < 0) {
+                float a = -q.max.y, b = -q.min.y;
+                q.min.y = a, q.max.y = b;
+                std::swap(q.uvMin.y, q.uvMax.y);
+            }
+        }
+}
+
+void WriteQuads(Mesh& mesh, const std::vector<UIQuad>& quads) {
+    std::size_t n = quads.size();
+    mesh.positions.resize(n * 4);
+    mesh.normals.resize(n * 4);
+    mesh.colors.resize(n * 4);
+    mesh.uv0.resize(n * 4);
+    mesh.indices.resize(n * 6);
+    for (std::size_t i = 0; i < n; ++i) {
+        const UIQuad& q = quads[i];
+        std::size_t v = i * 4;
+        // Corners in clockwise order seen from the camera (looking along +z).
+        mesh.positions[v + 0] = {q.min.x, q.min.y, 0};
+        mesh.positions[v + 1] = {q.min.x, q.max.y, 0};
+        mesh.positions[v + 2] = {q.max.x, q.max.y, 0};
+        mesh.positions[v + 3] = {q.max.x, q.min.y, 0};
+        mesh.uv0[v + 0] = {q.uvMin.x, q.uvMin.y};
+        mesh.uv0[v + 1] = {q.uvMin.x, q.uvMax.y};
+        mesh.uv0[v + 2] = {q.uvMax.x, q.uvMax.y};
+        mesh.uv0[v + 3] = {q.uvMax.x, q.uvMin.y};
+        for (int k = 0; k < 4; ++k) {
+            mesh.normals[v + k] = {0, 0, -1};
+            mesh.colors[v + k] = q.color;
+        }
+        auto base = static_cast<std::uint32_t>(v);
+        std::uint32_t* idx = &mesh.indices[i * 6];
+        idx[0] = base, idx[1] = base + 1, idx[2] = base + 2;
+        idx[3] = base, idx[4] = base + 2, idx[5] = base + 3;
+    }
+    mesh.MarkChanged();
+}
+
+void WriteQuadColors(Mesh& mesh, const std::vector<UIQuad>& quads) {
+    if (mesh.colors.size() != quads.size() * 4) {
+        WriteQuads(mesh, quads);
+        return;
+    }
+    for (std::size_t i = 0; i < quads.size(); ++i)
+        for (int k = 0; k < 4; ++k) mesh.colors[i * 4 + k] = quads[i].color;
+    mesh.MarkChanged();
+}
+
+}  // namespace engine

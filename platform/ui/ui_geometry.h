@@ -1,0 +1,61 @@
+// Quads of 2D items: the rectangles a sprite or a text is made of, in the
+// object's local units (100 pixels per unit), and writing them into a mesh
+// without reallocating once its arrays are large enough.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+
+struct Mesh;
+struct SpriteDef;
+
+struct UIQuad {
+    Vec2 min, max;      // local units
+    Vec2 uvMin, uvMax;  // texture coordinates at min and max
+    Color color = Color::White();
+};
+
+struct UIRect {
+    Vec2 min, max;
+    Vec2 Size() const { return max - min; }
+    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+enum class SpriteMode : std::uint8_t {
+    Plain,   // the sprite's rectangle stretched to its size
+    Sliced,  // 9-sliced: borders keep their pixel size, the middle stretches
+};
+
+enum class FillDirection : std::uint8_t { Horizontal, Vertical };
+
+// What a sprite looks like, apart from its colour.
+struct SpriteShape {
+    SpriteMode mode = SpriteMode::Plain;
+    // Size in pixels before scaling; zero takes the sprite's own size.
+    Vec2 dimensions{0, 0};
+    Vec2 scale{1, 1};     // negative mirrors
+    Vec2 pivot{0.5f, 0.5f};  // fraction of the size that sits at the object's origin
+    // Clipping: the part of the sprite drawn, 0..1, from the left (bottom)
+    // or, reversed, from the right (top).
+    float fillAmount = 1;
+    FillDirection fillDirection = FillDirection::Horizontal;
+    bool fillReversed = false;
+};
+
+// The sprite's size in pixels with its scale applied (signs kept).
+Vec2 SpriteDrawnSize(const SpriteDef& def, const SpriteShape& shape);
+// The rectangle a sprite covers unclipped, in local units.
+UIRect SpriteBounds(const SpriteDef& def, const SpriteShape& shape);
+// Appends the quads of a sprite.
+void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color color, std::vector<UIQuad>& out);
+
+// Rewrites `mesh` with the quads at local z 0, facing the 2D camera.
+void WriteQuads(Mesh& mesh, const std::vector<UIQuad>& quads);
+// Rewrites only the vertex colours (same quad count as the last write).
+void WriteQuadColors(Mesh& mesh, const std::vector<UIQuad>& quads);
+
+}  // namespace engine

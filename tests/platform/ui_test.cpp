@@ -1,0 +1,744 @@
+// The 2D interface toolkit, headless: presses through the interface
+// manager, topmost targets, toggle buttons, screen anchors on resize,
+// sprite geometry (sliced, clipped), text layout and glyph baking.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_driver.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+using namespace engine;
+
+// Receives the presses; its operations are what buttons name.
+class Clicks : public Component {
+    ENGINE_CLASS(Clicks)
+public:
+    std::vector<std::string> calls;
+    void Left() { calls.push_back("left"); }
+    void Named(std::string what) { calls.push_back(what); }
+};
+
+const ClassInfo& Clicks::StaticClass() {
+    static const auto info = DescribeClass<Clicks, Component>("Clicks", [](auto& c) {
+        c.Operation("Left", &Clicks::Left);
+        c.Operation("Named", &Clicks::Named);
+    });
+    return info;
+}
+
+// A headless scene at 1280 × 720 with the default atlas, DejaVu Sans, a 2D
+// camera at the origin and an interface manager on it.
+class UITest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SpriteAtlasBuilder builder;
+        AddDefaultSprites(builder);
+        atlas_ = builder.Build("test_ui");
+        font_ = Font::LoadDefault(Log::Default());
+    }
+    static void TearDownTestSuite() {
+        atlas_.reset();
+        font_.reset();
+    }
+
+    void SetUp() override {
+        scene.GetLog().SetEcho(false);
+        SetScreen(1280, 720);
+        auto* res = scene.CreateObject("Common")->AddComponent<UIResources>();
+        res->atlas = atlas_;
+        res->font = font_;
+        camera = CreateUICamera(scene, "2D Camera");
+        manager = camera->AddComponent<UIManager>();
+        clicks = scene.CreateObject("Game")->AddComponent<Clicks>();
+    }
+
+    void SetScreen(int w, int h) {
+        scene.GetDevice().screenWidth = w;
+        scene.GetDevice().screenHeight = h;
+    }
+
+    // A button of w × h pixels at local (x, y, z) under the camera.
+    PressTarget* Button(const std::string& name, Vec3 at, Vec2 sizePx, std::string op, int depth = 0) {
+        SceneObject* o = scene.CreateObject(name, camera);
+        o->GetTransform().SetLocalPosition(at);
+        auto* sprite = o->AddComponent<Sprite>();
+        sprite->SetSprite("panel_r16");
+        sprite->SetMode(SpriteMode::Sliced);
+        sprite->SetDimensions(sizePx);
+        sprite->SetDepth(depth);
+        auto* target = o->AddComponent<PressTarget>();
+        target->SetTarget(*clicks, std::move(op));
+        return target;
+    }
+
+    void Click(Vec2 at) {
+        driver.Input().MouseMove(at);
+        driver.Input().MouseDown(MouseButton::Left);
+        driver.Input().MouseUp(MouseButton::Left);
+        driver.RunFrame();
+    }
+
+    static std::shared_ptr<const SpriteAtlas> atlas_;
+    static std::shared_ptr<Font> font_;
+
+    Scene scene;
+    HeadlessDriver driver{scene};
+    SceneObject* camera = nullptr;
+    UIManager* manager = nullptr;
+    Clicks* clicks = nullptr;
+};
+
+std::shared_ptr<const SpriteAtlas> UITest::atlas_;
+std::shared_ptr<Font> UITest::font_;
+
+// ---- Presses ----
+
+TEST_F(UITest, PointerGesturesPressOnlyWhenReleasedOverTheTarget) {
+    // 200 × 100 pixels centred 200 px right of and 100 px above the screen
+    // centre: x 740..940, y 410..510.
+    PressTarget* button = Button("button", {2, 1, 5}, {200, 100}, "Left");
+    const Vec2 inside{840, 460}, outside{300, 300}, edge{741, 411};
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedInput&, HeadlessDriver&)> gesture;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"click inside", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.MouseMove(inside), in.MouseDown(MouseButton::Left), d.RunFrame();
+             in.MouseUp(MouseButton::Left), d.RunFrame();
+         }, true},
+        {"click just inside the corner", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.MouseMove(edge), in.MouseDown(MouseButton::Left), in.MouseUp(MouseButton::Left), d.RunFrame();
+         }, true},
+        {"click outside", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.MouseMove(outside), in.MouseDown(MouseButton::Left), in.MouseUp(MouseButton::Left), d.RunFrame();
+         }, false},
+        {"down inside, released outside", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.MouseMove(inside), in.MouseDown(MouseButton::Left), d.RunFrame();
+             in.MouseMove(outside), d.RunFrame();
+             in.MouseUp(MouseButton::Left), d.RunFrame();
+         }, false},
+        {"down outside, released inside", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.MouseMove(outside), in.MouseDown(MouseButton::Left), d.RunFrame();
+             in.MouseMove(inside), in.MouseUp(MouseButton::Left), d.RunFrame();
+         }, false},
+        {"right button", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.MouseMove(inside), in.MouseDown(MouseButton::Right), in.MouseUp(MouseButton::Right), d.RunFrame();
+         }, false},
+        {"tap over two frames", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.TouchBegin(3, inside), d.RunFrame();
+             in.TouchEnd(3, inside), d.RunFrame();
+         }, true},
+        {"tap within one frame", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.TouchBegin(1, inside), in.TouchEnd(1, inside), d.RunFrame();
+         }, true},
+        {"finger slides off", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.TouchBegin(2, inside), d.RunFrame();
+             in.TouchMove(2, outside), d.RunFrame();
+             in.TouchEnd(2, outside), d.RunFrame();
+         }, false},
+    };
+    for (const Case& c : cases) {
+        clicks->calls.clear();
+        c.gesture(driver.Input(), driver);
+        driver.RunFrame();
+        EXPECT_EQ(clicks->calls.size(), c.pressed ? 1u : 0u) << c.name;
+        EXPECT_FALSE(button->IsHeld()) << c.name;
+        EXPECT_EQ(button->GetTransform().LocalScale(), Vec3(1, 1, 1)) << c.name;
+    }
+}
+
+TEST_F(UITest, HeldTargetShrinksUntilReleased) {
+    PressTarget* button = Button("button", {0, 0, 5}, {200, 100}, "Left");
+    driver.Input().MouseMove({640, 360});
+    driver.Input().MouseDown(MouseButton::Left);
+    driver.RunFrames(2);
+    EXPECT_TRUE(button->IsHeld());
+    EXPECT_NEAR(button->GetTransform().LocalScale().x, button->pressedScale, 1e-6);
+    driver.Input().MouseUp(MouseButton::Left);
+    driver.RunFrame();
+    EXPECT_EQ(button->GetTransform().LocalScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(clicks->calls, (std::vector<std::string>{"left"}));
+}
+
+TEST_F(UITest, ManagerSwitchedOffIgnoresAllInput) {
+    Button("button", {2, 1, 5}, {200, 100}, "Left");
+    manager->SetEnabled(false);
+    Click({840, 460});
+    driver.Input().TouchBegin(0, {840, 460});
+    driver.Input().TouchEnd(0, {840, 460});
+    driver.RunFrame();
+    EXPECT_FALSE(manager->PressAt({840, 460}));
+    EXPECT_TRUE(clicks->calls.empty());
+
+    // Through its registered operation, as the game's EnableUIInput does.
+    const auto* op = manager->Class().FindOperation("SetInputEnabled");
+    ASSERT_NE(op, nullptr);
+    std::vector<std::string> on{"true"};
+    EXPECT_TRUE((*op)(*manager, on));
+    Click({840, 460});
+    EXPECT_TRUE(manager->PressAt({840, 460}));
+    EXPECT_EQ(clicks->calls, (std::vector<std::string>{"left", "left"}));
+}
+
+TEST_F(UITest, PressAtByScreenPositionCallsTheNamedOperation) {
+    Button("left", {-3, -2, 5}, {100, 100}, "Left");
+    PressTarget* named = Button("named", {3, -2, 5}, {100, 100}, "Named");
+    named->arguments = {"pause"};
+    // (-3, -2) units from the centre is pixel (340, 160); (3, -2) is (940, 160).
+    EXPECT_TRUE(manager->PressAt({340, 160}));
+    EXPECT_TRUE(manager->PressAt({940, 160}));
+    EXPECT_FALSE(manager->PressAt({640, 160}));
+    EXPECT_EQ(clicks->calls, (std::vector<std::string>{"left", "pause"}));
+    // The console form: x and y as text.
+    std::vector<std::string> args{"340", "160"};
+    EXPECT_TRUE((*manager->Class().FindOperation("PressAt"))(*manager, args));
+    EXPECT_EQ(clicks->calls.back(), "left");
+    // By object name, as the console's "press" does.
+    EXPECT_TRUE(manager->PressObject("named"));
+    EXPECT_FALSE(manager->PressObject("no such button"));
+    EXPECT_EQ(clicks->calls.back(), "pause");
+}
+
+TEST_F(UITest, ButtonWithItsPictureOnAChildIsHitOverThePicture) {
+    // "race" carries the target; "race/ButtonGraphics" the picture, shifted
+    // right by one unit and drawn at twice its size.
+    SceneObject* race = scene.CreateObject("race", camera);
+    race->GetTransform().SetLocalPosition({0, 0, 5});
+    auto* target = race->AddComponent<PressTarget>();
+    target->SetTarget(*clicks, "Left");
+    SceneObject* graphics = scene.CreateObject("ButtonGraphics", race);
+    graphics->GetTransform().SetLocalPosition({1, 0, 0});
+    graphics->GetTransform().SetLocalScale({2, 2, 1});
+    auto* sprite = graphics->AddComponent<Sprite>();
+    sprite->SetSprite("white");
+    sprite->SetDimensions({50, 50});  // 100 × 100 px on screen, x 690..790
+    EXPECT_FALSE(manager->PressAt({680, 360}));
+    EXPECT_TRUE(manager->PressAt({700, 360}));
+    EXPECT_TRUE(manager->PressAt({785, 405}));
+    EXPECT_FALSE(manager->PressAt({795, 360}));
+    EXPECT_EQ(clicks->calls.size(), 2u);
+}
+
+TEST_F(UITest, TopmostTargetWins) {
+    struct Case {
+        const char* name;
+        int depthA, depthB;
+        float zA, zB;
+        bool activeB;
+        const char* winner;
+    };
+    const Case cases[] = {
+        {"higher sorting order, even when farther", 0, 3, 2, 8, true, "b"},
+        {"higher sorting order first", 5, 3, 8, 2, true, "a"},
+        {"same order: nearer the camera", 1, 1, 2, 4, true, "a"},
+        {"same order: nearer the camera (b)", 1, 1, 6, 4, true, "b"},
+        {"same order and depth: created last", 0, 0, 5, 5, true, "b"},
+        {"topmost inactive: the one below", 0, 3, 5, 5, false, "a"},
+    };
+    for (const Case& c : cases) {
+        PressTarget* a = Button("a", {0, 0, c.zA}, {300, 300}, "Named", c.depthA);
+        PressTarget* b = Button("b", {0.5f, 0, c.zB}, {300, 300}, "Named", c.depthB);
+        a->arguments = {"a"};
+        b->arguments = {"b"};
+        b->Object().SetActive(c.activeB);
+        clicks->calls.clear();
+        Click({660, 360});
+        EXPECT_EQ(clicks->calls, (std::vector<std::string>{c.winner})) << c.name;
+        scene.DestroyImmediate(&a->Object());
+        scene.DestroyImmediate(&b->Object());
+    }
+}
+
+TEST_F(UITest, TargetIsFoundAboveAndBadBindingsOnlyWarn) {
+    // No target set: the operation is looked up on the object and its ancestors.
+    SceneObject* panel = scene.CreateObject("panel", camera);
+    auto* panelClicks = panel->AddComponent<Clicks>();
+    SceneObject* o = scene.CreateObject("button", panel);
+    o->GetTransform().SetLocalPosition({0, 0, 5});
+    auto* target = o->AddComponent<PressTarget>();
+    target->rectSize = {1, 1};
+    target->operation = "Left";
+    EXPECT_TRUE(manager->PressAt({640, 360}));
+    EXPECT_EQ(panelClicks->calls, (std::vector<std::string>{"left"}));
+
+    // Moved under another parent: after RefreshParentLink the new one is called.
+    SceneObject* other = scene.CreateObject("other", camera);
+    auto* otherClicks = other->AddComponent<Clicks>();
+    o->SetParent(other, false);
+    target->RefreshParentLink();
+    manager->PressAt({640, 360});
+    EXPECT_EQ(otherClicks->calls, (std::vector<std::string>{"left"}));
+
+    target->operation = "NoSuchOperation";
+    EXPECT_TRUE(manager->PressAt({640, 360}));  // something was there ...
+    EXPECT_TRUE(scene.GetLog().Contains("NoSuchOperation"));  // ... and it said why nothing ran
+    target->SetTarget(*clicks, "Named");  // wrong argument count
+    EXPECT_FALSE(target->Press());
+    EXPECT_TRUE(clicks->calls.empty());
+}
+
+TEST_F(UITest, ToggleButtonShowsTheNewStateBeforeItsHandlerRuns) {
+    SceneObject* o = scene.CreateObject("btnMusic", camera);
+    o->GetTransform().SetLocalPosition({0, 0, 5});
+    auto* sprite = o->AddComponent<Sprite>();
+    auto* toggle = o->AddComponent<ToggleButton>();
+    toggle->onSprite = "check";
+    toggle->offSprite = "cross";
+    SceneObject* mark = scene.CreateObject("on_mark", o);
+    toggle->onObject = mark;
+    toggle->SetOn(false);
+    EXPECT_EQ(sprite->SpriteName(), "cross");
+    EXPECT_FALSE(mark->ActiveSelf());
+
+    toggle->SetTarget(*clicks, "Named", {"music"});
+    Click({640, 360});
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_EQ(sprite->SpriteName(), "check");
+    EXPECT_TRUE(mark->ActiveSelf());
+    EXPECT_EQ(clicks->calls, (std::vector<std::string>{"music"}));
+    Click({640, 360});
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_EQ(sprite->SpriteName(), "cross");
+
+    toggle->SetOn(true);  // shows, calls nothing
+    EXPECT_EQ(clicks->calls.size(), 2u);
+    EXPECT_NE(toggle->Class().FindField("on"), nullptr);
+}
+
+// ---- Anchors ----
+
+TEST_F(UITest, AnchorsFollowTheWindowSize) {
+    struct Case {
+        AnchorSide side;
+        float fx, fy;  // fraction of the screen
+    };
+    const Case cases[] = {
+        {AnchorSide::LowerLeft, 0, 0},    {AnchorSide::LowerCenter, 0.5f, 0}, {AnchorSide::LowerRight, 1, 0},
+        {AnchorSide::MiddleLeft, 0, 0.5f}, {AnchorSide::Center, 0.5f, 0.5f},   {AnchorSide::MiddleRight, 1, 0.5f},
+        {AnchorSide::UpperLeft, 0, 1},    {AnchorSide::UpperCenter, 0.5f, 1}, {AnchorSide::UpperRight, 1, 1},
+    };
+    std::vector<ScreenAnchor*> anchors;
+    std::vector<SceneObject*> children;
+    for (const Case& c : cases) {
+        SceneObject* o = scene.CreateObject(AnchorObjectName(c.side), camera);
+        o->GetTransform().SetLocalPosition({0, 0, 3});
+        auto* a = o->AddComponent<ScreenAnchor>();
+        a->side = c.side;
+        anchors.push_back(a);
+        SceneObject* child = scene.CreateObject("child", o);
+        child->GetTransform().SetLocalPosition({0.25f, -0.5f, 1});
+        children.push_back(child);
+    }
+    EXPECT_EQ(anchors[0]->Object().Name(), "Anchor (LowerLeft)");
+    EXPECT_EQ(anchors[4]->Object().Name(), "Anchor (MiddleCenter)");
+
+    Camera& cam = *camera->GetComponent<Camera>();
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{2560, 1080}, std::pair{720, 1280}}) {
+        SetScreen(w, h);
+        driver.RunFrame();
+        EXPECT_FLOAT_EQ(cam.orthographicSize, h / 200.0f);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            std::string what = std::string(AnchorSideName(cases[i].side)) + " at " + std::to_string(w) + "x" +
+                               std::to_string(h);
+            Vec3 p = anchors[i]->GetTransform().Position();
+            Vec2 px = OrthographicWorldToScreen(cam, scene.GetDevice(), p);
+            EXPECT_NEAR(px.x, cases[i].fx * w, 0.01) << what;
+            EXPECT_NEAR(px.y, cases[i].fy * h, 0.01) << what;
+            EXPECT_NEAR(p.z, 3, 1e-5) << what;
+            // 100 pixels per unit: the child's offset is 25 px right, 50 px down.
+            Vec2 childPx = OrthographicWorldToScreen(cam, scene.GetDevice(), children[i]->GetTransform().Position());
+            EXPECT_NEAR(childPx.x - px.x, 25, 0.01) << what;
+            EXPECT_NEAR(childPx.y - px.y, -50, 0.01) << what;
+        }
+    }
+}
+
+TEST_F(UITest, AnchorOffsetsPointInward) {
+    SceneObject* o = scene.CreateObject("Anchor (UpperRight)", camera);
+    auto* a = o->AddComponent<ScreenAnchor>();
+    a->side = AnchorSide::UpperRight;
+    a->offsetPixels = {20, 30};
+    a->Apply();
+    Vec2 px = OrthographicWorldToScreen(*camera->GetComponent<Camera>(), scene.GetDevice(), o->GetTransform().Position());
+    EXPECT_NEAR(px.x, 1280 - 20, 0.01);
+    EXPECT_NEAR(px.y, 720 - 30, 0.01);
+}
+
+// ---- Sprites ----
+
+// Rectangle covered by a mesh's positions.
+UIRect MeshRect(const Mesh& mesh) {
+    UIRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (const Vec3& p : mesh.positions) {
+        r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
+        r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y)};
+    }
+    return r;
+}
+
+TEST_F(UITest, SlicedSpriteKeepsItsBorders) {
+    const SpriteDef* def = atlas_->Find("panel_r16");
+    ASSERT_NE(def, nullptr);
+    const float border = def->border.left;  // the same on every side
+    ASSERT_GT(border, 0);
+    struct Case {
+        Vec2 size;
+        float expectedBorderPx;  // borders shrink when the sprite is smaller than both
+    };
+    const Case cases[] = {{{300, 100}, border}, {{600, 40}, border}, {{20, 20}, 10}};
+    for (const Case& c : cases) {
+        std::vector<UIQuad> quads;
+        SpriteShape shape;
+        shape.mode = SpriteMode::Sliced;
+        shape.dimensions = c.size;
+        BuildSpriteQuads(*def, shape, Color::White(), quads);
+        std::string what = std::to_string(c.size.x) + "x" + std::to_string(c.size.y);
+        ASSERT_FALSE(quads.empty()) << what;
+        float minX = 1e9f, maxX = -1e9f;
+        for (const UIQuad& q : quads) {
+            EXPECT_GT(q.max.x, q.min.x) << what;
+            EXPECT_GT(q.max.y, q.min.y) << what;
+            minX = std::min(minX, q.min.x), maxX = std::max(maxX, q.max.x);
+        }
+        EXPECT_NEAR((maxX - minX) * 100, c.size.x, 1e-3) << what;
+        // The lower-left corner piece: border pixels on screen, border texels of the atlas.
+        const UIQuad& corner = quads.front();
+        EXPECT_NEAR((corner.max.x - corner.min.x) * 100, c.expectedBorderPx, 1e-3) << what;
+        EXPECT_NEAR((corner.max.y - corner.min.y) * 100, c.expectedBorderPx, 1e-3) << what;
+        float texels = (corner.uvMax.x - corner.uvMin.x) * atlas_->GetTexture()->width;
+        EXPECT_NEAR(texels, border, 1e-3) << what;
+    }
+    // Plain mode stretches the whole picture over one quad.
+    std::vector<UIQuad> plain;
+    SpriteShape shape;
+    shape.dimensions = {300, 100};
+    BuildSpriteQuads(*def, shape, Color::White(), plain);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].uvMin, def->uvMin);
+    EXPECT_EQ(plain[0].uvMax, def->uvMax);
+}
+
+TEST_F(UITest, ClippedSpriteCoversItsFillAmount) {
+    const SpriteDef* bar = atlas_->Find("bar");
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        const char* name;
+        SpriteMode mode;
+        FillDirection direction;
+        bool reversed;
+        float fill;
+        UIRect expected;  // units; the bar is 4 × 0.2 units (400 × 20 px) around the origin
+    };
+    const Case cases[] = {
+        {"plain 40 %", SpriteMode::Plain, FillDirection::Horizontal, false, 0.4f, {{-2, -0.1f}, {-0.4f, 0.1f}}},
+        {"sliced 40 %", SpriteMode::Sliced, FillDirection::Horizontal, false, 0.4f, {{-2, -0.1f}, {-0.4f, 0.1f}}},
+        {"sliced 2 %, inside the end cap", SpriteMode::Sliced, FillDirection::Horizontal, false, 0.02f,
+         {{-2, -0.1f}, {-1.92f, 0.1f}}},
+        {"from the right", SpriteMode::Plain, FillDirection::Horizontal, true, 0.25f, {{1, -0.1f}, {2, 0.1f}}},
+        {"upward", SpriteMode::Plain, FillDirection::Vertical, false, 0.5f, {{-2, -0.1f}, {2, 0}}},
+        {"full", SpriteMode::Sliced, FillDirection::Horizontal, false, 1, {{-2, -0.1f}, {2, 0.1f}}},
+    };
+    SceneObject* o = scene.CreateObject("sprPoliceBar", camera);
+    auto* sprite = o->AddComponent<Sprite>();
+    sprite->SetSprite("bar");
+    sprite->SetDimensions({400, 20});
+    for (const Case& c : cases) {
+        sprite->SetMode(c.mode);
+        sprite->SetFillDirection(c.direction, c.reversed);
+        sprite->SetFillAmount(c.fill);
+        UIRect r = MeshRect(*sprite->GetMesh());
+        EXPECT_NEAR(r.min.x, c.expected.min.x, 1e-5) << c.name;
+        EXPECT_NEAR(r.max.x, c.expected.max.x, 1e-5) << c.name;
+        EXPECT_NEAR(r.min.y, c.expected.min.y, 1e-5) << c.name;
+        EXPECT_NEAR(r.max.y, c.expected.max.y, 1e-5) << c.name;
+        // The hit rectangle stays the whole bar.
+        EXPECT_NEAR(sprite->LocalBounds().Size().x, 4, 1e-5) << c.name;
+    }
+    // Clipping cuts the picture too (a plain bar at 40 % shows 40 % of its texels).
+    sprite->SetMode(SpriteMode::Plain);
+    sprite->SetFillDirection(FillDirection::Horizontal);
+    sprite->SetFillAmount(0.4f);
+    float maxU = 0;
+    for (const Vec2& uv : sprite->GetMesh()->uv0) maxU = std::max(maxU, uv.x);
+    EXPECT_NEAR(maxU, bar->uvMin.x + 0.4f * (bar->uvMax.x - bar->uvMin.x), 1e-6);
+    sprite->SetFillAmount(0);
+    EXPECT_TRUE(sprite->GetMesh()->indices.empty());
+}
+
+TEST_F(UITest, SpriteRebuildsOnlyWhenSomethingChanged) {
+    SceneObject* o = scene.CreateObject("panel", camera);
+    auto* sprite = o->AddComponent<Sprite>();
+    sprite->SetSprite("panel_r8");
+    driver.RunFrame();
+    const Mesh* mesh = sprite->GetMesh();
+    DataVersion v = mesh->version;
+    driver.RunFrames(3);
+    sprite->SetSprite("panel_r8");
+    sprite->SetColor(Color::White());
+    EXPECT_EQ(mesh->version, v) << "unchanged sprite rebuilt";
+
+    auto positions = mesh->positions;
+    sprite->SetColor(Color(1, 0, 0, 0.5f));
+    EXPECT_GT(mesh->version, v);
+    EXPECT_EQ(mesh->positions, positions);
+    EXPECT_EQ(mesh->colors.front(), Color(1, 0, 0, 0.5f));
+    // Colorable, as the faders use it.
+    Colorable* colorable = sprite;
+    colorable->SetColor(colorable->GetColor().WithAlpha(0.25f));
+    EXPECT_FLOAT_EQ(mesh->colors.back().a, 0.25f);
+
+    // A sprite and a text on one object draw through separate renderers.
+    auto* text = o->AddComponent<TextMesh>();
+    text->SetText("OK");
+    EXPECT_NE(text->Renderer(), sprite->Renderer());
+    EXPECT_EQ(sprite->Renderer()->mesh.get(), mesh);
+    EXPECT_EQ(o->Layer(), scene.LayerFromName("UI"));
+    EXPECT_EQ(sprite->Renderer()->SharedMaterial(), atlas_->GetMaterial());
+    EXPECT_EQ(atlas_->GetMaterial()->shader, ShaderRole::UnlitTransparent);
+}
+
+TEST_F(UITest, UnknownSpriteDrawsNothingAndWarns) {
+    auto* sprite = scene.CreateObject("x", camera)->AddComponent<Sprite>();
+    EXPECT_FALSE(sprite->SetSprite("no_such_sprite"));
+    EXPECT_TRUE(sprite->GetMesh()->indices.empty());
+    EXPECT_TRUE(scene.GetLog().Contains("no_such_sprite"));
+    EXPECT_TRUE(sprite->SetSprite("circle"));
+    EXPECT_EQ(sprite->GetMesh()->indices.size(), 6u);
+}
+
+TEST(SpriteAtlasTest, DrawsEverySpriteIntoItsOwnRectangle) {
+    SpriteAtlasBuilder builder;
+    AddDefaultSprites(builder);
+    builder.Add("dot", 9, 9, [](SpriteCanvas& c) { c.Fill(shapes::Circle(c.Centre(), 3), Color(1, 0, 0)); });
+    auto atlas = builder.Build();
+    const Texture& tex = *atlas->GetTexture();
+    ASSERT_EQ(atlas->Count(), builder.Count());
+    auto alphaAt = [&](int x, int y) { return tex.rgba[(static_cast<std::size_t>(y) * tex.width + x) * 4 + 3]; };
+    std::vector<const SpriteDef*> defs;
+    for (const std::string& name : atlas->Names()) defs.push_back(atlas->Find(name));
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        for (std::size_t j = i + 1; j < defs.size(); ++j) {
+            const PixelRect &a = defs[i]->rect, &b = defs[j]->rect;
+            bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << defs[i]->name << " overlaps " << defs[j]->name;
+        }
+    // A circle: solid in the middle, clear in the corners.
+    const PixelRect& circle = atlas->Find("circle")->rect;
+    EXPECT_EQ(alphaAt(circle.x + 32, circle.y + 32), 255);
+    EXPECT_EQ(alphaAt(circle.x + 1, circle.y + 1), 0);
+    const PixelRect& dot = atlas->Find("dot")->rect;
+    const std::uint8_t* centre = &tex.rgba[(static_cast<std::size_t>(dot.y + 4) * tex.width + dot.x + 4) * 4];
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_EQ(centre[1], 0);
+}
+
+// ---- Text ----
+
+TEST(TextLayoutTest, DecodesUtf8) {
+    struct Case {
+        const char* text;
+        std::vector<char32_t> expected;
+    };
+    const Case cases[] = {
+        {"Straße Ñandú Ça", {U'S', U't', U'r', U'a', 0xDF, U'e', U' ', 0xD1, U'a', U'n', U'd', 0xFA, U' ', 0xC7, U'a'}},
+        {"€ œ «»¿¡", {0x20AC, U' ', 0x153, U' ', 0xAB, 0xBB, 0xBF, 0xA1}},
+        {"\xF0\x9F\x98\x80", {0x1F600}},
+        {"a\xC3", {U'a', 0xFFFD}},              // cut short
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},        // overlong
+        {"\xED\xA0\x80z", {0xFFFD, 0xFFFD, 0xFFFD, U'z'}},  // a surrogate: lead byte, then the strays
+        {"\xFF\xFE", {0xFFFD, 0xFFFD}},
+    };
+    for (const Case& c : cases) {
+        std::vector<char32_t> out;
+        DecodeUtf8(c.text, out);
+        EXPECT_EQ(out, c.expected) << c.text;
+    }
+    EXPECT_EQ(CountCodePoints("Straße Ñandú Ça"), 15u);
+}
+
+TEST_F(UITest, TextMeshDrawsEveryLetterOfTheSixLanguages) {
+    auto* text = scene.CreateObject("txt", camera)->AddComponent<TextMesh>();
+    text->SetText("Straße Ñandú Ça");
+    EXPECT_EQ(text->CodePointCount(), 15u);
+    EXPECT_EQ(text->GlyphCount(), 13u);  // the two spaces draw nothing
+    EXPECT_EQ(text->GetMesh()->indices.size(), 13u * 6);
+    EXPECT_EQ(text->GetText(), "Straße Ñandú Ça");
+
+    const std::string letters = "ßñçãõéèêàâùûüöäíóúœ¿¡«»€ÄÖÜÑÇÉÈÊÀÂÙÛÍÓÚÃÕŒ";
+    std::vector<char32_t> cps;
+    DecodeUtf8(letters, cps);
+    FontPage& page = font_->PageFor(32);
+    for (char32_t c : cps) EXPECT_TRUE(page.Glyph(c).present) << "U+" << std::hex << static_cast<int>(c);
+    EXPECT_FALSE(font_->IsFallback()) << "DejaVu Sans is installed by the setup script";
+}
+
+TEST_F(UITest, MeasuredWidthGrowsWithTheText) {
+    float previous = 0;
+    for (const char* s : {"S", "Straße", "Straße Ñandú", "Straße Ñandú Ça"}) {
+        float w = MeasureTextWidth(*font_, s, 32);
+        EXPECT_GT(w, previous) << s;
+        previous = w;
+    }
+    // Twice the size, twice the width (within a pixel of rounding).
+    EXPECT_NEAR(MeasureTextWidth(*font_, "Garage", 64), 2 * MeasureTextWidth(*font_, "Garage", 32), 1.0);
+    EXPECT_EQ(MeasureTextWidth(*font_, "", 32), 0);
+}
+
+TEST_F(UITest, AlignmentPlacesTheBlockAroundTheOrigin) {
+    auto* text = scene.CreateObject("txt", camera)->AddComponent<TextMesh>();
+    text->SetText("Ñandú\nÇa va");
+    text->SetFontSize(40);
+    const Vec2 size = text->SizePixels() / 100;
+    ASSERT_GT(size.x, 0);
+    ASSERT_GT(size.y, 0);
+    struct Case {
+        HorizontalAlignment h;
+        VerticalAlignment v;
+        float minX, maxY;  // expected, in text-block sizes
+    };
+    const Case cases[] = {
+        {HorizontalAlignment::Left, VerticalAlignment::Top, 0, 0},
+        {HorizontalAlignment::Center, VerticalAlignment::Middle, -0.5f, 0.5f},
+        {HorizontalAlignment::Right, VerticalAlignment::Bottom, -1, 1},
+        {HorizontalAlignment::Right, VerticalAlignment::Top, -1, 0},
+    };
+    for (const Case& c : cases) {
+        text->SetAlignment(c.h, c.v);
+        UIRect r = text->LocalBounds();
+        EXPECT_NEAR(r.min.x, c.minX * size.x, 1e-4);
+        EXPECT_NEAR(r.max.y, c.maxY * size.y, 1e-4);
+        // The glyphs lie inside the block, horizontally.
+        UIRect drawn = MeshRect(*text->GetMesh());
+        EXPECT_GE(drawn.min.x, r.min.x - 0.05f);
+        EXPECT_LE(drawn.max.x, r.max.x + 0.05f);
+    }
+    // Lines are aligned one by one: right-aligned lines all end at the origin.
+    text->SetAlignment(HorizontalAlignment::Right, VerticalAlignment::Top);
+    const TextLayout& layout = text->Layout();
+    ASSERT_EQ(layout.lineWidths.size(), 2u);
+    EXPECT_NE(layout.lineWidths[0], layout.lineWidths[1]);
+}
+
+TEST_F(UITest, LongTextWrapsAtSpaces) {
+    auto* text = scene.CreateObject("tutorialText", camera)->AddComponent<TextMesh>();
+    text->SetFontSize(24);
+    text->SetText("Überhole die Autos, um den Nitrotank zu füllen");
+    EXPECT_EQ(text->Layout().lineWidths.size(), 1u);
+    const std::size_t letters = text->GlyphCount();
+    text->SetMaxWidth(200);
+    const TextLayout& layout = text->Layout();
+    EXPECT_GT(layout.lineWidths.size(), 2u);
+    for (float w : layout.lineWidths) EXPECT_LE(w, 200.0f);
+    EXPECT_EQ(text->GlyphCount(), letters) << "wrapping drops no letter";
+    // No-break spaces hold a number and its unit together.
+    text->SetText("Preis: 1\u00A0000\u00A0€");
+    text->SetMaxWidth(10);
+    EXPECT_EQ(text->Layout().lineWidths.size(), 2u);
+}
+
+TEST_F(UITest, MissingGlyphsAndBadBytesDoNotBreakText) {
+    auto* text = scene.CreateObject("txt", camera)->AddComponent<TextMesh>();
+    text->SetText("a\xE4\xB8\xAD\xF0\x9F\x98\x80\xFF" "b");  // a, CJK, emoji, a stray byte, b
+    EXPECT_EQ(text->CodePointCount(), 5u);
+    EXPECT_EQ(text->GlyphCount(), 5u) << "missing letters show as boxes";
+    FontPage& page = font_->PageFor(32);
+    EXPECT_FALSE(page.Glyph(0x4E2D).present);
+    EXPECT_GT(page.Glyph(0x4E2D).advance, 0);
+    text->SetText("");
+    EXPECT_EQ(text->GlyphCount(), 0u);
+    EXPECT_TRUE(text->GetMesh()->indices.empty());
+}
+
+TEST_F(UITest, ShadowAndOutlineDrawUnderTheText) {
+    auto* text = scene.CreateObject("txt", camera)->AddComponent<TextMesh>();
+    text->SetText("GO");
+    text->SetColor(Color(1, 1, 0, 0.5f));
+    const std::size_t glyphs = text->GlyphCount();
+    struct Case {
+        TextEffect effect;
+        std::size_t copies;
+    };
+    for (Case c : {Case{TextEffect::None, 0}, Case{TextEffect::Shadow, 1}, Case{TextEffect::Outline, 8}}) {
+        text->SetEffect(c.effect, Color(0, 0, 0, 0.8f), 2);
+        const Mesh& mesh = *text->GetMesh();
+        ASSERT_EQ(mesh.indices.size(), (c.copies + 1) * glyphs * 6);
+        // Effect quads come first (drawn under), their alpha following the text's.
+        if (c.copies > 0) {
+            EXPECT_FLOAT_EQ(mesh.colors.front().a, 0.8f * 0.5f);
+        }
+        EXPECT_EQ(mesh.colors.back(), Color(1, 1, 0, 0.5f));
+    }
+}
+
+TEST_F(UITest, TextRebuildsOnlyWhenItChanges) {
+    auto* text = scene.CreateObject("distanceTxt", camera)->AddComponent<TextMesh>();
+    text->SetText("1234 m");
+    driver.RunFrame();
+    const Mesh* mesh = text->GetMesh();
+    DataVersion v = mesh->version;
+    driver.RunFrames(3);
+    text->SetText("1234 m");
+    EXPECT_EQ(mesh->version, v);
+    text->SetText("1235 m");
+    EXPECT_GT(mesh->version, v);
+}
+
+TEST_F(UITest, GrowingGlyphPageRefreshesEarlierTexts) {
+    auto* text = scene.CreateObject("txt", camera)->AddComponent<TextMesh>();
+    text->SetFontSize(90);  // a page of its own, filled fast
+    text->SetText("A");
+    FontPage& page = font_->PageFor(90);
+    std::uint32_t generation = page.Generation();
+    // Enough new letters to enlarge the page.
+    for (char32_t c = 0x100; c < 0x180 && page.Generation() == generation; ++c) page.Glyph(c);
+    ASSERT_NE(page.Generation(), generation);
+    driver.RunFrame();
+    const GlyphInfo& a = page.Glyph(U'A');
+    float maxU = 0;
+    for (const Vec2& uv : text->GetMesh()->uv0) maxU = std::max(maxU, uv.x);
+    EXPECT_FLOAT_EQ(maxU, a.uvMax.x);
+}
+
+TEST(FontTest, MissingFontFileFallsBackToTheBuiltInFont) {
+    Log log;
+    log.SetEcho(false);
+    auto font = Font::Load("NoSuchFont.ttf", log);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->IsFallback());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("NoSuchFont.ttf"));
+    // Still readable: letters have glyphs and accents fall back to the base letter.
+    FontPage& page = font->PageFor(24);
+    EXPECT_TRUE(page.Glyph(U'A').hasBitmap);
+    EXPECT_EQ(page.Glyph(0xC9).glyphIndex, page.Glyph(U'E').glyphIndex);
+    EXPECT_GT(MeasureTextWidth(*font, "Straße", 24), MeasureTextWidth(*font, "Stra", 24));
+}
+
+// ---- 2D camera ----
+
+TEST_F(UITest, TheUILayerIsDrawnOnlyByTheUICamera) {
+    Camera& ui = *camera->GetComponent<Camera>();
+    const std::uint32_t uiMask = 1u << scene.LayerFromName("UI");
+    EXPECT_EQ(ui.cullingMask, uiMask);
+    EXPECT_TRUE(ui.orthographic);
+    EXPECT_FLOAT_EQ(ui.orthographicSize, 720 / 200.0f);
+    auto* main = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    driver.RunFrame();
+    EXPECT_EQ(main->cullingMask & uiMask, 0u);
+    EXPECT_NE(main->cullingMask, 0u);
+    // 100 pixels per unit, origin at the screen centre.
+    Vec2 px = OrthographicWorldToScreen(ui, scene.GetDevice(), {1, -2, 5});
+    EXPECT_NEAR(px.x, 740, 1e-3);
+    EXPECT_NEAR(px.y, 160, 1e-3);
+}
+
+}  // namespace
