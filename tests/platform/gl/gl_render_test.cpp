@@ -269,6 +269,26 @@ TEST_F(GlRender, TexturesAndTheirOffsetReachThePixels) {
     EXPECT_TRUE(Near(PixelOf(leftOfFront), {0, 0, 255}, 2));
 }
 
+TEST_F(GlRender, ReflectionStripScrollsWithTheOffset) {
+    // A strip: dark at the bottom, bright (and strongly reflective) at the top.
+    auto strip = std::make_shared<Texture>();
+    strip->width = 1;
+    strip->height = 2;
+    strip->smooth = false;
+    strip->rgba = {0, 0, 0, 255, 255, 255, 255, 255};
+    auto paint = MakeMaterial(ShaderRole::ReflectiveSpecular, Color(0.8f, 0.1f, 0.1f));
+    paint->mainTexture = strip;
+    MeshRenderer* body = Add("body", {0, 1, 4}, {2, 2, 2}, paint);
+    const Vec3 lowerFront{0, 0.5f, 2.9f};  // v below one half on the front face
+    Frame();
+    Rgb plain = PixelOf(lowerFront);
+    body->GetMaterial().mainTextureOffset = {0, 0.5f};
+    Frame();
+    Rgb reflecting = PixelOf(lowerFront);
+    EXPECT_GT(reflecting.g, plain.g + 60) << "the bright half of the strip slid over the paint";
+    EXPECT_TRUE(Reddish(plain));
+}
+
 TEST_F(GlRender, ChangedAndReplacedMeshesAreUploadedAgain) {
     auto material = MakeMaterial(ShaderRole::Unlit, Color::White());
     auto mesh = MakeCube();
