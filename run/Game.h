@@ -1,0 +1,284 @@
+// Game: the run controller on the run root. It builds a run at its creation
+// (pools, the player's car, the first road segments, the heads-up display),
+// drives it every frame in a fixed order, owns the engine sound and ends the
+// run.
+//
+// The class is one, its work is split by concern over several source files:
+//   Game.cpp         setup, frame loop, camera, shake, clock, pause, game over
+//   GameRoad.cpp     road streaming and the roadside plan
+//   GameTraffic.cpp  traffic and barrier spawning
+//   GameInput.cpp    turn and nitro buttons, needle, distance, swipe, tilt
+//   GameCombo.cpp    overtakes, combos and score texts
+//   GamePolice.cpp   police chase
+//   GameRace.cpp     race against opponents, progress bar
+//   GameTutorial.cpp the first run's tutorial
+//
+// References to objects of the run template are plain pointers: they all
+// live below the run root and die with it, together with this controller.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AudioSource.h"
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "platform/template.h"
+#include "run/Biome.h"
+
+namespace engine {
+class Animation;
+class Camera;
+class SceneObject;
+class Sprite;
+class TextMesh;
+class Transform;
+}  // namespace engine
+
+class AlphaControl;
+class Barrier;
+class BreakingSkid;
+class DepthMaskProgress;
+class PlayerCarLow;
+class ScoreFade;
+class Segment;
+class Wehicle;
+class X;
+
+class Game : public engine::Component {
+    ENGINE_CLASS(Game)
+public:
+    // ---- Templates (authored) ----
+    std::vector<engine::Template> playerCar;   // run car per car number
+    std::vector<engine::Template> trafficCar;
+    std::vector<engine::Template> policeCar;
+    std::vector<engine::Template> opponentCar;
+    std::vector<engine::Template> theme1Segments;  // road segment per location
+    engine::Template barrierPrefab;
+    engine::Template skidPrefab;
+    engine::Template scoreFadePrefab;
+    engine::Template policeBarrier;
+
+    // ---- Pools (code) ----
+    std::vector<engine::SceneObject*> poolSegments;
+    std::vector<Segment*> segmentsScript;
+    std::vector<Wehicle*> trafficPool;
+    int trafficPoolSize = 60;
+    std::vector<engine::SceneObject*> policePool;
+    int policePoolSize = 30;
+    std::vector<Wehicle*> opponentPool;
+    int opponentPoolSize = 4;
+    std::vector<Barrier*> barrierPool;
+    int barrierPoolSize = 10;
+    std::vector<BreakingSkid*> skids;
+    std::vector<ScoreFade*> scoreFade;
+
+    // ---- Player and camera ----
+    engine::SceneObject* player = nullptr;
+    PlayerCarLow* carScript = nullptr;
+    engine::Transform* cameraTransform = nullptr;        // authored
+    engine::Camera* gameCamera = nullptr;
+    engine::Transform* normalCameraTransform = nullptr;  // authored
+    engine::Transform* nitroCameraTransform = nullptr;   // authored
+    float screenShake = 0;   // seconds of collision shake left
+    float shakeAmount = 0.1f;
+    engine::Transform* UICameraT = nullptr;              // authored
+
+    // ---- Road progress ----
+    float segmentLength = 32;
+    float environmentSmoothStep = 0;
+    std::vector<Biome> leftBiome;
+    std::vector<Biome> rightBiome;
+    std::vector<int> randomSegments;
+    int meadowLen = 3;
+    int hillLen = 4;
+
+    // ---- Run state ----
+    float timeLeft = 0;
+    float raceDuration = 0;
+    float resultDistanceTraveled = 0;
+    int resultCheckpoints = 0;
+    int resultNitroCollected = 0;
+    int iOvertakes = 0;
+
+    // ---- Heads-up display and windows (authored) ----
+    engine::TextMesh* fps = nullptr;
+    engine::TextMesh* accTxt = nullptr;
+    engine::TextMesh* distanceTxt = nullptr;
+    engine::TextMesh* racePositionTxt = nullptr;
+    engine::TextMesh* timeLeftTxt = nullptr;
+    engine::TextMesh* checkpointCounterTxt = nullptr;
+    engine::TextMesh* sprComboCount = nullptr;
+    engine::SceneObject* timeLeftObj = nullptr;
+    engine::Animation* timeAnimation = nullptr;  // code: on timeLeftTxt's object
+    engine::Sprite* raceProgressSprite = nullptr;
+    std::array<engine::Transform*, 5> raceProgressCarPositions{};
+    engine::SceneObject* finishLine = nullptr;
+    engine::SceneObject* startLine = nullptr;
+    std::array<engine::Sprite*, 2> borderSprite{};
+    std::vector<engine::Color> borderColor;  // one per location
+    engine::Sprite* sprPoliceBar = nullptr;
+    AlphaControl* sirenLeft = nullptr;
+    AlphaControl* sirenRight = nullptr;
+    engine::SceneObject* txtBusted = nullptr;
+    DepthMaskProgress* nitroDepthProgress = nullptr;
+    DepthMaskProgress* multyDepthProgress = nullptr;
+    engine::SceneObject* btnNitro = nullptr;
+    engine::Animation* nitroAnimation = nullptr;
+    engine::SceneObject* btnTurnLeft = nullptr;
+    engine::SceneObject* btnTurnRight = nullptr;
+    engine::SceneObject* btnPause = nullptr;
+    engine::Transform* rpmIndicator = nullptr;
+    engine::SceneObject* settings = nullptr;      // the pause window
+    AlphaControl* darkBG = nullptr;
+    engine::SceneObject* resultScreen = nullptr;  // its parent is activated at the end
+    engine::SceneObject* calibratingWindow = nullptr;
+    engine::TextMesh* calibratingText = nullptr;
+
+    // ---- Sound (authored) ----
+    std::shared_ptr<const engine::AudioClip> sndResult;
+    std::shared_ptr<const engine::AudioClip> carHit2;
+    std::shared_ptr<const engine::AudioClip> sndPullOver;
+    std::shared_ptr<const engine::AudioClip> sndSiren;
+    std::shared_ptr<const engine::AudioClip> sndBusted;
+    AudioSource skidAudio;  // code: the run root's own audio source, kept silent
+
+    // ---- Input ----
+    bool throttle = false;
+    bool brake = false;
+    bool swiped = false;
+    float touchDelta = 0;
+    float previousTouch = -1;
+
+    // ---- Combo ----
+    float comboDuration = 1.5f;
+    float comboMeter = 0;
+    int comboCount = 0;
+
+    // ---- Tutorial ----
+    bool tutorialNitro = false;
+
+    // ---- Police ----
+    float bustedMeter = 0;
+    float bustedDelay = 10;
+    bool busted = false;
+    bool chaseActive = false;
+    int wantedMeter = 0;
+
+    // ---- Race and checkpoints ----
+    float raceDistance = 3000;
+    int checkpointCounter = 0;
+
+    // ---- Operations ----
+    void GameOver();
+    void RestartGame();
+    void ModeGarage();
+    void PauseGame();
+    BreakingSkid* GetInactiveSkid() const;
+    void UpdateCameraPos();
+    bool IsGameOver() const { return gameOver; }
+    float GameDuration() const { return gameDuration; }
+    float DistanceTraveled() const { return distanceTraveled; }
+    float CameraOffset() const { return cameraOffset; }
+    // The run's engine sound event ("Level_Tier1_Engine" ...).
+    const std::string& EngineEventName() const { return engineEvent; }
+    // The engine event of a car number.
+    static std::string EngineEventForCar(int car);
+
+    // Road (GameRoad.cpp).
+    void AddSegment();
+    void GenerateBiomeIfNeeded();
+    std::vector<Biome> GetNewBiomeList(Biome lastBiome);
+    int SegmentsGenerated() const { return segmentsGenerated; }
+    float MoveZ() const { return moveZ; }
+
+    // Traffic (GameTraffic.cpp).
+    void UpdateTraffic();
+    int GetNumOfFrontTraffic() const;
+    void AddTraffic();
+    void AddBarrier();
+    bool IsOpponentInSpawnZone(int spawnLane) const;
+    float SpawnZ() const;
+
+    // Input (GameInput.cpp).
+    void TurnLeftClicked();
+    void TurnRightClicked();
+    void TurnLeftReleased() {}
+    void TurnRightReleased() {}
+    void SwipeLeft() {}
+    void SwipeRight() {}
+    void NitroClicked();
+    void SetSwipe(bool value);
+    void throttlePress() { throttle = true; }
+    void throttlerelease() { throttle = false; }
+    void brakePress() { brake = true; }
+    void brakeRelease() { brake = false; }
+    float GetAcc() const;
+    void Calibrate();
+    void UpdateInput();
+
+    // Combo (GameCombo.cpp).
+    void UpdateCombo();
+    void Overtake();
+
+    // Police (GamePolice.cpp).
+    void UpdatePolice();
+    void AddPolice();
+    bool IsPoliceActive() const;
+
+    // Race (GameRace.cpp).
+    void UpdateRace();
+
+    // ---- Engine callbacks ----
+    void OnCreate() override;
+    void OnDisable() override;
+    void OnFrame() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    X& App() const;
+    void Setup();
+    void UpdateScreenShake();
+    void UpdateNitroGauge();
+    void UpdateEngineSound();
+    void UpdateFPS();
+    void UpdateClock();
+    engine::Routine GameOverAnimation();
+    engine::Routine CalibrationRoutine();
+
+    // Road.
+    int poolSize = 10;
+    int startingSegments = 5;
+    int segmentsGenerated = 0;
+    float moveZ = 0;
+    float lastPlayerZ = 0;
+    float distanceTraveled = 0;
+
+    // Camera.
+    float cameraOffset = 0;
+    float cameraZOffset = 10;
+    float camShake = 0.05f;
+    float shake = 0;
+    float decreaseFactor = 1;
+
+    // Run state.
+    bool gameOver = false;
+    float gameDuration = 0;
+    bool soundsOn = true;
+    std::string engineEvent;
+    int iFps = 0;
+    float fpsTimer = 0;
+
+    // Traffic.
+    float nexTrafficDistance = 0;
+    float distanceBuffer = 0;
+    float addTrafficDistance = 30;
+    float minTrafficDistance = 30;
+    bool addBarrier = false;
+    int lastLane = 0;
+    std::vector<int> usableTraffic;
+};
