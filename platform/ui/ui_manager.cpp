@@ -126,7 +126,7 @@ void UIManager::Move(Pointer& p, Vec2 position) {
     target->SetHeld(cam && target->IsActiveAndEnabled() && Contains(*target, *cam, position, nullptr));
 }
 
-void UIManager::End(int id, Vec2 position, bool press) {
+void UIManager::End(int id, Vec2 position, bool press, bool untrackedTaps) {
     Pointer* p = PointerFor(id, false);
     PressTarget* held = p ? p->target.Get() : nullptr;
     if (p) {
@@ -138,18 +138,23 @@ void UIManager::End(int id, Vec2 position, bool press) {
     if (p) {
         // Pressed only when released over the target it went down on.
         if (held && TargetAt(position) == held) held->Press();
-    } else if (PressTarget* target = TargetAt(position)) {
-        // Down and up within one frame.
-        target->Press();
+    } else if (untrackedTaps) {
+        // A finger put down and lifted within one frame.
+        if (PressTarget* target = TargetAt(position)) target->Press();
     }
 }
 
 void UIManager::OnFrame() {
     Input& in = GetScene().GetInput();
-    Vec2 mouse = in.MousePosition();
-    if (in.GetMouseButtonDown(MouseButton::Left)) Begin(kMouseId, mouse);
-    if (Pointer* p = PointerFor(kMouseId, false); p && in.GetMouseButton(MouseButton::Left)) Move(*p, mouse);
-    if (in.GetMouseButtonUp(MouseButton::Left)) End(kMouseId, mouse, true);
+    // Some hosts report a tap both as a touch and as a mouse click; while
+    // fingers are on the screen (or just lifted) the mouse is left alone so
+    // that a tap presses once.
+    if (in.TouchCount() == 0) {
+        Vec2 mouse = in.MousePosition();
+        if (in.GetMouseButtonDown(MouseButton::Left)) Begin(kMouseId, mouse);
+        if (Pointer* p = PointerFor(kMouseId, false); p && in.GetMouseButton(MouseButton::Left)) Move(*p, mouse);
+        if (in.GetMouseButtonUp(MouseButton::Left)) End(kMouseId, mouse, true, false);
+    }
 
     for (const Touch& t : in.Touches()) {
         switch (t.phase) {
@@ -158,8 +163,8 @@ void UIManager::OnFrame() {
             case TouchPhase::Stationary:
                 if (Pointer* p = PointerFor(t.fingerId, false)) Move(*p, t.position);
                 break;
-            case TouchPhase::Ended: End(t.fingerId, t.position, true); break;
-            case TouchPhase::Canceled: End(t.fingerId, t.position, false); break;
+            case TouchPhase::Ended: End(t.fingerId, t.position, true, true); break;
+            case TouchPhase::Canceled: End(t.fingerId, t.position, false, false); break;
         }
     }
 }

@@ -52,7 +52,9 @@ private:
     Pointer* PointerFor(int id, bool create);
     void Begin(int id, Vec2 position);
     void Move(Pointer& p, Vec2 position);
-    void End(int id, Vec2 position, bool press);
+    // `untrackedTaps`: a release with no pointer down before it (a touch
+    // that began and ended within one frame) still presses.
+    void End(int id, Vec2 position, bool press, bool untrackedTaps);
     bool Contains(PressTarget& target, Camera& cam, Vec2 screenPixels, float* viewDepth);
 
     std::array<Pointer, 11> pointers_{};

@@ -140,6 +140,15 @@ TEST_F(UITest, PointerGesturesPressOnlyWhenReleasedOverTheTarget) {
         {"tap within one frame", [&](ScriptedInput& in, HeadlessDriver& d) {
              in.TouchBegin(1, inside), in.TouchEnd(1, inside), d.RunFrame();
          }, true},
+        {"tap also reported as a click", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.TouchBegin(4, inside), in.MouseMove(inside), in.MouseDown(MouseButton::Left), d.RunFrame();
+             in.TouchEnd(4, inside), in.MouseUp(MouseButton::Left), d.RunFrame();
+         }, true},
+        {"tap, then its click released a frame later", [&](ScriptedInput& in, HeadlessDriver& d) {
+             in.TouchBegin(5, inside), in.MouseMove(inside), in.MouseDown(MouseButton::Left), d.RunFrame();
+             in.TouchEnd(5, inside), d.RunFrame();
+             in.MouseUp(MouseButton::Left), d.RunFrame();
+         }, true},
         {"finger slides off", [&](ScriptedInput& in, HeadlessDriver& d) {
              in.TouchBegin(2, inside), d.RunFrame();
              in.TouchMove(2, outside), d.RunFrame();
