@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless_driver.h"
+#include "platform/recording_renderer.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -748,6 +749,43 @@ TEST_F(UITest, TheUILayerIsDrawnOnlyByTheUICamera) {
     Vec2 px = OrthographicWorldToScreen(ui, scene.GetDevice(), {1, -2, 5});
     EXPECT_NEAR(px.x, 740, 1e-3);
     EXPECT_NEAR(px.y, 160, 1e-3);
+    // The renderer's own projection agrees, so presses land where things are drawn.
+    Vec3 drawn = ui.WorldToScreenPoint({1, -2, 5});
+    EXPECT_NEAR(drawn.x, 740, 1e-2);
+    EXPECT_NEAR(drawn.y, 160, 1e-2);
+}
+
+TEST_F(UITest, TwoDItemsDrawOnlyThroughTheUICameraInDepthOrder) {
+    auto recorder = std::make_unique<RecordingRenderer>();
+    RecordingRenderer* rec = recorder.get();
+    scene.SetRenderer(std::move(recorder));
+    auto* main = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    auto make = [&](const char* name, float z, int depth) {
+        SceneObject* o = scene.CreateObject(name, camera);
+        o->GetTransform().SetLocalPosition({0, 0, z});
+        auto* s = o->AddComponent<Sprite>();
+        s->SetSprite("panel_r16");
+        s->SetDepth(depth);
+        return s;
+    };
+    Sprite* back = make("back", 5, 0);
+    auto* label = scene.CreateObject("label", &back->Object())->AddComponent<TextMesh>();
+    label->SetText("Garage");
+    label->SetDepth(1);
+    Sprite* nearer = make("nearer", 3, 0);
+    Sprite* top = make("top", 8, 2);  // farthest, but its sorting order puts it on top
+    driver.RunFrame();
+
+    const Camera& ui = *camera->GetComponent<Camera>();
+    std::vector<const Component*> order;
+    for (const CameraPass& pass : rec->Queue().Passes()) {
+        if (pass.camera != &ui) continue;
+        for (std::uint32_t i = 0; i < pass.itemCount; ++i) order.push_back(rec->Queue().Items()[pass.firstItem + i].source);
+    }
+    const std::vector<const Component*> expected = {back->Renderer(), nearer->Renderer(), label->Renderer(),
+                                                    top->Renderer()};
+    EXPECT_EQ(order, expected);
+    for (const Component* r : expected) EXPECT_FALSE(rec->Drew(*main, *r));
 }
 
 }  // namespace
