@@ -15,7 +15,21 @@
 //   the receiver. Contacts that end because a collider was disabled or its
 //   object deactivated send no exit.
 // - Layers that the collision matrix keeps apart never touch (checked every
-//   step, so a layer change takes effect at once).
+//   step, so a layer change takes effect at once; touching colliders whose
+//   layers stop colliding part with an exit).
+//
+// Who hears about a contact: the running components (enabled, active, not
+// being destroyed) of the object that holds each collider and then, when
+// that collider sits on a child of its body, those of the body's object.
+// Pairs are delivered in a fixed order (by collider instance id), the side
+// with the older collider first. Solid contacts need a moving (non-kinematic)
+// body on one side; trigger overlaps need a body, moving or kinematic, on one
+// side. A collider that turns into a trigger (or back) starts afresh: the old
+// pair ends without an exit and the new one enters.
+//
+// Game code may write the public fields directly (mass, drag, center, size,
+// ...); the world reads them again before every step. The setters apply at
+// once.
 #pragma once
 
 #include <cstdint>
@@ -46,19 +60,24 @@ public:
     void SetCenter(Vec3 c);
     void SetSize(Vec3 s);
     void SetTrigger(bool trigger);
-    // The body this collider moves with: on its object or the nearest ancestor.
+    // The body this collider moves with: the first body registered with the
+    // world (enabled and active) on its object or an ancestor; null when the
+    // collider is static.
     RigidBody* AttachedBody() const;
 
     void OnEnable() override;
     void OnDisable() override;
 
-    // Backend data, owned by the physics world.
+    // Backend data, owned by the physics world; null while unregistered.
     void* backendData = nullptr;
+    // Changes on every registration, so a contact noted before a collider was
+    // switched off and on again is not taken for one of the new registration.
+    std::uint32_t backendSerial = 0;
 };
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
-// Per-axis freezes.
+// Per-axis freezes (world axes).
 enum Constraint : std::uint8_t {
     kFreezeNone = 0,
     kFreezePositionX = 1 << 0,
@@ -79,11 +98,16 @@ public:
     bool useGravity = false;
     std::uint8_t constraints = kFreezeNone;
 
-    Vec3 Velocity() const;
+    // Velocity of the centre of mass.
+    Vec3 Velocity() const { return motion.velocity; }
     void SetVelocity(Vec3 v);
-    Vec3 AngularVelocity() const;  // radians per second
+    Vec3 AngularVelocity() const { return motion.angularVelocity; }  // radians per second
     void SetAngularVelocity(Vec3 w);
+    // Force and Acceleration accumulate until the next step; Impulse and
+    // VelocityChange change the velocity at once. Kinematic bodies and bodies
+    // that are not registered ignore forces.
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    // The force at the centre of mass plus the torque it makes about it.
     void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
     void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     void SetMass(float m);
@@ -91,9 +115,12 @@ public:
     void SetAngularDrag(float d);
     void SetKinematic(bool kinematic);
     void SetConstraints(std::uint8_t c);
-    // Kinematic moves: reach this placement at the next step.
+    // Kinematic moves: reach this placement at the next step (the world
+    // derives the body's velocity from the move). A moving body jumps there.
     void MovePosition(Vec3 p);
     void MoveRotation(Quat q);
+    // Centre of mass in world space (the volume centre of the solid colliders).
+    Vec3 WorldCenterOfMass() const;
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
@@ -101,7 +128,23 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Motion shared with the physics world: it reads these before every step
+    // and writes the velocities back after it. Game code uses the methods.
+    struct MotionState {
+        Vec3 velocity;
+        Vec3 angularVelocity;
+        Vec3 force;   // world space, accumulated until the next step
+        Vec3 torque;  // world space, about the centre of mass
+        std::optional<Vec3> movePosition;
+        std::optional<Quat> moveRotation;
+    } motion;
+
+    // Backend data, owned by the physics world; null while unregistered.
     void* backendData = nullptr;
+
+private:
+    Vec3 LinearFreezeMask() const;
+    Vec3 AngularFreezeMask() const;
 };
 
 struct ContactPoint {
@@ -116,8 +159,8 @@ struct Contact {
     BoxCollider* otherCollider = nullptr;  // the collider it touches
     SceneObject* otherObject = nullptr;    // the object of otherCollider
     RigidBody* otherBody = nullptr;        // may be null (static collider)
-    Vec3 relativeVelocity;                 // receiver's velocity minus the other's
-    std::vector<ContactPoint> points;      // at least one
+    Vec3 relativeVelocity;                 // receiver's velocity minus the other's, before the step resolved them
+    std::vector<ContactPoint> points;      // at least one, except on exit (none)
     // The first point's normal.
     Vec3 Normal() const { return points.empty() ? Vec3{} : points.front().normal; }
 };
@@ -140,7 +183,12 @@ public:
     virtual void SetLayerCollision(int layerA, int layerB, bool collide) = 0;
     virtual bool LayersCollide(int layerA, int layerB) const = 0;
 
+    // Acceleration of bodies with useGravity; (0, -9.81, 0) at first.
+    virtual void SetGravity(Vec3 g) = 0;
+    virtual Vec3 Gravity() const = 0;
+
     // Nearest non-trigger collider of a layer in the mask along the ray.
+    // Colliders the ray starts inside are not hit.
     virtual std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                               LayerMask mask = kAllLayers) = 0;
 
@@ -151,6 +199,11 @@ public:
     virtual void AddBody(RigidBody& b) = 0;
     virtual void RemoveBody(RigidBody& b) = 0;
     virtual void UpdateBody(RigidBody& b) = 0;
+    // What RigidBody needs the body's mass properties or sleep state for.
+    virtual void AddTorque(RigidBody& b, Vec3 torque, ForceMode mode) = 0;
+    virtual Vec3 WorldCenterOfMass(RigidBody& b) = 0;
+    virtual void SetSleeping(RigidBody& b, bool sleeping) = 0;
+    virtual bool IsSleeping(const RigidBody& b) const = 0;
 };
 
 // The Bullet-backed world.

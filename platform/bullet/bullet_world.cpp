@@ -1,0 +1,1008 @@
+// The physics world on Bullet. Bullet does the collision detection, the
+// contact solving and the integration of positions; this file keeps Bullet in
+// step with the scene:
+//
+// Before each step
+//   - static colliders follow their objects when the game moved them;
+//   - a body whose object the game moved (its transform's change count grew
+//     since our last write) jumps there; kinematic move targets are set;
+//   - forces, gravity and drag change the velocities here, in plain maths,
+//     so the rules of physics.h hold exactly (Bullet's own damping is off);
+//   - triggers on bodies are placed at the body's pose.
+// One Bullet step of exactly the given length (no substeps).
+//   - Right after collision detection, before the solver runs, the contact
+//     points are read: points between colliders whose layers must not touch
+//     are dropped (so they never push), the rest go to the contact tracker.
+// After the step
+//   - body poses and velocities are written back to the scene;
+//   - the contact tracker delivers enter / stay / exit and trigger callbacks.
+//
+// Shapes: each collider has its own box shape. A body's solid colliders make
+// up its shape (the box itself when there is one unrotated collider, else a
+// compound around the centre of mass, which is the volume centre of the
+// boxes). Triggers are separate objects without contact response; those on
+// bodies are placed at the body's pose before every step. Static colliders
+// are sleeping static objects, moved only when their object moves.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/bullet/contact_tracker.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+namespace {
+
+// Collision object tags (user index), to tell a body from a lone collider.
+constexpr int kTagBody = 1;
+constexpr int kTagCollider = 2;
+
+// Broadphase groups. Solid contacts need a moving body on one side; trigger
+// overlaps need any body on one side. Static things never test each other.
+constexpr int kGroupDynamic = 1 << 0;
+constexpr int kGroupKinematic = 1 << 1;
+constexpr int kGroupStatic = 1 << 2;
+constexpr int kGroupStaticTrigger = 1 << 3;
+constexpr int kGroupBodyTrigger = 1 << 4;
+constexpr int kGroupAll = (1 << 5) - 1;
+
+int MaskOf(int group) {
+    switch (group) {
+        case kGroupDynamic: return kGroupAll;
+        case kGroupKinematic: return kGroupDynamic | kGroupStaticTrigger | kGroupBodyTrigger;
+        case kGroupStatic: return kGroupDynamic | kGroupBodyTrigger;
+        case kGroupStaticTrigger: return kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+        case kGroupBodyTrigger: return kGroupAll;
+        default: return 0;
+    }
+}
+
+// Sleep when slower than this (m/s and rad/s) for Bullet's sleep delay.
+constexpr float kSleepLinearSpeed = 0.1f;
+constexpr float kSleepAngularSpeed = 0.1f;
+constexpr float kFriction = 0.6f;
+// Contact solver passes per step. Bodies here are boxes on the road plane
+// that never stack, so fewer passes than Bullet's default of 10 hold them
+// just as well and save a fifth of the step.
+constexpr int kSolverIterations = 6;
+// Smallest half size of a box, so degenerate sizes stay valid shapes.
+constexpr float kMinHalfExtent = 1e-3f;
+// Bullet's default collision margin, reduced for boxes thinner than twice it.
+constexpr float kBoxMargin = 0.04f;
+// Rays longer than this are cut (the broadphase needs an end point).
+constexpr float kMaxRayLength = 1e5f;
+
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+Vec3 LinearFactor(std::uint8_t c) {
+    return {c & kFreezePositionX ? 0.0f : 1.0f, c & kFreezePositionY ? 0.0f : 1.0f, c & kFreezePositionZ ? 0.0f : 1.0f};
+}
+Vec3 AngularFactor(std::uint8_t c) {
+    return {c & kFreezeRotationX ? 0.0f : 1.0f, c & kFreezeRotationY ? 0.0f : 1.0f, c & kFreezeRotationZ ? 0.0f : 1.0f};
+}
+
+struct BodyRecord;
+
+// What the world keeps for one registered BoxCollider.
+struct ColliderRecord {
+    BoxCollider* component = nullptr;
+    const Transform* transform = nullptr;  // of the collider's object, for the per-step checks
+    BodyRecord* body = nullptr;  // the body it moves with; null when static
+    std::size_t index = 0;       // in BulletWorld::colliders_
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and all triggers
+    bool objectInWorld = false;
+    bool inBodyShape = false;  // `shape` is part of its body's collision shape
+    bool built = false;        // has its Bullet form for the current owner
+    // The values the Bullet form was built from.
+    Vec3 center, size, scale;
+    bool trigger = false;
+    std::uint32_t seenCount = 0;  // transform change count at our last look
+    // Placement relative to the body's centre-of-mass frame (body colliders).
+    btTransform local = btTransform::getIdentity();
+
+    int Layer() const { return component->Object().Layer(); }
+};
+
+// What the world keeps for one registered RigidBody.
+struct BodyRecord {
+    RigidBody* component = nullptr;
+    const Transform* transform = nullptr;  // of the body's object
+    std::size_t index = 0;  // in BulletWorld::bodies_
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // when the shape is not a single box
+    std::vector<ColliderRecord*> colliders;     // solid and trigger, in attach order
+    ColliderRecord* singleSolid = nullptr;      // the only solid collider, if exactly one
+    bool inWorld = false;
+    bool shapeDirty = true;
+    Vec3 centerOfMass;                   // in the object's frame, world units
+    btVector3 unitInertia{1, 1, 1};      // principal inertia per unit mass
+    Vec3 scale{1, 1, 1};
+    std::uint32_t seenCount = 0;
+    // Settings the Bullet body was set up with.
+    float mass = 1;
+    bool kinematic = false;
+    std::uint8_t constraints = 0;
+    // Velocities written back after the last step: a difference before the
+    // next one means the game set them (and wakes the body).
+    Vec3 writtenVelocity, writtenAngularVelocity;
+    bool placedThisStep = false;  // moved by us before the step: write back even if asleep
+};
+
+float SafeMass(float m) { return m > 1e-6f ? m : 1e-6f; }
+
+class BulletWorld;
+
+class EngineDispatcher final : public btCollisionDispatcher {
+public:
+    EngineDispatcher(btCollisionConfiguration* config, BulletWorld& owner) : btCollisionDispatcher(config), owner(owner) {}
+    BulletWorld& owner;
+};
+
+class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    EngineDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                        BulletWorld& owner)
+        : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
+    void performDiscreteCollisionDetection() override;
+
+private:
+    BulletWorld& owner_;
+};
+
+BodyRecord* OwnerBodyOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kTagBody) return static_cast<BodyRecord*>(o->getUserPointer());
+    if (o->getUserIndex() == kTagCollider) return static_cast<ColliderRecord*>(o->getUserPointer())->body;
+    return nullptr;
+}
+
+// Keeps the body's own colliders (a trigger on a car and the car) apart,
+// besides the usual group test.
+struct EngineOverlapFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        BodyRecord* b0 = OwnerBodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        BodyRecord* b1 = OwnerBodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return !(b0 && b0 == b1);
+    }
+};
+
+// The collider a contact point or ray hit belongs to.
+ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(s);
+        if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+        s = compound->getChildShape(childIndex);
+    }
+    return static_cast<ColliderRecord*>(s->getUserPointer());
+}
+
+// Collects the broadphase proxies a ray passes.
+struct RayProxyCollector final : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*>* found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+class BulletWorld final : public PhysicsWorld {
+public:
+    BulletWorld() {
+        dispatcher_.setNearCallback(&BulletWorld::NearCallback);
+        world_.setGravity(btVector3(0, 0, 0));  // applied here, per body
+        world_.getSolverInfo().m_numIterations = kSolverIterations;
+        // Static objects sleep and are refreshed by hand when they move.
+        world_.setForceUpdateAllAabbs(false);
+        world_.getPairCache()->setOverlapFilterCallback(&overlapFilter_);
+        collideMasks_.fill(0xFFFFFFFFu);
+    }
+
+    ~BulletWorld() override {
+        // The scene removes everything before it lets the world go; this is
+        // for a world dropped with things still registered. Bodies first, so
+        // their colliders need no shape rebuilt on the way out.
+        while (!bodies_.empty()) RemoveBody(*bodies_.back()->component);
+        while (!colliders_.empty()) RemoveCollider(*colliders_.back()->component);
+    }
+
+    // ---- Stepping ----
+
+    void Step(float seconds) override {
+        if (!(seconds > 0)) return;
+        SyncPlacement(true);
+        ApplyMotion(seconds);
+        tracker_.BeginStep();
+        world_.stepSimulation(seconds, 0, seconds);
+        WriteBack();
+        aabbsStale_ = true;
+        tracker_.Deliver();
+    }
+
+    // ---- Layers and gravity ----
+
+    void SetLayerCollision(int a, int b, bool collide) override {
+        if (a < 0 || a >= Scene::kLayerCount || b < 0 || b >= Scene::kLayerCount) return;
+        if (collide) {
+            collideMasks_[a] |= 1u << b;
+            collideMasks_[b] |= 1u << a;
+        } else {
+            collideMasks_[a] &= ~(1u << b);
+            collideMasks_[b] &= ~(1u << a);
+        }
+    }
+
+    bool LayersCollide(int a, int b) const override {
+        if (a < 0 || a >= Scene::kLayerCount || b < 0 || b >= Scene::kLayerCount) return false;
+        return (collideMasks_[a] >> b) & 1u;
+    }
+
+    void SetGravity(Vec3 g) override { gravity_ = g; }
+    Vec3 Gravity() const override { return gravity_; }
+
+    // ---- Ray casts ----
+
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) override {
+        const Vec3 dir = direction.Normalized();
+        if (dir.LengthSquared() == 0 || !(maxDistance > 0)) return std::nullopt;
+        SyncPlacement(false);
+        RefreshBodyAabbs();
+        const float length = std::min(maxDistance, kMaxRayLength);
+
+        RayProxyCollector collector;
+        rayCandidates_.clear();
+        collector.found = &rayCandidates_;
+        const btVector3 d = ToBt(dir);
+        for (int i = 0; i < 3; ++i) {
+            collector.m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+            collector.m_signs[i] = collector.m_rayDirectionInverse[i] < 0;
+        }
+        collector.m_lambda_max = length;
+        world_.getBroadphase()->rayTest(ToBt(origin), ToBt(origin + dir * length), collector);
+
+        std::optional<RaycastHit> best;
+        auto consider = [&](const ColliderRecord* rec, const btTransform& boxPose) {
+            if (!rec || rec->trigger || !((mask >> rec->Layer()) & 1u)) return;
+            const float bestDistance = best ? best->distance : length;
+            if (auto hit = RayBox(origin, dir, bestDistance, boxPose, rec->shape->getHalfExtentsWithMargin())) {
+                hit->collider = rec->component;
+                best = hit;
+            }
+        };
+        for (const btCollisionObject* o : rayCandidates_) {
+            const btCollisionShape* s = o->getCollisionShape();
+            if (s->isCompound()) {
+                auto* compound = static_cast<const btCompoundShape*>(s);
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    consider(static_cast<const ColliderRecord*>(compound->getChildShape(i)->getUserPointer()),
+                             o->getWorldTransform() * compound->getChildTransform(i));
+            } else {
+                consider(static_cast<const ColliderRecord*>(s->getUserPointer()), o->getWorldTransform());
+            }
+        }
+        return best;
+    }
+
+    // ---- Colliders ----
+
+    void AddCollider(BoxCollider& c) override {
+        if (c.backendData) return;
+        auto rec = std::make_unique<ColliderRecord>();
+        rec->component = &c;
+        rec->transform = &c.GetTransform();
+        rec->index = colliders_.size();
+        c.backendData = rec.get();
+        if (++serial_ == 0) ++serial_;
+        c.backendSerial = serial_;
+        ColliderRecord& r = *rec;
+        colliders_.push_back(std::move(rec));
+        Home(r);
+    }
+
+    void RemoveCollider(BoxCollider& c) override {
+        auto* rec = static_cast<ColliderRecord*>(c.backendData);
+        if (!rec) return;
+        tracker_.Forget(c);
+        Unhome(*rec);
+        c.backendData = nullptr;
+        c.backendSerial = 0;
+        const std::size_t index = rec->index;
+        if (index + 1 != colliders_.size()) {
+            colliders_[index] = std::move(colliders_.back());
+            colliders_[index]->index = index;
+        }
+        colliders_.pop_back();
+    }
+
+    void UpdateCollider(BoxCollider& c) override {
+        if (auto* rec = static_cast<ColliderRecord*>(c.backendData)) Rehome(*rec);
+    }
+
+    // ---- Bodies ----
+
+    void AddBody(RigidBody& b) override {
+        if (b.backendData) return;
+        auto rec = std::make_unique<BodyRecord>();
+        BodyRecord& r = *rec;
+        r.component = &b;
+        r.transform = &b.GetTransform();
+        r.index = bodies_.size();
+        btRigidBody::btRigidBodyConstructionInfo info(SafeMass(b.mass), nullptr, &emptyShape_, btVector3(1, 1, 1));
+        info.m_friction = kFriction;
+        info.m_restitution = 0;
+        info.m_linearDamping = 0;
+        info.m_angularDamping = 0;
+        info.m_linearSleepingThreshold = kSleepLinearSpeed;
+        info.m_angularSleepingThreshold = kSleepAngularSpeed;
+        r.body = std::make_unique<btRigidBody>(info);
+        r.body->setUserPointer(&r);
+        r.body->setUserIndex(kTagBody);
+        r.body->setFlags(0);  // no gyroscopic terms: spinning bodies keep their angular velocity
+        r.body->setLinearVelocity(ToBt(b.motion.velocity));
+        r.body->setAngularVelocity(ToBt(b.motion.angularVelocity));
+        r.writtenVelocity = b.motion.velocity;
+        r.writtenAngularVelocity = b.motion.angularVelocity;
+        r.mass = b.mass;
+        r.kinematic = b.isKinematic;
+        r.constraints = b.constraints;
+        b.backendData = &r;
+        bodies_.push_back(std::move(rec));
+
+        // Registered colliders in the subtree that should now move with it.
+        std::vector<BoxCollider*> below;
+        b.Object().GetComponentsInChildren(below);
+        for (BoxCollider* c : below) {
+            auto* cr = static_cast<ColliderRecord*>(c->backendData);
+            if (cr && cr->body != &r && c->AttachedBody() == &b) Rehome(*cr);
+        }
+    }
+
+    void RemoveBody(RigidBody& b) override {
+        auto* rec = static_cast<BodyRecord*>(b.backendData);
+        if (!rec) return;
+        if (rec->inWorld) world_.removeRigidBody(rec->body.get());
+        rec->inWorld = false;
+        std::vector<ColliderRecord*> orphans = std::move(rec->colliders);
+        rec->colliders.clear();
+        for (ColliderRecord* c : orphans) {
+            RemoveObject(*c);
+            c->body = nullptr;
+        }
+        rec->body.reset();
+        rec->compound.reset();
+        for (ColliderRecord* c : orphans) {
+            c->object.reset();
+            c->shape.reset();
+            c->inBodyShape = false;
+            c->built = false;
+        }
+        b.backendData = nullptr;
+        const std::size_t index = rec->index;
+        if (index + 1 != bodies_.size()) {
+            bodies_[index] = std::move(bodies_.back());
+            bodies_[index]->index = index;
+        }
+        bodies_.pop_back();
+        // The colliders now move with an outer body or stay where they are.
+        for (ColliderRecord* c : orphans) Home(*c);
+    }
+
+    void UpdateBody(RigidBody& b) override {
+        if (auto* rec = static_cast<BodyRecord*>(b.backendData)) ApplySettings(*rec);
+    }
+
+    void AddTorque(RigidBody& b, Vec3 torque, ForceMode mode) override {
+        auto* rec = static_cast<BodyRecord*>(b.backendData);
+        if (!rec || b.isKinematic) return;
+        if (rec->shapeDirty) RebuildBody(*rec);
+        const Vec3 mask = AngularFactor(b.constraints);
+        const btMatrix3x3 rot(rec->body->getWorldTransform().getBasis());
+        switch (mode) {
+            case ForceMode::Force: b.motion.torque += torque; break;
+            case ForceMode::Acceleration: {
+                // Torque that gives this angular acceleration: R I Rᵀ α.
+                const btVector3 inertia = rec->unitInertia * SafeMass(b.mass);
+                const btVector3 local = rot.transpose() * ToBt(torque);
+                b.motion.torque += FromBt(rot * (local * inertia));
+                break;
+            }
+            case ForceMode::Impulse:
+                b.motion.angularVelocity += FromBt(rec->body->getInvInertiaTensorWorld() * ToBt(torque)).Scaled(mask);
+                break;
+            case ForceMode::VelocityChange: b.motion.angularVelocity += torque.Scaled(mask); break;
+        }
+    }
+
+    Vec3 WorldCenterOfMass(RigidBody& b) override {
+        auto* rec = static_cast<BodyRecord*>(b.backendData);
+        const Transform& t = b.GetTransform();
+        if (!rec) return t.Position();
+        if (rec->shapeDirty) RebuildBody(*rec);
+        return t.Position() + t.Rotation() * rec->centerOfMass;
+    }
+
+    void SetSleeping(RigidBody& b, bool sleeping) override {
+        auto* rec = static_cast<BodyRecord*>(b.backendData);
+        if (!rec || b.isKinematic) return;
+        btRigidBody& body = *rec->body;
+        if (sleeping) {
+            body.forceActivationState(ISLAND_SLEEPING);
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            b.motion.velocity = b.motion.angularVelocity = Vec3{};
+            b.motion.force = b.motion.torque = Vec3{};
+            rec->writtenVelocity = rec->writtenAngularVelocity = Vec3{};
+        } else {
+            body.activate(true);
+        }
+    }
+
+    bool IsSleeping(const RigidBody& b) const override {
+        auto* rec = static_cast<const BodyRecord*>(b.backendData);
+        return rec && !rec->kinematic && rec->body->getActivationState() == ISLAND_SLEEPING;
+    }
+
+    // ---- Called back from Bullet ----
+
+    // Before the narrow phase of each pair: layers that must not touch skip
+    // it (the full per-collider check follows in GatherContacts).
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        BulletWorld& self = static_cast<EngineDispatcher&>(dispatcher).owner;
+        const int layer0 = self.SingleLayerOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const int layer1 = self.SingleLayerOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        if (layer0 >= 0 && layer1 >= 0 && !self.LayersCollide(layer0, layer1)) {
+            // Old points would still push in the solver.
+            if (pair.m_algorithm) {
+                self.manifoldScratch_.resize(0);
+                pair.m_algorithm->getAllContactManifolds(self.manifoldScratch_);
+                for (int i = 0; i < self.manifoldScratch_.size(); ++i) self.manifoldScratch_[i]->clearManifold();
+            }
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+
+    // After collision detection, before the solver.
+    void GatherContacts() {
+        btDispatcher& d = *world_.getDispatcher();
+        for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+            btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
+            const btCollisionObject* o0 = m.getBody0();
+            const btCollisionObject* o1 = m.getBody1();
+            for (int p = 0; p < m.getNumContacts();) {
+                const btManifoldPoint& pt = m.getContactPoint(p);
+                ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
+                ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
+                if (!c0 || !c1 || !LayersCollide(c0->Layer(), c1->Layer())) {
+                    m.removeContactPoint(p);  // the last point moves into slot p
+                    continue;
+                }
+                const Vec3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+                tracker_.AddPoint(*c0->component, *c1->component, c0->trigger || c1->trigger, point,
+                                  FromBt(pt.m_normalWorldOnB), pt.getDistance(), VelocityOf(*c0) - VelocityOf(*c1));
+                ++p;
+            }
+        }
+    }
+
+private:
+    // ---- Keeping Bullet in step with the scene ----
+
+    // Game-side changes of placement and shape, before a step or a ray cast
+    // (which does not care about mass or freezes).
+    void SyncPlacement(bool withSettings) {
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
+            ColliderRecord& rec = *colliders_[i];
+            BoxCollider& c = *rec.component;
+            const Transform& t = *rec.transform;
+            const bool fieldsChanged = rec.built && (c.center != rec.center || c.size != rec.size || c.isTrigger != rec.trigger);
+            if (!rec.body) {
+                if (!rec.built) {
+                    BuildStatic(rec);
+                } else if (fieldsChanged || t.ChangeCount() != rec.seenCount) {
+                    // Moved, re-parented (perhaps under a body), rescaled or reshaped.
+                    if (c.AttachedBody() || fieldsChanged || t.LossyScale() != rec.scale) {
+                        Rehome(rec);
+                        if (!rec.body) BuildStatic(rec);
+                    } else {
+                        PlaceStatic(rec);
+                    }
+                }
+            } else {
+                BodyRecord& body = *rec.body;
+                if (body.shapeDirty) continue;  // the rebuild looks at everything
+                // Our own writes move the body and its colliders alike; a
+                // difference means the collider moved relative to the body.
+                const std::uint32_t bodyDelta = body.transform->ChangeCount() - body.seenCount;
+                const std::uint32_t ownDelta = t.ChangeCount() - rec.seenCount;
+                if (fieldsChanged || ownDelta != bodyDelta) {
+                    if (c.AttachedBody() != body.component) {
+                        Rehome(rec);  // to another body (rebuilt below) or static
+                        if (!rec.body) BuildStatic(rec);
+                    } else {
+                        body.shapeDirty = true;
+                    }
+                }
+            }
+        }
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            BodyRecord& b = *bodies_[i];
+            if (withSettings) ApplySettings(b);
+            const Transform& t = *b.transform;
+            if (b.shapeDirty)
+                RebuildBody(b);
+            else if (t.ChangeCount() != b.seenCount) {
+                if (t.LossyScale() != b.scale)
+                    RebuildBody(b);
+                else
+                    Teleport(b);
+            }
+        }
+    }
+
+    // Settings read from the component's fields.
+    void ApplySettings(BodyRecord& b) {
+        const RigidBody& rb = *b.component;
+        if (rb.isKinematic != b.kinematic) {
+            b.kinematic = rb.isKinematic;
+            b.mass = rb.mass;
+            b.shapeDirty = true;  // different broadphase group and mass set-up
+        } else if (rb.mass != b.mass) {
+            b.mass = rb.mass;
+            if (!b.kinematic && !b.shapeDirty) {
+                b.body->setMassProps(SafeMass(b.mass), b.unitInertia * SafeMass(b.mass));
+                b.body->updateInertiaTensor();
+            }
+        }
+        if (rb.constraints != b.constraints) {
+            b.constraints = rb.constraints;
+            b.body->setLinearFactor(ToBt(LinearFactor(b.constraints)));
+            b.body->setAngularFactor(ToBt(AngularFactor(b.constraints)));
+        }
+    }
+
+    // Forces, gravity, drag and kinematic targets, before the step.
+    void ApplyMotion(float dt) {
+        for (const auto& bp : bodies_) {
+            BodyRecord& b = *bp;
+            RigidBody& rb = *b.component;
+            btRigidBody& body = *b.body;
+            RigidBody::MotionState& m = rb.motion;
+            if (b.kinematic) {
+                if (m.movePosition || m.moveRotation) {
+                    const Transform& t = rb.GetTransform();
+                    const Quat r = m.moveRotation.value_or(t.Rotation());
+                    const Vec3 p = m.movePosition.value_or(t.Position());
+                    // Only the pose: Bullet derives the velocity from the move.
+                    body.setWorldTransform(ToBt(p + r * b.centerOfMass, r));
+                    b.placedThisStep = true;
+                }
+            } else {
+                if (m.movePosition || m.moveRotation) {
+                    const Transform& t = rb.GetTransform();
+                    const Quat r = m.moveRotation.value_or(t.Rotation());
+                    const Vec3 p = m.movePosition.value_or(t.Position());
+                    PlaceBody(b, ToBt(p + r * b.centerOfMass, r));
+                }
+                const bool pushed = m.force != Vec3{} || m.torque != Vec3{} || m.velocity != b.writtenVelocity ||
+                                    m.angularVelocity != b.writtenAngularVelocity;
+                if (pushed && !body.isActive()) body.activate(true);
+                if (body.isActive()) {
+                    btVector3 v = ToBt(m.velocity);
+                    btVector3 w = ToBt(m.angularVelocity);
+                    v += ToBt(m.force) * (body.getInvMass() * dt);
+                    if (rb.useGravity) v += ToBt(gravity_) * dt;
+                    w += body.getInvInertiaTensorWorld() * ToBt(m.torque) * dt;
+                    v *= btScalar(1) / (btScalar(1) + std::max(0.0f, rb.drag) * dt);
+                    w *= btScalar(1) / (btScalar(1) + std::max(0.0f, rb.angularDrag) * dt);
+                    body.setLinearVelocity(v * body.getLinearFactor());
+                    body.setAngularVelocity(w * body.getAngularFactor());
+                }
+            }
+            m.force = m.torque = Vec3{};
+            m.movePosition.reset();
+            m.moveRotation.reset();
+            PlaceTriggers(b);
+        }
+    }
+
+    // Poses and velocities back to the scene, after the step.
+    void WriteBack() {
+        for (const auto& bp : bodies_) {
+            BodyRecord& b = *bp;
+            RigidBody& rb = *b.component;
+            btRigidBody& body = *b.body;
+            rb.motion.velocity = FromBt(body.getLinearVelocity());
+            rb.motion.angularVelocity = FromBt(body.getAngularVelocity());
+            b.writtenVelocity = rb.motion.velocity;
+            b.writtenAngularVelocity = rb.motion.angularVelocity;
+            const bool moved = b.kinematic ? b.placedThisStep : (body.isActive() || b.placedThisStep);
+            b.placedThisStep = false;
+            if (!moved || !b.inWorld) continue;
+            Transform& t = rb.GetTransform();
+            const btTransform& pose = body.getWorldTransform();
+            const Quat r = FromBt(pose.getRotation());
+            const Vec3 p = FromBt(pose.getOrigin()) - r * b.centerOfMass;
+            if (p != t.Position() || r != t.Rotation()) t.SetPositionAndRotation(p, r);
+            NoteSeen(b);
+        }
+    }
+
+    // Ray casts after a step see where the bodies went, not where they were
+    // when the step began.
+    void RefreshBodyAabbs() {
+        if (!aabbsStale_) return;
+        aabbsStale_ = false;
+        for (const auto& b : bodies_)
+            if (b->inWorld && b->body->isActive()) world_.updateSingleAabb(b->body.get());
+    }
+
+    // ---- Colliders: where they belong and their Bullet form ----
+
+    // Attaches a collider to its body, or leaves it static (built at the next sync).
+    void Home(ColliderRecord& rec) {
+        rec.built = false;
+        if (RigidBody* owner = rec.component->AttachedBody()) {
+            auto* body = static_cast<BodyRecord*>(owner->backendData);
+            rec.body = body;
+            body->colliders.push_back(&rec);
+            body->shapeDirty = true;
+        } else {
+            rec.body = nullptr;
+        }
+    }
+
+    // Takes away a collider's Bullet form and detaches it from its body.
+    void Unhome(ColliderRecord& rec) {
+        RemoveObject(rec);
+        if (BodyRecord* body = rec.body) {
+            std::erase(body->colliders, &rec);
+            rec.body = nullptr;
+            // The body's shape refers to this box: rebuild it before the box goes.
+            if (rec.inBodyShape)
+                RebuildBody(*body);
+            else
+                body->shapeDirty = true;
+        }
+        rec.object.reset();
+        rec.shape.reset();
+        rec.inBodyShape = false;
+        rec.built = false;
+    }
+
+    void Rehome(ColliderRecord& rec) {
+        Unhome(rec);
+        Home(rec);
+    }
+
+    void RemoveObject(ColliderRecord& rec) {
+        if (rec.objectInWorld) world_.removeCollisionObject(rec.object.get());
+        rec.objectInWorld = false;
+    }
+
+    // A fresh box for the collider at its current size; also notes the
+    // values it was built from.
+    void MakeShape(ColliderRecord& rec) {
+        const BoxCollider& c = *rec.component;
+        const Vec3 scale = c.GetTransform().LossyScale();
+        Vec3 half = Abs(c.size.Scaled(scale)) * 0.5f;
+        half = {std::max(half.x, kMinHalfExtent), std::max(half.y, kMinHalfExtent), std::max(half.z, kMinHalfExtent)};
+        rec.shape = std::make_unique<btBoxShape>(ToBt(half));
+        rec.shape->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
+        rec.shape->setUserPointer(&rec);
+        rec.center = c.center;
+        rec.size = c.size;
+        rec.scale = scale;
+        rec.trigger = c.isTrigger;
+    }
+
+    void MakeObject(ColliderRecord& rec, int flags, const btTransform& pose) {
+        rec.object = std::make_unique<btCollisionObject>();
+        rec.object->setCollisionShape(rec.shape.get());
+        rec.object->setUserPointer(&rec);
+        rec.object->setUserIndex(kTagCollider);
+        rec.object->setCollisionFlags(flags | (rec.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        rec.object->setFriction(kFriction);
+        rec.object->setWorldTransform(pose);
+        rec.object->setInterpolationWorldTransform(pose);
+    }
+
+    static btTransform StaticPose(const ColliderRecord& rec) {
+        const Transform& t = rec.component->GetTransform();
+        return ToBt(t.TransformPoint(rec.component->center), t.Rotation());
+    }
+
+    void BuildStatic(ColliderRecord& rec) {
+        RemoveObject(rec);
+        MakeShape(rec);
+        MakeObject(rec, btCollisionObject::CF_STATIC_OBJECT, StaticPose(rec));
+        const int group = rec.trigger ? kGroupStaticTrigger : kGroupStatic;
+        world_.addCollisionObject(rec.object.get(), group, MaskOf(group));
+        rec.object->forceActivationState(ISLAND_SLEEPING);
+        rec.objectInWorld = true;
+        rec.built = true;
+        rec.seenCount = rec.component->GetTransform().ChangeCount();
+    }
+
+    void PlaceStatic(ColliderRecord& rec) {
+        const btTransform pose = StaticPose(rec);
+        rec.object->setWorldTransform(pose);
+        rec.object->setInterpolationWorldTransform(pose);
+        world_.updateSingleAabb(rec.object.get());
+        rec.seenCount = rec.component->GetTransform().ChangeCount();
+    }
+
+    // ---- Bodies: shape, placement ----
+
+    // Rebuilds the body's shape, centre of mass and inertia from its
+    // colliders as they are now, and places it where its object is.
+    void RebuildBody(BodyRecord& b) {
+        if (b.inWorld) world_.removeRigidBody(b.body.get());
+        b.inWorld = false;
+        RigidBody& rb = *b.component;
+        const Transform& t = rb.GetTransform();
+        const Vec3 bodyPos = t.Position();
+        const Quat bodyRot = t.Rotation();
+        const Quat toBody = bodyRot.Inverse();
+
+        // Each collider's box relative to the body's object, in world units.
+        struct Box {
+            ColliderRecord* rec;
+            Vec3 pos;
+            Quat rot;
+            Vec3 half;
+        };
+        std::vector<Box> boxes;
+        boxes.reserve(b.colliders.size());
+        for (ColliderRecord* rec : b.colliders) {
+            RemoveObject(*rec);
+            rec->object.reset();
+            MakeShape(*rec);
+            const Transform& ct = rec->component->GetTransform();
+            boxes.push_back({rec, toBody * (ct.TransformPoint(rec->component->center) - bodyPos),
+                             (toBody * ct.Rotation()).Normalized(), FromBt(rec->shape->getHalfExtentsWithMargin())});
+        }
+
+        // Centre of mass: volume centre of the solid boxes.
+        float volume = 0;
+        Vec3 weighted;
+        int solids = 0;
+        for (const Box& box : boxes) {
+            if (box.rec->trigger) continue;
+            const float v = 8 * box.half.x * box.half.y * box.half.z;
+            volume += v;
+            weighted += box.pos * v;
+            ++solids;
+        }
+        b.centerOfMass = solids ? weighted / volume : Vec3{};
+
+        // Inertia per unit mass about the centre of mass (boxes by volume
+        // share, moved by the parallel-axis rule). Bullet takes principal
+        // values along the body's axes; the diagonal is close enough for
+        // boxes that are not wildly off-axis.
+        btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        for (const Box& box : boxes) {
+            if (box.rec->trigger) continue;
+            const float share = (8 * box.half.x * box.half.y * box.half.z) / volume;
+            const Vec3 s = box.half * 2.0f;
+            const btMatrix3x3 own(share * (s.y * s.y + s.z * s.z) / 12, 0, 0, 0, share * (s.x * s.x + s.z * s.z) / 12, 0, 0, 0,
+                                  share * (s.x * s.x + s.y * s.y) / 12);
+            const btMatrix3x3 r(ToBt(box.rot));
+            const btVector3 d = ToBt(box.pos - b.centerOfMass);
+            const btMatrix3x3 shift(share * (d.dot(d) - d.x() * d.x()), -share * d.x() * d.y(), -share * d.x() * d.z(),
+                                    -share * d.y() * d.x(), share * (d.dot(d) - d.y() * d.y()), -share * d.y() * d.z(),
+                                    -share * d.z() * d.x(), -share * d.z() * d.y(), share * (d.dot(d) - d.z() * d.z()));
+            inertia = inertia + r * own * r.transpose() + shift;
+        }
+        if (solids)
+            b.unitInertia = btVector3(inertia[0][0], inertia[1][1], inertia[2][2]);
+        else
+            b.unitInertia = btVector3(1, 1, 1) / 6;  // a unit cube
+        for (int i = 0; i < 3; ++i) b.unitInertia[i] = std::max(b.unitInertia[i], btScalar(1e-6));
+
+        // The shape.
+        b.compound.reset();
+        b.singleSolid = nullptr;
+        const btCollisionShape* shape = &emptyShape_;
+        ColliderRecord* only = nullptr;
+        for (const Box& box : boxes)
+            if (!box.rec->trigger) only = box.rec;
+        const Box* onlyBox = nullptr;
+        for (const Box& box : boxes)
+            if (box.rec == only) onlyBox = &box;
+        if (solids == 1 && std::fabs(onlyBox->rot.w) > 0.999999f) {
+            shape = only->shape.get();
+            only->inBodyShape = true;
+        } else if (solids > 0) {
+            b.compound = std::make_unique<btCompoundShape>(true, solids);
+            for (const Box& box : boxes) {
+                if (box.rec->trigger) continue;
+                b.compound->addChildShape(ToBt(box.pos - b.centerOfMass, box.rot), box.rec->shape.get());
+                box.rec->inBodyShape = true;
+            }
+            shape = b.compound.get();
+        }
+        if (solids == 1) b.singleSolid = only;
+        for (const Box& box : boxes) box.rec->local = ToBt(box.pos - b.centerOfMass, box.rot);
+
+        btRigidBody& body = *b.body;
+        body.setCollisionShape(const_cast<btCollisionShape*>(shape));
+        b.kinematic = rb.isKinematic;
+        b.mass = rb.mass;
+        b.constraints = rb.constraints;
+        int group;
+        if (b.kinematic) {
+            body.setMassProps(0, btVector3(0, 0, 0));
+            body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                                   ~btCollisionObject::CF_STATIC_OBJECT);
+            body.forceActivationState(DISABLE_DEACTIVATION);
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            group = kGroupKinematic;
+        } else {
+            body.setMassProps(SafeMass(b.mass), b.unitInertia * SafeMass(b.mass));
+            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+            group = kGroupDynamic;
+        }
+        body.setLinearFactor(ToBt(LinearFactor(b.constraints)));
+        body.setAngularFactor(ToBt(AngularFactor(b.constraints)));
+        const btTransform pose = ToBt(bodyPos + bodyRot * b.centerOfMass, bodyRot);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        body.updateInertiaTensor();
+        world_.addRigidBody(&body, group, solids ? MaskOf(group) : 0);
+        b.inWorld = true;
+        if (!b.kinematic) body.activate(true);
+
+        // Triggers: objects of their own that follow the body.
+        for (const Box& box : boxes) {
+            ColliderRecord& rec = *box.rec;
+            if (rec.trigger) {
+                MakeObject(rec, btCollisionObject::CF_KINEMATIC_OBJECT, pose * rec.local);
+                world_.addCollisionObject(rec.object.get(), kGroupBodyTrigger, MaskOf(kGroupBodyTrigger));
+                rec.object->forceActivationState(DISABLE_DEACTIVATION);
+                rec.objectInWorld = true;
+            }
+            rec.built = true;
+        }
+        b.scale = t.LossyScale();
+        b.shapeDirty = false;
+        NoteSeen(b);
+    }
+
+    // Jump to where the game put the object, keeping the velocity.
+    void Teleport(BodyRecord& b) {
+        const Transform& t = b.component->GetTransform();
+        PlaceBody(b, ToBt(t.Position() + t.Rotation() * b.centerOfMass, t.Rotation()));
+        NoteSeen(b);
+    }
+
+    void PlaceBody(BodyRecord& b, const btTransform& pose) {
+        btRigidBody& body = *b.body;
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.updateInertiaTensor();
+        if (!b.kinematic) body.activate(true);
+        if (b.inWorld) world_.updateSingleAabb(&body);
+        b.placedThisStep = true;
+    }
+
+    void PlaceTriggers(BodyRecord& b) {
+        const btTransform& pose = b.body->getWorldTransform();
+        for (ColliderRecord* rec : b.colliders)
+            if (rec->objectInWorld) {
+                const btTransform p = pose * rec->local;
+                rec->object->setWorldTransform(p);
+                rec->object->setInterpolationWorldTransform(p);
+            }
+    }
+
+    // Notes the change counts right after we placed a body, so our own
+    // writes are not taken for the game's.
+    static void NoteSeen(BodyRecord& b) {
+        b.seenCount = b.transform->ChangeCount();
+        for (ColliderRecord* rec : b.colliders) rec->seenCount = rec->transform->ChangeCount();
+    }
+
+    // ---- Small helpers ----
+
+    // The layer of a collision object when all of it is on one layer, else -1.
+    int SingleLayerOf(const btCollisionObject* o) const {
+        if (o->getUserIndex() == kTagCollider) return static_cast<const ColliderRecord*>(o->getUserPointer())->Layer();
+        if (o->getUserIndex() == kTagBody) {
+            const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+            return b->singleSolid ? b->singleSolid->Layer() : -1;
+        }
+        return -1;
+    }
+
+    static Vec3 VelocityOf(const ColliderRecord& rec) {
+        return rec.body ? FromBt(rec.body->body->getLinearVelocity()) : Vec3{};
+    }
+
+    // Ray against a box (slab test in the box's frame). Misses when the ray
+    // starts inside or the hit is farther than maxDistance.
+    static std::optional<RaycastHit> RayBox(Vec3 origin, Vec3 dir, float maxDistance, const btTransform& pose,
+                                            const btVector3& half) {
+        const btMatrix3x3& basis = pose.getBasis();
+        const btVector3 o = basis.transpose() * (ToBt(origin) - pose.getOrigin());
+        const btVector3 d = basis.transpose() * ToBt(dir);
+        float enter = -std::numeric_limits<float>::infinity();
+        float exit = std::numeric_limits<float>::infinity();
+        int enterAxis = -1;
+        float enterSign = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (o[i] < -half[i] || o[i] > half[i]) return std::nullopt;
+                continue;
+            }
+            float t0 = (-half[i] - o[i]) / d[i];
+            float t1 = (half[i] - o[i]) / d[i];
+            // The face the ray comes in through faces against the ray.
+            float sign = d[i] > 0 ? -1.0f : 1.0f;
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                enterAxis = i;
+                enterSign = sign;
+            }
+            exit = std::min(exit, t1);
+        }
+        if (enterAxis < 0 || enter > exit || enter < 0 || enter > maxDistance) return std::nullopt;
+        btVector3 localNormal(0, 0, 0);
+        localNormal[enterAxis] = enterSign;
+        RaycastHit hit;
+        hit.distance = enter;
+        hit.point = origin + dir * enter;
+        hit.normal = FromBt(basis * localNormal);
+        return hit;
+    }
+
+    // Declared in the order Bullet needs them built (and torn down in reverse).
+    btDefaultCollisionConfiguration config_;
+    EngineDispatcher dispatcher_{&config_, *this};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    EngineOverlapFilter overlapFilter_;
+    btCompoundShape emptyShape_{false, 0};  // the shape of bodies without solid colliders
+    EngineDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_, *this};
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::array<std::uint32_t, Scene::kLayerCount> collideMasks_{};
+    Vec3 gravity_{0, -9.81f, 0};
+    std::uint32_t serial_ = 0;
+    bool aabbsStale_ = false;
+    ContactTracker tracker_;
+    btManifoldArray manifoldScratch_;
+    std::vector<const btCollisionObject*> rayCandidates_;
+};
+
+void EngineDynamicsWorld::performDiscreteCollisionDetection() {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    owner_.GatherContacts();
+}
+
+}  // namespace
+
+std::unique_ptr<PhysicsWorld> CreatePhysicsWorld(Scene& /*scene*/) { return std::make_unique<BulletWorld>(); }
+
+}  // namespace engine
