@@ -2,8 +2,10 @@
 //
 // Two ways to make sound: voices that play a clip (music, one-shot effects)
 // and the event middleware (named events such as an engine loop, with named
-// parameters such as "RPM"). The headless backend records everything it is
-// asked to do, so tests can read what a run would have played.
+// parameters such as "RPM"). Content defines the events at start-up: each
+// names a clip or the synthesized engine sound of a tier. The headless
+// backend records everything it is asked to do, so tests can read what a run
+// would have played; the desktop backend mixes and plays it.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,19 @@ struct AudioClip {
 
 using VoiceId = std::uint32_t;
 
+// What an event plays when it is posted.
+struct AudioEventDefinition {
+    std::string name;
+    // A clip to play ...
+    std::shared_ptr<const AudioClip> clip;
+    // ... or, when no clip is given, the synthesized engine sound of this
+    // tier (1 small four-cylinder, 2 six-cylinder, 3 big eight-cylinder),
+    // whose pitch and loudness follow the event's "RPM" parameter.
+    int engineTier = 1;
+    bool loop = false;
+    float volume = 1.0f;
+};
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -38,10 +53,19 @@ public:
     virtual bool IsPlaying(VoiceId voice) const = 0;
 
     // Event middleware. `emitter` is the instance id of the posting object.
+    // An event plays once per emitter while it loops: posting a looping event
+    // that the emitter already plays keeps the one that plays. Parameters
+    // belong to the emitter and apply to its playing and later events.
+    // Posting an event nobody defined makes no sound.
+    virtual void DefineEvent(AudioEventDefinition definition) = 0;
     virtual void PostEvent(std::string_view event, int emitter) = 0;
     virtual void StopEvent(std::string_view event, int emitter) = 0;
     virtual void SetParameter(std::string_view parameter, float value, int emitter) = 0;
-    // The middleware's root: while off, events make no sound.
+    // The middleware's root: while it is off no event makes a sound. Looping
+    // events keep running silently (posted before or while it is off) and are
+    // heard again when it comes back on, as a sound switched off and on in the
+    // settings, or a browser tab left and re-entered, expects; one-shot events
+    // posted while it is off are dropped.
     virtual void SetEventsEnabled(bool enabled) = 0;
 
     // Pauses all output (application paused or focus lost).
@@ -63,6 +87,7 @@ public:
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId, float) override {}
     bool IsPlaying(VoiceId voice) const override;
+    void DefineEvent(AudioEventDefinition definition) override;
     void PostEvent(std::string_view event, int emitter) override;
     void StopEvent(std::string_view event, int emitter) override;
     void SetParameter(std::string_view parameter, float value, int emitter) override;
@@ -75,6 +100,7 @@ public:
     // The last value set for a parameter, or `fallback`.
     float LastParameter(std::string_view parameter, float fallback = 0) const;
     bool EventsEnabled() const { return eventsEnabled_; }
+    bool IsEventDefined(std::string_view event) const;
     bool Paused() const { return paused_; }
     void Clear() { calls_.clear(); }
 
@@ -87,6 +113,7 @@ private:
     };
     std::vector<Call> calls_;
     std::vector<Voice> voices_;
+    std::vector<std::string> definedEvents_;
     VoiceId nextVoice_ = 1;
     bool eventsEnabled_ = true;
     bool paused_ = false;

@@ -30,6 +30,14 @@ bool RecordingAudio::IsPlaying(VoiceId voice) const {
     return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
 }
 
+void RecordingAudio::DefineEvent(AudioEventDefinition definition) {
+    if (!IsEventDefined(definition.name)) definedEvents_.push_back(std::move(definition.name));
+}
+
+bool RecordingAudio::IsEventDefined(std::string_view event) const {
+    return std::find(definedEvents_.begin(), definedEvents_.end(), event) != definedEvents_.end();
+}
+
 void RecordingAudio::PostEvent(std::string_view event, int emitter) {
     Record({Call::Kind::PostEvent, std::string(event), 0, emitter, true});
 }
