@@ -96,6 +96,12 @@ void Sprite::SetFillDirection(FillDirection direction, bool reversed) {
     Changed(true);
 }
 
+void Sprite::SetFillOrigin(float degrees) {
+    if (degrees == shape_.fillOriginDegrees) return;
+    shape_.fillOriginDegrees = degrees;
+    Changed(true);
+}
+
 void Sprite::SetColor(Color c) {
     if (c == color_) return;
     color_ = c;
@@ -178,10 +184,18 @@ void Sprite::Update() {
             warnedMissing_ = true;
         }
         quads_.clear();
-        if (def_) BuildSpriteQuads(*def_, shape_, color_, quads_);
-        WriteQuads(*mesh_, quads_);
+        triangles_.clear();
+        if (def_ && IsRadialFill(shape_)) {
+            BuildRadialFill(*def_, shape_, triangles_);
+            WriteTriangles(*mesh_, triangles_, color_);
+        } else {
+            if (def_) BuildSpriteQuads(*def_, shape_, color_, quads_);
+            WriteQuads(*mesh_, quads_);
+        }
         if (haveAtlas && r.SharedMaterial() != atlas_->GetMaterial()) r.SetSharedMaterial(atlas_->GetMaterial());
         geometryDirty_ = false;
+    } else if (!triangles_.empty()) {
+        WriteUniformColor(*mesh_, color_);
     } else {
         for (UIQuad& q : quads_) q.color = color_;
         WriteQuadColors(*mesh_, quads_);

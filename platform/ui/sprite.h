@@ -1,7 +1,8 @@
 // Sprite: a picture from a sprite atlas by name, drawn on the 2D camera.
 // Plain (stretched to its size), 9-sliced (borders keep their pixel size;
-// set the size in pixels), and clipped (a fill amount 0..1 across or up:
-// a bar at 0.4 shows its left 40 %). Colour with alpha, scale, pivot.
+// set the size in pixels), and clipped (a fill amount 0..1 across, up or
+// round: a bar at 0.4 shows its left 40 %, a radial gauge at 0.25 a quarter
+// of its circle). Colour with alpha, scale, pivot.
 //
 // The sprite writes its quads into a mesh on a MeshRenderer of its object
 // (one is added when the object has no free one) with the atlas's shared
@@ -51,6 +52,8 @@ public:
     void SetFillAmount(float amount);
     float FillAmount() const { return shape_.fillAmount; }
     void SetFillDirection(FillDirection direction, bool reversed = false);
+    // Where a radial fill starts, degrees clockwise from the top.
+    void SetFillOrigin(float degrees);
     const SpriteShape& Shape() const { return shape_; }
 
     Color GetColor() const override { return color_; }
@@ -91,6 +94,7 @@ private:
     MeshRenderer* renderer_ = nullptr;
     std::shared_ptr<Mesh> mesh_;
     std::vector<UIQuad> quads_;
+    std::vector<UIVertex> triangles_;  // a radial fill
     bool geometryDirty_ = true;
     bool colorDirty_ = true;
 };

@@ -85,7 +85,7 @@ void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color colo
         out.push_back({{x0, y0}, {x1, y1}, def.uvMin, def.uvMax, color});
     }
 
-    if (fill < 1) {
+    if (fill < 1 && shape.fillDirection != FillDirection::Radial) {
         bool vertical = shape.fillDirection == FillDirection::Vertical;
         float lo = vertical ? y0 : x0, hi = vertical ? y1 : x1;
         float keep = (hi - lo) * fill;
@@ -113,6 +113,85 @@ void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color colo
                 std::swap(q.uvMin.y, q.uvMax.y);
             }
         }
+}
+
+bool IsRadialFill(const SpriteShape& shape) {
+    return shape.fillDirection == FillDirection::Radial && shape.fillAmount < 1;
+}
+
+void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector<UIVertex>& out) {
+    Vec2 signedSize = SpriteDrawnSize(def, shape);
+    Vec2 size(std::fabs(signedSize.x) / kUIPixelsPerUnit, std::fabs(signedSize.y) / kUIPixelsPerUnit);
+    float fill = Clamp01(shape.fillAmount);
+    if (size.x <= 0 || size.y <= 0 || fill <= 0) return;
+    const float x0 = -shape.pivot.x * size.x, y0 = -shape.pivot.y * size.y;
+    const float x1 = x0 + size.x, y1 = y0 + size.y;
+    const Vec2 c((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+    const float sx = signedSize.x < 0 ? -1.0f : 1.0f, sy = signedSize.y < 0 ? -1.0f : 1.0f;
+
+    // Angles in degrees clockwise from the top; the sector runs from `from` to `to`.
+    float from = shape.fillOriginDegrees, to = from + fill * 360;
+    if (shape.fillReversed) from -= fill * 360, to -= fill * 360;
+    // Where the ray from the centre at angle a leaves the rectangle.
+    auto edge = [&](float a) {
+        Vec2 d(std::sin(a * kDegToRad), std::cos(a * kDegToRad));
+        float t = 1e30f;
+        if (d.x > 1e-7f) t = std::min(t, (x1 - c.x) / d.x);
+        if (d.x < -1e-7f) t = std::min(t, (x0 - c.x) / d.x);
+        if (d.y > 1e-7f) t = std::min(t, (y1 - c.y) / d.y);
+        if (d.y < -1e-7f) t = std::min(t, (y0 - c.y) / d.y);
+        return c + d * t;
+    };
+    auto vertex = [&](Vec2 p) {
+        Vec2 uv(def.uvMin.x + (p.x - x0) / size.x * (def.uvMax.x - def.uvMin.x),
+                def.uvMin.y + (p.y - y0) / size.y * (def.uvMax.y - def.uvMin.y));
+        return UIVertex{{p.x * sx, p.y * sy}, uv};
+    };
+    // Between two corners the ray stays on one edge, so one triangle per
+    // stretch from corner to corner is exact.
+    float corners[4];
+    const Vec2 cornerPoints[4] = {{x1, y1}, {x1, y0}, {x0, y0}, {x0, y1}};
+    for (int k = 0; k < 4; ++k) {
+        Vec2 d = cornerPoints[k] - c;
+        corners[k] = std::atan2(d.x, d.y) * kRadToDeg;
+    }
+    float a = from;
+    while (a < to) {
+        // The next corner angle after a (corners repeat every 360 degrees).
+        float next = to;
+        for (float corner : corners) {
+            float k = std::floor((a - corner) / 360.0f) + 1;
+            float candidate = corner + k * 360.0f;
+            if (candidate <= a + 1e-4f) candidate += 360.0f;
+            next = std::min(next, candidate);
+        }
+        out.push_back(vertex(c));
+        out.push_back(vertex(edge(a)));
+        out.push_back(vertex(edge(next)));
+        a = next;
+    }
+}
+
+void WriteTriangles(Mesh& mesh, const std::vector<UIVertex>& vertices, Color color) {
+    std::size_t n = vertices.size() - vertices.size() % 3;
+    mesh.positions.resize(n);
+    mesh.normals.resize(n);
+    mesh.colors.resize(n);
+    mesh.uv0.resize(n);
+    mesh.indices.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        mesh.positions[i] = {vertices[i].position.x, vertices[i].position.y, 0};
+        mesh.uv0[i] = vertices[i].uv;
+        mesh.normals[i] = {0, 0, -1};
+        mesh.colors[i] = color;
+        mesh.indices[i] = static_cast<std::uint32_t>(i);
+    }
+    mesh.MarkChanged();
+}
+
+void WriteUniformColor(Mesh& mesh, Color color) {
+    std::fill(mesh.colors.begin(), mesh.colors.end(), color);
+    mesh.MarkChanged();
 }
 
 void WriteQuads(Mesh& mesh, const std::vector<UIQuad>& quads) {

@@ -30,7 +30,11 @@ enum class SpriteMode : std::uint8_t {
     Sliced,  // 9-sliced: borders keep their pixel size, the middle stretches
 };
 
-enum class FillDirection : std::uint8_t { Horizontal, Vertical };
+enum class FillDirection : std::uint8_t {
+    Horizontal,  // from the left (reversed: from the right)
+    Vertical,    // from the bottom (reversed: from the top)
+    Radial,      // a sector from the origin angle, clockwise (reversed: counter-clockwise); drawn plain
+};
 
 // What a sprite looks like, apart from its colour.
 struct SpriteShape {
@@ -44,7 +48,19 @@ struct SpriteShape {
     float fillAmount = 1;
     FillDirection fillDirection = FillDirection::Horizontal;
     bool fillReversed = false;
+    // Radial fill: where the sector starts, degrees clockwise from the top.
+    float fillOriginDegrees = 0;
 };
+
+// A corner of a triangle of a radial fill.
+struct UIVertex {
+    Vec2 position;  // local units
+    Vec2 uv;
+};
+
+// Whether the sprite is drawn as triangles of a radial fill (a radial
+// fill below 1) rather than quads.
+bool IsRadialFill(const SpriteShape& shape);
 
 // The sprite's size in pixels with its scale applied (signs kept).
 Vec2 SpriteDrawnSize(const SpriteDef& def, const SpriteShape& shape);
@@ -53,9 +69,16 @@ UIRect SpriteBounds(const SpriteDef& def, const SpriteShape& shape);
 // Appends the quads of a sprite.
 void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color color, std::vector<UIQuad>& out);
 
+// Appends the triangles (three vertices each) of a radial fill.
+void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector<UIVertex>& out);
+
 // Rewrites `mesh` with the quads at local z 0, facing the 2D camera.
 void WriteQuads(Mesh& mesh, const std::vector<UIQuad>& quads);
 // Rewrites only the vertex colours (same quad count as the last write).
 void WriteQuadColors(Mesh& mesh, const std::vector<UIQuad>& quads);
+// Rewrites `mesh` with triangles in one colour.
+void WriteTriangles(Mesh& mesh, const std::vector<UIVertex>& vertices, Color color);
+// Sets every vertex colour.
+void WriteUniformColor(Mesh& mesh, Color color);
 
 }  // namespace engine

@@ -484,6 +484,53 @@ TEST_F(UITest, ClippedSpriteCoversItsFillAmount) {
     EXPECT_TRUE(sprite->GetMesh()->indices.empty());
 }
 
+TEST_F(UITest, RadialFillCoversItsSector) {
+    struct Case {
+        const char* name;
+        Vec2 sizePx;
+        float fill, origin;
+        bool reversed;
+        float area;     // square units
+        UIRect bounds;  // of the drawn triangles
+    };
+    const Case cases[] = {
+        {"a quarter from the top", {100, 100}, 0.25f, 0, false, 0.25f, {{0, 0}, {0.5f, 0.5f}}},
+        {"an eighth: up to the corner", {100, 100}, 0.125f, 0, false, 0.125f, {{0, 0}, {0.5f, 0.5f}}},
+        {"half", {100, 100}, 0.5f, 0, false, 0.5f, {{0, -0.5f}, {0.5f, 0.5f}}},
+        {"a quarter counter-clockwise", {100, 100}, 0.25f, 0, true, 0.25f, {{-0.5f, 0}, {0, 0.5f}}},
+        {"a quarter from the right", {100, 100}, 0.25f, 90, false, 0.25f, {{0, -0.5f}, {0.5f, 0}}},
+        {"three quarters of a wide one", {200, 100}, 0.75f, 0, false, 1.5f, {{-1, -0.5f}, {1, 0.5f}}},
+    };
+    auto* sprite = scene.CreateObject("nitroDepthProgress", camera)->AddComponent<Sprite>();
+    sprite->SetSprite("white");
+    sprite->SetFillDirection(FillDirection::Radial);
+    for (const Case& c : cases) {
+        sprite->SetDimensions(c.sizePx);
+        sprite->SetFillDirection(FillDirection::Radial, c.reversed);
+        sprite->SetFillOrigin(c.origin);
+        sprite->SetFillAmount(c.fill);
+        const Mesh& mesh = *sprite->GetMesh();
+        ASSERT_EQ(mesh.indices.size() % 3, 0u) << c.name;
+        float area = 0;
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                 d = mesh.positions[mesh.indices[i + 2]];
+            area += std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+        }
+        EXPECT_NEAR(area, c.area, 1e-4) << c.name;
+        UIRect r = MeshRect(mesh);
+        EXPECT_NEAR(r.min.x, c.bounds.min.x, 1e-4) << c.name;
+        EXPECT_NEAR(r.min.y, c.bounds.min.y, 1e-4) << c.name;
+        EXPECT_NEAR(r.max.x, c.bounds.max.x, 1e-4) << c.name;
+        EXPECT_NEAR(r.max.y, c.bounds.max.y, 1e-4) << c.name;
+    }
+    sprite->SetFillAmount(1);
+    EXPECT_EQ(sprite->GetMesh()->indices.size(), 6u) << "a full gauge is the plain picture";
+    sprite->SetFillAmount(0.3f);
+    sprite->SetColor(Color(0, 1, 0, 0.5f));
+    EXPECT_EQ(sprite->GetMesh()->colors.back(), Color(0, 1, 0, 0.5f));
+}
+
 TEST_F(UITest, SpriteRebuildsOnlyWhenSomethingChanged) {
     SceneObject* o = scene.CreateObject("panel", camera);
     auto* sprite = o->AddComponent<Sprite>();
