@@ -276,6 +276,7 @@ bool DesktopHost::RunOneFrame(Scene& scene) {
 
     scene.RunFrame(realSeconds);
     ++framesRun_;
+    if (options_.onFrameDrawn) options_.onFrameDrawn(*this, scene);
     if (screenshotWanted_) {
         screenshotWanted_ = false;
         SaveScreenshot();

@@ -28,6 +28,8 @@
 
 namespace engine {
 
+class DesktopHost;
+
 struct DesktopOptions {
     std::string title = "Nitro Lanes";
     int windowWidth = 1280;   // in points (--window-size WxH)
@@ -46,6 +48,9 @@ struct DesktopOptions {
     std::function<std::unique_ptr<FrameRenderer>()> rendererFactory;
     // Makes the audio backend; false: a silent recording backend (tests of the window alone).
     bool audio = true;
+    // Called after each frame is drawn and before it is shown: the moment
+    // ReadFrame sees that frame (tests and frame grabbers read pixels here).
+    std::function<void(DesktopHost&, Scene&)> onFrameDrawn;
 };
 
 class SdlInput;
@@ -71,7 +76,9 @@ public:
     // One pass of the loop: events, one scene frame, swap, pacing. False when the loop should end.
     bool RunOneFrame(Scene& scene);
 
-    // The pixels of the frame just drawn (before its swap), RGBA, rows bottom to top.
+    // The pixels of the frame just drawn, RGBA, rows bottom to top. Only
+    // meaningful between drawing and showing it: in onFrameDrawn (the host
+    // reads there itself for screenshots).
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
     // Reads the frame just drawn and writes it as PNG; false (logged) on failure.
     bool WriteScreenshot(const std::filesystem::path& path);

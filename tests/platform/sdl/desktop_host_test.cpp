@@ -92,11 +92,11 @@ TEST_F(DesktopHostTest, DrawsFramesOfTheWindowSizeAndFillsTheDevice) {
     setenv("LANG", "de_DE.UTF-8", 1);
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
-    Start();
-    Frames(3);
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    ASSERT_TRUE(host->ReadFrame(rgba, w, h));
+    options.onFrameDrawn = [&](engine::DesktopHost& drawn, engine::Scene&) { ASSERT_TRUE(drawn.ReadFrame(rgba, w, h)); };
+    Start();
+    Frames(3);
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
     ASSERT_EQ(rgba.size(), 320u * 240u * 4u);
