@@ -1,0 +1,221 @@
+// Wehicle: the one component behind every car on the road: the player's car
+// (through PlayerCarLow), traffic, police and race opponents. It holds the
+// five-lane geometry, keeps the car at its target speed with a force, moves
+// it between lanes with a mirrored lateral-velocity profile, brings it back
+// to a lane centre after a knock, senses the cars ahead of computer-driven
+// cars and removes traffic that fell behind the camera.
+//
+// Cars are pooled: the run controller builds every car once, keeps it
+// disabled and spawns it with SetWehicleProperties followed by a placement.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "vehicles/WehicleType.h"
+
+namespace engine {
+class BoxCollider;
+class Material;
+class ParticleSystem;
+class RigidBody;
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+class Game;
+class X;
+
+class Wehicle : public engine::Component {
+    ENGINE_CLASS(Wehicle)
+public:
+    static constexpr int kLaneCount = 5;
+    using LaneTable = std::array<float, kLaneCount>;
+    // Lane centres from the left (lane 0) to the right (lane 4).
+    static constexpr LaneTable kLaneX{-5.0f, -2.5f, 0.0f, 2.5f, 5.0f};
+
+    // The contact of the player's car with one collider whose length is
+    // being measured (stuck detection).
+    struct MeasueredCollision {
+        int id = 0;
+        float duration = 0;
+    };
+
+    Wehicle();
+
+    // ---- Public fields ----
+    WehicleType wehicleType = WehicleType::TRAFFIC;  // set at each spawn
+    Direction direction = Direction::NORMAL;         // set at each spawn; nothing reads it
+    engine::RigidBody* RB = nullptr;                 // the car's own body, found at creation
+    // Lateral velocity added per physics step in the first half of a lane
+    // change: the steering strength. The run controller sets the player's.
+    float NKsteerSpeedInc = 2;
+
+    // Nitro tank.
+    bool nitroActive = false;
+    float nitroCapacity = 500;
+    float nitroLevel = 0;
+    float nitroStep = 50;  // fill per overtake, from the nitro level
+
+    engine::Color bodyColor = engine::Color::White();  // last body colour applied
+
+    // ---- Spawning and lanes ----
+    // Resets the car for a new life and starts its per-type behaviour; the
+    // caller places the car afterwards.
+    void SetWehicleProperties(WehicleType _wType, int _lane, Direction _dir, float _maxSpeed, Game* _game);
+    // Puts the car on a lane at once (x only; no lane change, no velocity).
+    void SetLane(int _lane);
+    // Lane changes; MoveLeft in lane 0 and MoveRight in lane 4 are ignored.
+    void MoveLeft();
+    void MoveRight();
+    void MoveToLane(int _lane);
+    void SetSteering(float _steer) { NKsteerSpeedInc = _steer; }
+    void SetTargetSpeed(float _targetSpeed) { maxSpeed = _targetSpeed; }
+    float GetTargetSpeed() const { return maxSpeed; }
+    int GetLane() const { return lane; }
+    // Forward velocity = target speed at once; x and y kept.
+    void AccToMax();
+
+    // ---- Nitro ----
+    // Level 1 to 4 sets the fill step and the burn time of a full tank.
+    void SetNitroLevel(int _level);
+    // Fires the nitro when the tank is exactly full.
+    void ActivateNitro();
+    void DeactivateNitro() { nitroLevel = 0; }
+
+    // ---- Traffic sensing (computer-driven cars) ----
+    // The look-ahead routine: every 0.1 s, rays along the lane.
+    engine::Routine CheckTraffic();
+    // Whether the neighbouring lane is taken near this car.
+    bool IsCarOnLeft() const;
+    bool IsCarOnRight() const;
+    // Police lane moves toward the player's lane.
+    void UpdatePlayerChase();
+    // Blinking of the indicators.
+    engine::Routine HazardLights();
+    engine::Routine LeftSignals();
+    engine::Routine RightSignals();
+    void StopLeftSignals() { signalsLeftActive = false; }
+    void StopRightSignals() { signalsRightActive = false; }
+
+    // ---- Layers and collider ----
+    void EnableCollider(bool enable);
+    // The car object and every collected child transform to this layer.
+    void SetLayer(int layer);
+
+    // ---- Read-only state ----
+    const LaneTable& LaneX() const { return laneX; }
+    int LaneCount() const { return static_cast<int>(laneX.size()); }
+    bool IsCrashed() const { return crashed; }
+    bool IsThrottle() const { return throttle; }
+    bool IsSteering() const { return NKSteerActive; }
+    bool LastTurnLeft() const { return lastTurnLeft; }
+    float LifeTime() const { return lifeTime; }
+    float RayLength() const { return rayLength; }
+    bool EmergencyBraking() const { return emergencyBraking; }
+    bool PoliceBlockingPlayer() const { return policeBlockingPlayer; }
+    float PoliceMoveDelay() const { return policeMoveDelay; }
+    float OutOfPosDuration() const { return outOfPosDuration; }
+    float NitroDuration() const { return nitroDuration; }
+    bool SignalsHazardActive() const { return signalsHazardActive; }
+    bool SignalsLeftActive() const { return signalsLeftActive; }
+    bool SignalsRightActive() const { return signalsRightActive; }
+    Game* GetGame() const { return game; }
+    engine::BoxCollider* Collider() const { return boxCollider; }
+    // The car's forward (z) velocity.
+    float ForwardSpeed() const;
+    // The lane whose centre is nearest to the car's x (lower index on a tie).
+    int GetClosestLane() const;
+
+    // The crash ending of the player's car; nothing for other cars.
+    virtual void CollisionGameOver() {}
+
+    // ---- Engine callbacks ----
+    // Creation and the per-frame step are overridden by PlayerCarLow, which
+    // runs these first.
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+
+protected:
+    X* App() const;
+    void ResetValues();
+    void CheckForDisable();
+    void CheckValidLanePosition();
+    // Counter to 0 and a lane change to the closest lane, at once.
+    void MakePositionCorrection();
+    void ResetPositionValidation() { outOfPosDuration = 0; }
+    void SpeedControl();
+    void UpdateNitro();
+    void InitNitro();
+    void InitLights();
+    void GetAllTransforms();
+    void PauseRB();
+    void WakeUpRB();
+
+    // Role and links.
+    Game* game = nullptr;
+    engine::BoxCollider* boxCollider = nullptr;
+
+    // Lanes and lateral motion.
+    int lane = 0;
+    LaneTable laneX = kLaneX;
+    float steerStartPosition = 0;
+    float steerTargetPosition = 0;
+    bool NKSteerActive = false;
+    float NKSteerDir = 1;
+    std::vector<float> NKSpeedTmp;
+    bool lastTurnLeft = false;
+    float outOfPosDuration = 0;
+    float posValidDelta = 0.4f;
+
+    // Speed.
+    float maxSpeed = 40;
+    float baseForce = 3000000;
+    bool throttle = false;
+    bool crashed = false;
+    float lifeTime = 0;
+    bool paused = false;
+    engine::Vec3 storedVelocity{};
+
+    // Police working state.
+    float policeFrontOffset = 8;
+    bool policeBlockingPlayer = false;
+    float chaseDuration = 0;
+    float policeMoveDelay = 2.5f;
+    bool emergencyBraking = false;
+
+    // Sensing.
+    float rayLength = 20;
+    engine::RoutineHandle sensing;
+    bool signalsHazardActive = false;
+    bool signalsLeftActive = false;
+    bool signalsRightActive = false;
+
+    // Nitro.
+    float nitroDuration = 0;
+    std::vector<engine::ParticleSystem*> nitroParticles;
+
+    // Collisions.
+    std::vector<MeasueredCollision> measuredCollisions;
+    float blinkDuration = 0.5f;
+    int originalLayer = 0;
+    std::vector<engine::Transform*> allTransformList;
+
+    // Appearance.
+    engine::Material* bodyMaterial = nullptr;   // the renderer's own copy
+    engine::Material* glassMaterial = nullptr;
+    std::vector<engine::Transform*> rimsTransform;  // rear L, rear R, front L, front R once set up
+    engine::Transform* leftAxis = nullptr;
+    engine::Transform* rightAxis = nullptr;
+    engine::SceneObject* brakeLights = nullptr;
+    engine::SceneObject* signalsLeft = nullptr;
+    engine::SceneObject* signalsRight = nullptr;
+};
