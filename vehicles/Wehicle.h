@@ -21,7 +21,7 @@
 
 namespace engine {
 class BoxCollider;
-class Material;
+struct Material;
 class ParticleSystem;
 class RigidBody;
 class SceneObject;
