@@ -306,6 +306,7 @@ void Scene::SetApplicationPaused(bool paused) {
 
 void Scene::SetApplicationFocused(bool focused) {
     appFocused_ = focused;
+    audio_->SetPaused(appPaused_ || !appFocused_);
     if (!focused) input_.ReleaseAll();
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i)

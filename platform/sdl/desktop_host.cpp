@@ -216,9 +216,7 @@ void DesktopHost::HandleEvents(Scene& scene) {
                         const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                         if (focused == scene.ApplicationFocused()) break;
                         if (!focused && input_) input_->Reset();
-                        scene.SetApplicationFocused(focused);
-                        // Sound follows focus as it follows pause.
-                        scene.Audio().SetPaused(scene.ApplicationPaused() || !focused);
+                        scene.SetApplicationFocused(focused);  // sound follows focus there
                         break;
                     }
                     case SDL_WINDOWEVENT_MINIMIZED:

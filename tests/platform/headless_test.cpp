@@ -64,3 +64,20 @@ TEST(Headless, AudioIsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Headless, SoundPausesWhileTheApplicationIsPausedOrUnfocused) {
+    engine::Scene scene;
+    auto& audio = static_cast<engine::RecordingAudio&>(scene.Audio());
+    struct Step {
+        bool paused, focused, soundPaused;
+    };
+    for (Step s : {Step{false, false, true}, Step{true, false, true}, Step{true, true, true}, Step{false, true, false}}) {
+        scene.SetApplicationPaused(s.paused);
+        scene.SetApplicationFocused(s.focused);
+        EXPECT_EQ(audio.Paused(), s.soundPaused) << s.paused << " " << s.focused;
+    }
+}
+
+}  // namespace

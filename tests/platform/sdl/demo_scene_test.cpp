@@ -2,10 +2,7 @@
 // the last frame (the one written to the PNG) is checked against the
 // demo's layout: a picture with content, every letter of the title drawn
 // inside its panel, the bar filled to 40 % of its width, the toggle's mark.
-//
-// desktop_tests does not link the content library, so the demo's one
-// source file is compiled into this test.
-#include "content/demo_scene.cpp"
+#include "content/demo_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +10,8 @@
 #include <filesystem>
 #include <set>
 #include <vector>
+
+#include "platform/ui/ui.h"
 
 #include "platform/sdl/desktop_host.h"
 

@@ -46,8 +46,10 @@ private:
     int frame_, status_, seen_ = 0;
 };
 
+fs::path TestRoot() { return fs::temp_directory_path() / ("nitrolanes-desktop-test-" + std::to_string(getpid())); }
+
 fs::path TempFolder(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("nitrolanes-desktop-test-" + std::to_string(getpid())) / name;
+    fs::path p = TestRoot() / name;
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -78,6 +80,8 @@ protected:
     void TearDown() override {
         scene.reset();  // before the host: the renderer needs the GL context
         host.reset();
+        std::error_code ignored;
+        fs::remove_all(TestRoot(), ignored);  // leave nothing behind in the temp folder
     }
     engine::Input& In() { return scene->GetInput(); }
 
