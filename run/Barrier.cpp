@@ -6,6 +6,7 @@
 #include "app/X.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "run/FindGame.h"
 #include "run/Game.h"
 
 namespace {
@@ -19,7 +20,7 @@ const engine::ClassInfo& Barrier::StaticClass() {
 }
 
 void Barrier::OnCreate() {
-    if (!game) game = Object().GetComponentInParent<Game>();
+    if (!game) game = FindGameAbove(Object());
     children = Object().Children();
 }
 

@@ -4,6 +4,7 @@
 #include "run/Segment.h"
 
 #include "platform/scene_object.h"
+#include "run/FindGame.h"
 #include "run/Game.h"
 
 const engine::ClassInfo& Segment::StaticClass() {
@@ -19,7 +20,7 @@ const engine::ClassInfo& Segment::StaticClass() {
 }
 
 void Segment::OnCreate() {
-    if (!game) game = Object().GetComponentInParent<Game>();
+    if (!game) game = FindGameAbove(Object());
 }
 
 void Segment::SetBiome(Biome left, Biome right) {

@@ -1,0 +1,56 @@
+// Small builders for the plain low-poly look of the cars and the road: flat
+// shaded meshes made of boxes, convex polygons and side silhouettes
+// extruded across the car, and a few textures drawn by code.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/math.h"
+#include "platform/render.h"
+
+namespace lowpoly {
+
+// Collects flat-shaded faces into one mesh. Every face gets its own corners
+// (so normals stay flat), a vertex colour, and two texture-coordinate sets:
+// the first for the reflection strip, the second a calm side mapping that
+// the cheaper quality levels use instead.
+class MeshBuilder {
+public:
+    // A convex polygon, corners in order around it, facing `normal`.
+    void AddPolygon(std::span<const engine::Vec3> corners, engine::Vec3 normal,
+                    engine::Color color = engine::Color::White());
+    void AddBox(engine::Vec3 center, engine::Vec3 size, engine::Color color = engine::Color::White());
+    // A convex side silhouette, points (z, y) in order around it, extruded
+    // across x from x0 to x1.
+    void AddExtrusion(std::span<const engine::Vec2> profileZY, float x0, float x1,
+                      engine::Color color = engine::Color::White());
+    // A regular polygon of `sides` around (z, y) with radius r, extruded
+    // across x (wheels).
+    void AddDisc(engine::Vec2 centerZY, float radius, int sides, float x0, float x1,
+                 engine::Color color = engine::Color::White());
+    // A flat rectangle on the ground plane y, from (x0, z0) to (x1, z1),
+    // textured from above with one tile per 4 units.
+    void AddGroundQuad(float x0, float z0, float x1, float z1, float y, engine::Color color = engine::Color::White());
+
+    bool Empty() const { return mesh_.positions.empty(); }
+    std::shared_ptr<engine::Mesh> Build(std::string name) const;
+
+private:
+    engine::Mesh mesh_;
+};
+
+std::shared_ptr<engine::Material> MakeMaterial(engine::ShaderRole role, engine::Color color,
+                                               std::shared_ptr<const engine::Texture> mainTexture = nullptr);
+
+// A vertical strip from sky to horizon to ground, for reflective bodies.
+std::shared_ptr<const engine::Texture> ReflectionStrip();
+// A soft, almost white detail texture used in place of the reflection at
+// the cheaper quality levels.
+std::shared_ptr<const engine::Texture> SoftDetail();
+// A small noisy tile of one colour (asphalt, grass, soil).
+std::shared_ptr<const engine::Texture> NoiseTile(std::string name, engine::Color base, float variation,
+                                                 unsigned seed);
+
+}  // namespace lowpoly
