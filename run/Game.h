@@ -33,6 +33,7 @@
 namespace engine {
 class Animation;
 class Camera;
+class PreferenceStore;
 class SceneObject;
 class Sprite;
 class TextMesh;
@@ -174,9 +175,14 @@ public:
     int checkpointCounter = 0;
 
     // ---- Operations ----
+    // Ends the run, once: race records, the pause button hidden, the results.
     void GameOver();
+    // A fresh run (buttons of the results screen and the pause window).
     void RestartGame();
+    // Back to the garage, at time scale 1.
     void ModeGarage();
+    // Opens the pause window and stops time; refused in a tutorial, after the
+    // end of the run and once the player's car is in its crash ending.
     void PauseGame();
     BreakingSkid* GetInactiveSkid() const;
     void UpdateCameraPos();
@@ -188,6 +194,10 @@ public:
     const std::string& EngineEventName() const { return engineEvent; }
     // The engine event of a car number.
     static std::string EngineEventForCar(int car);
+    // The best place and time of a league after a race that ended in
+    // `place` after `raceDuration` seconds: each is written only when it
+    // beats the stored one ("league_N", "league_time_N").
+    static void RecordRaceResult(engine::PreferenceStore& prefs, int league, int place, float raceDuration);
 
     // Road (GameRoad.cpp).
     void AddSegment();
@@ -220,6 +230,9 @@ public:
     float GetAcc() const;
     void Calibrate();
     void UpdateInput();
+    // A horizontal swipe this far (pixels) changes one lane in swipe mode:
+    // a share of the screen width, never less than a minimum.
+    float SwipeThresholdPixels() const;
 
     // Combo (GameCombo.cpp).
     void UpdateCombo();
@@ -231,7 +244,21 @@ public:
     bool IsPoliceActive() const;
 
     // Race (GameRace.cpp).
+    void CreateOpponentPool();
+    void AddOpponents();
+    void AddOpponent(int lane, float speed);
+    void InitRaceProgress();
+    void UpdateRaceProgress();
     void UpdateRace();
+    // 1 plus the active opponents ahead of the player.
+    int GetPlayerRacePosition() const;
+    // "1st" to "5th"; empty for anything else.
+    std::string GetPosText() const;
+    bool IsOpponentActive() const;
+
+    // Tutorial (GameTutorial.cpp).
+    engine::Routine Tutorial();
+    void AddTutorialTraffic(int lane, float dist);
 
     // ---- Engine callbacks ----
     void OnCreate() override;
@@ -242,6 +269,10 @@ public:
 private:
     X& App() const;
     void Setup();
+    void SetQuality();
+    void CreatePools();
+    void SetUpPlayerCar();
+    void SetUpMode();
     void UpdateScreenShake();
     void UpdateNitroGauge();
     void UpdateEngineSound();
@@ -249,6 +280,24 @@ private:
     void UpdateClock();
     engine::Routine GameOverAnimation();
     engine::Routine CalibrationRoutine();
+    // Leaving the run: a root that the manager did not load itself (one the
+    // command line started directly) removes itself.
+    void LeaveRun(bool toGarage);
+
+    // The player's car as the frame loop reads it; without a car the z and
+    // the speed read 0 and the car is never in its crash ending.
+    float PlayerZ() const;
+    float PlayerForwardVelocity() const;
+    bool CarInGameOver() const;
+    bool NitroBurning() const;
+
+    // Input (GameInput.cpp).
+    void UpdateTouch();
+    void UpdateSwipeGesture();
+    void UpdateKeyboard();
+    void PressVisibleButton(engine::SceneObject* button);
+    void UpdateNeedle();
+    void UpdateDistanceLabel();
 
     // Road.
     int poolSize = 10;
@@ -264,6 +313,15 @@ private:
     float camShake = 0.05f;
     float shake = 0;
     float decreaseFactor = 1;
+
+    // Swipe gesture: the pointer being followed (-1 the mouse, else a
+    // finger), where it went down, and whether it has changed lanes yet.
+    bool swipeTracking = false;
+    bool swipeIgnored = false;  // began on a button
+    bool swipeDone = false;
+    int swipePointer = 0;
+    engine::Vec2 swipeStart{};
+    engine::RoutineHandle calibration;
 
     // Run state.
     bool gameOver = false;
