@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "content/run_template.h"
 #include "platform/template.h"
 
 namespace engine {
@@ -13,8 +14,9 @@ class SceneObject;
 }  // namespace engine
 
 // Stand-ins for the garage root, the run root and the car templates, until
-// the garage and the run build their own. Each root has its 2D camera child,
-// which the manager looks up after a switch.
+// the garage and the cars build their own (the run root is built by
+// RunRootTemplate). Each root has its 2D camera child, which the manager
+// looks up after a switch.
 engine::Template PlaceholderGarageRootTemplate();
 engine::Template PlaceholderRunRootTemplate();
 // One slot per car of the garage, named "Car_0" to "Car_11"; the slots have
@@ -24,7 +26,7 @@ std::vector<engine::Template> CarTemplateSlots();
 // The templates the manager switches between.
 struct StartSceneTemplates {
     engine::Template garage = PlaceholderGarageRootTemplate();
-    engine::Template game = PlaceholderRunRootTemplate();
+    engine::Template game = RunRootTemplate();
     std::vector<engine::Template> cars = CarTemplateSlots();
 };
 

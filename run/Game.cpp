@@ -19,6 +19,7 @@
 #include "run/Barrier.h"
 #include "run/DepthMaskProgress.h"
 #include "run/Segment.h"
+#include "ui/AlphaControl.h"
 #include "vehicles/CarModelStats.h"
 #include "vehicles/PlayerCarLow.h"
 
@@ -68,6 +69,10 @@ constexpr float kStoppedSpeed = 3;
 
 // The FPS label counts frames over windows just over half a second.
 constexpr float kFpsWindowSeconds = 0.5f;
+
+// The paused run is dimmed, fading in over 0.3 s of real time.
+constexpr float kPausedDimming = 0.8f;
+constexpr float kDimmingFadeSeconds = 0.3f;
 
 // End of the run: how long the busted text shows and the results sound waits.
 constexpr float kBustedTextSeconds = 1.0f;
@@ -202,8 +207,9 @@ void Game::Setup() {
     resultCheckpoints = 0;
     resultNitroCollected = 0;
 
-    // 2. Police and checkpoints. (The siren faders are prepared by the
-    //    police once their faders exist.)
+    // 2. Police and checkpoints.
+    if (sirenLeft) sirenLeft->initLists();
+    if (sirenRight) sirenRight->initLists();
     busted = false;
     checkpointCounter = 0;
     if (checkpointCounterTxt) checkpointCounterTxt->SetText("");
@@ -244,7 +250,11 @@ void Game::Setup() {
     // 14, 15. The skid marks and the floating score texts are pooled by
     //    the overtake display once their components exist.
 
-    // 16. The pause dimming is prepared by its fader once it exists.
+    // 16. The dimming of the paused run.
+    if (darkBG) {
+        darkBG->initLists();
+        darkBG->setAlpha(kPausedDimming);
+    }
 
     // 17. Music of the location.
     x.PlayMusic(x.gameLocation + 1);
@@ -400,9 +410,16 @@ void Game::OnFrame() {
     UpdateNitroGauge();
     UpdateEngineSound();
 
-    // Paused: only the above and the dimming (prepared by its fader).
-    if (x.gamePaused) return;
+    // Paused: only the above and the dimming.
+    if (x.gamePaused) {
+        if (darkBG && !darkBG->Object().ActiveSelf()) {
+            darkBG->Object().SetActive(true);
+            darkBG->StartRoutine(darkBG->Fade(0, kPausedDimming, kDimmingFadeSeconds));
+        }
+        return;
+    }
 
+    if (darkBG && darkBG->Object().ActiveSelf() && !CarInGameOver()) darkBG->Object().SetActive(false);
     gameDuration += dt;
     UpdateCameraPos();
     environmentSmoothStep = PlayerZ() - lastPlayerZ;

@@ -1,0 +1,367 @@
+// Driver input: the distance label, the speed needle, the tilt value and its
+// calibration, the swipe setting and gesture, and the keys that press the
+// visible buttons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "app/Texts.h"
+#include "platform/ui/press_target.h"
+#include "run_fixture.h"
+
+using runtest::RunOptions;
+using runtest::RunWorld;
+using runtest::Text;
+
+TEST(RunInput, DistanceLabelRoundsHalvesToEven) {
+    struct Case {
+        RaceMode mode;
+        float z;
+        const char* text;
+    };
+    const Case cases[] = {
+        {RaceMode::ENDLESS, 12.5f, "12"},  {RaceMode::ENDLESS, 13.5f, "14"},  {RaceMode::ENDLESS, 13.4f, "13"},
+        {RaceMode::RACE, 2999.5f, "0"},    {RaceMode::RACE, 2000.5f, "1000"}, {RaceMode::RACE, 3000.0f, "0"},
+        {RaceMode::RACE, 3000.5f, "---"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.z));
+        RunWorld world;
+        Game& game = world.Start({.mode = c.mode});
+        world.StandInCar(0, c.z);
+        world.Frame();
+        EXPECT_EQ(Text(game.distanceTxt), c.text);
+    }
+}
+
+TEST(RunInput, DistanceLabelStaysAtTheEndOfAnEndlessRun) {
+    RunWorld world;
+    Game& game = world.Start();
+    engine::RigidBody& car = world.StandInCar(0, 40);
+    world.Frame();
+    game.GameOver();
+    car.GetTransform().SetPosition({0, 0, 90});
+    world.Frames(2);
+    EXPECT_EQ(Text(game.distanceTxt), "40");
+}
+
+TEST(RunInput, NeedleTurnsTowardTheSpeedTheShortWay) {
+    struct Case {
+        float speed;
+        float angle;
+    };
+    const Case cases[] = {{0, 135}, {50, 35}, {80, 335}};  // 135 - 160 = -25, that is 335
+    for (const Case& c : cases) {
+        SCOPED_TRACE("speed " + std::to_string(c.speed));
+        RunWorld world;
+        Game& game = world.Start();
+        world.StandInCar(c.speed);
+        world.Driver().RunSeconds(2);
+        const float z = game.rpmIndicator->LocalEulerAngles().z;
+        EXPECT_NEAR(std::fmod(z - c.angle + 540.0f, 360.0f) - 180.0f, 0, 0.05f) << z;
+    }
+}
+
+TEST(RunInput, NeedleMovesATenthOfTheWayPerTenthOfASecond) {
+    RunWorld world;
+    Game& game = world.Start();
+    world.StandInCar(50);
+    world.Frame();
+    // From 135 toward 35 by 1/60 x 10 of the way.
+    EXPECT_NEAR(game.rpmIndicator->LocalEulerAngles().z, 135 - 100.0f / 6.0f, 0.01f);
+}
+
+TEST(RunInput, TiltValueIsCalibratedScaledAndClamped) {
+    struct Case {
+        float reading;
+        float calibration;
+        int steering;
+        float acc;
+    };
+    const Case cases[] = {
+        {0.3f, 0, 0, 0.5f},       // 0.6, clamped
+        {0.1f, 0, 0, 0.2f},
+        {-0.4f, 0, 0, -0.5f},
+        {0.1f, 0, 1, 0.4f},
+        {0.2f, -0.2f, 3, 0.0f},   // the calibrated position reads 0
+        {0.25f, -0.2f, 1, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("reading " + std::to_string(c.reading) + " steering " + std::to_string(c.steering));
+        RunWorld world;
+        Game& game = world.Start();
+        world.Manager().accCalibarationVal = c.calibration;
+        world.Manager().steering = c.steering;
+        world.Input().Accelerate({c.reading, 0, -1});
+        world.Frame();
+        EXPECT_NEAR(game.GetAcc(), c.acc, 1e-6f);
+    }
+}
+
+TEST(RunInput, CalibrationTakesTheHeldPositionAsZero) {
+    RunWorld world;
+    Game& game = world.Start();
+    X& x = world.Manager();
+    world.Input().Accelerate({0.2f, 0, -1});
+    world.Frame();
+    game.Calibrate();
+    EXPECT_TRUE(x.blockedInput);
+    EXPECT_TRUE(game.calibratingWindow->ActiveInHierarchy());
+    EXPECT_EQ(Text(game.calibratingText), LookUpText(world.GetScene(), "CALIBRATING"));
+    EXPECT_FALSE(Text(game.calibratingText).empty());
+
+    // Each 0.03 s wait lasts two frames of 1/60 s: the 101st reading, with
+    // which the sum of steps first reaches 3 s, comes on frame 202.
+    int frames = 0;
+    while (Text(game.calibratingText) != LookUpText(world.GetScene(), "CALIBRATED") && frames < 400) {
+        world.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 202);
+    EXPECT_NEAR(x.accCalibarationVal, -0.2f, 1e-6f);
+    EXPECT_NEAR(game.GetAcc(), 0, 1e-6f);
+    EXPECT_TRUE(x.blockedInput) << "the result shows for two seconds";
+    world.Driver().RunSeconds(2.05);
+    EXPECT_FALSE(game.calibratingWindow->ActiveSelf());
+    EXPECT_FALSE(x.blockedInput);
+}
+
+TEST(RunInput, CalibrationStandsStillWhileTimeIsStopped) {
+    RunWorld world;
+    Game& game = world.Start();
+    world.Input().Accelerate({0.2f, 0, -1});
+    world.Frame();
+    X::SetTimeScale(world.GetScene(), 0);
+    game.Calibrate();
+    world.Driver().RunSeconds(10);
+    EXPECT_EQ(Text(game.calibratingText), LookUpText(world.GetScene(), "CALIBRATING"));
+    EXPECT_EQ(world.Manager().accCalibarationVal, 0.0f);
+    EXPECT_TRUE(world.Manager().blockedInput);
+}
+
+TEST(RunInput, SetSwipeHidesAndShowsTheTurnButtons) {
+    RunWorld world;
+    Game& game = world.Start();
+    game.SetSwipe(true);
+    EXPECT_TRUE(world.Manager().swipe);
+    EXPECT_FALSE(game.btnTurnLeft->ActiveSelf());
+    EXPECT_FALSE(game.btnTurnRight->ActiveSelf());
+    game.SetSwipe(false);
+    EXPECT_FALSE(world.Manager().swipe);
+    EXPECT_TRUE(game.btnTurnLeft->ActiveSelf());
+    EXPECT_TRUE(game.btnTurnRight->ActiveSelf());
+}
+
+TEST(RunInput, NitroButtonFiresOnlyOutsideTheTutorialOrWhenItAsks) {
+    struct Case {
+        const char* name;
+        int tutorialStep;
+        bool tutorialNitro;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"regular run", -1, false, true},
+        {"tutorial", 3, false, false},
+        {"tutorial asking for nitro", 3, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWorld world(runtest::WithTestCars());
+        Game& game = world.Start({.tutorialStep = c.tutorialStep});
+        ASSERT_NE(game.carScript, nullptr);
+        game.carScript->nitroLevel = game.carScript->nitroCapacity;
+        game.tutorialNitro = c.tutorialNitro;
+        game.NitroClicked();
+        EXPECT_EQ(game.carScript->nitroActive, c.fires);
+    }
+}
+
+namespace {
+
+// Where a gesture starts: the middle of the screen, where no button is.
+constexpr engine::Vec2 kGestureStart{640, 400};
+
+enum class Pointer { Mouse, Finger };
+
+// A drag by (dx, dy) over three frames, released at its end.
+void Drag(RunWorld& world, Pointer pointer, engine::Vec2 from, engine::Vec2 by) {
+    engine::ScriptedInput& in = world.Input();
+    const engine::Vec2 half{from.x + by.x / 2, from.y + by.y / 2};
+    const engine::Vec2 to{from.x + by.x, from.y + by.y};
+    if (pointer == Pointer::Mouse) {
+        in.MouseMove(from);
+        in.MouseDown(engine::MouseButton::Left);
+        world.Frame();
+        in.MouseMove(half);
+        world.Frame();
+        in.MouseMove(to);
+        world.Frame();
+        in.MouseUp(engine::MouseButton::Left);
+        world.Frame();
+    } else {
+        in.TouchBegin(0, from);
+        world.Frame();
+        in.TouchMove(0, half);
+        world.Frame();
+        in.TouchMove(0, to);
+        world.Frame();
+        in.TouchEnd(0, to);
+        world.Frame();
+    }
+    world.Frame();
+}
+
+}  // namespace
+
+TEST(RunInput, SwipeThresholdIsAShareOfTheScreenWidth) {
+    RunWorld world;
+    Game& game = world.Start();
+    EXPECT_FLOAT_EQ(game.SwipeThresholdPixels(), 1280 * 0.06f);
+    world.GetScene().GetDevice().screenWidth = 200;
+    EXPECT_FLOAT_EQ(game.SwipeThresholdPixels(), 24);
+}
+
+TEST(RunInput, ASwipeChangesOneLane) {
+    struct Case {
+        const char* name;
+        Pointer pointer;
+        engine::Vec2 by;
+        int lane;
+    };
+    // The threshold is 76.8 pixels on the 1280-pixel screen.
+    const Case cases[] = {
+        {"mouse to the right", Pointer::Mouse, {90, 0}, 3},
+        {"mouse to the left", Pointer::Mouse, {-90, 10}, 1},
+        {"finger to the right", Pointer::Finger, {90, -5}, 3},
+        {"finger to the left", Pointer::Finger, {-120, 0}, 1},
+        {"a long swipe is still one lane", Pointer::Mouse, {600, 0}, 3},
+        {"too short", Pointer::Mouse, {70, 0}, 2},
+        {"more up than sideways", Pointer::Finger, {90, 120}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWorld world(runtest::WithTestCars());
+        Game& game = world.Start({.swipe = true});
+        world.Frames(2);
+        Drag(world, c.pointer, kGestureStart, c.by);
+        EXPECT_EQ(game.carScript->GetLane(), c.lane);
+    }
+}
+
+TEST(RunInput, SwipesAreReadOnlyInSwipeModeAndNotFromButtons) {
+    {
+        SCOPED_TRACE("buttons mode");
+        RunWorld world(runtest::WithTestCars());
+        Game& game = world.Start();
+        world.Frames(2);
+        Drag(world, Pointer::Mouse, kGestureStart, {200, 0});
+        EXPECT_EQ(game.carScript->GetLane(), 2);
+    }
+    {
+        SCOPED_TRACE("a drag that starts on the pause button");
+        RunWorld world(runtest::WithTestCars());
+        Game& game = world.Start({.swipe = true});
+        world.Frames(2);
+        // The pause button: 80 pixels wide, its centre 68 pixels in from
+        // the upper right corner.
+        Drag(world, Pointer::Mouse, {1280 - 68, 720 - 64}, {-200, 0});
+        EXPECT_EQ(game.carScript->GetLane(), 2);
+        EXPECT_FALSE(world.Manager().gamePaused) << "released away from the button";
+    }
+    {
+        SCOPED_TRACE("two swipes");
+        RunWorld world(runtest::WithTestCars());
+        Game& game = world.Start({.swipe = true});
+        world.Frames(2);
+        Drag(world, Pointer::Finger, kGestureStart, {100, 0});
+        Drag(world, Pointer::Finger, kGestureStart, {100, 0});
+        EXPECT_EQ(game.carScript->GetLane(), 4);
+    }
+}
+
+TEST(RunInput, KeysPressTheVisibleButtons) {
+    struct Case {
+        const char* name;
+        engine::Key key;
+        int left, right, nitro;
+    };
+    const Case cases[] = {
+        {"Left", engine::Key::Left, 1, 0, 0},   {"A", engine::Key::A, 1, 0, 0},
+        {"Right", engine::Key::Right, 0, 1, 0}, {"D", engine::Key::D, 0, 1, 0},
+        {"Space", engine::Key::Space, 0, 0, 1}, {"Up", engine::Key::Up, 0, 0, 1},
+        {"Down", engine::Key::Down, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWorld world;
+        Game& game = world.Start();
+        game.btnNitro->SetActive(true);
+        int left = 0, right = 0, nitro = 0;
+        game.btnTurnLeft->GetComponent<engine::PressTarget>()->onPress = [&] { ++left; };
+        game.btnTurnRight->GetComponent<engine::PressTarget>()->onPress = [&] { ++right; };
+        game.btnNitro->GetComponent<engine::PressTarget>()->onPress = [&] { ++nitro; };
+        world.Frame();
+        world.Input().KeyTap(c.key);
+        world.Frames(3);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+        EXPECT_EQ(nitro, c.nitro);
+    }
+}
+
+TEST(RunInput, KeysLeaveHiddenOrSwitchedOffButtonsAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(RunWorld&, Game&)> arrange;
+    };
+    const Case cases[] = {
+        {"hidden buttons (the nitro tank not full, swipe steering)",
+         [](RunWorld&, Game& game) { game.SetSwipe(true); }},
+        {"the interface's input switched off",
+         [](RunWorld& world, Game& game) {
+             game.btnNitro->SetActive(true);
+             world.Manager().EnableUIInput(false);
+         }},
+        {"a tutorial window open",
+         [](RunWorld& world, Game& game) {
+             game.btnNitro->SetActive(true);
+             world.Manager().tutorialActive = true;
+         }},
+        {"paused",
+         [](RunWorld&, Game& game) {
+             game.btnNitro->SetActive(true);
+             game.PauseGame();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWorld world;
+        Game& game = world.Start();
+        int presses = 0;
+        for (engine::SceneObject* button : {game.btnTurnLeft, game.btnTurnRight, game.btnNitro})
+            button->GetComponent<engine::PressTarget>()->onPress = [&] { ++presses; };
+        c.arrange(world, game);
+        world.Frame();
+        for (engine::Key key : {engine::Key::Left, engine::Key::Right, engine::Key::Space}) {
+            world.Input().KeyTap(key);
+            world.Frame();
+        }
+        EXPECT_EQ(presses, 0);
+    }
+}
+
+TEST(RunInput, KeyPressesMoveTheCar) {
+    RunWorld world(runtest::WithTestCars());
+    Game& game = world.Start();
+    world.Frame();
+    world.Input().KeyTap(engine::Key::Right);
+    world.Frame();
+    EXPECT_EQ(game.carScript->GetLane(), 3);
+    world.Input().KeyTap(engine::Key::A);
+    world.Frame();
+    world.Input().KeyTap(engine::Key::Left);
+    world.Frame();
+    EXPECT_EQ(game.carScript->GetLane(), 1);
+}
