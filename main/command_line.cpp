@@ -2,8 +2,11 @@
 // bad or missing value is an error that names the flag.
 #include "main/command_line.h"
 
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace nitro {
 
@@ -32,7 +35,50 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            w <= 16384 && h <= 16384;
 }
 
+struct ModeName {
+    std::string_view name;
+    RaceMode mode;
+};
+constexpr std::array<ModeName, 5> kModes = {{
+    {"endless", RaceMode::ENDLESS},
+    {"race", RaceMode::RACE},
+    {"chase", RaceMode::CHASE},
+    {"barrier1", RaceMode::BARRIER_1},
+    {"barrier2", RaceMode::BARRIER_2},
+}};
+
+struct LanguageName {
+    std::string_view code;
+    std::string_view name;
+};
+constexpr std::array<LanguageName, 6> kLanguages = {{
+    {"en", "English"},
+    {"de", "German"},
+    {"fr", "French"},
+    {"es", "Spanish"},
+    {"pt", "Portuguese"},
+    {"it", "Italian"},
+}};
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A whole number within min..max.
+bool ParseInRange(const std::string& text, int min, int max, int& out) {
+    return ParseInteger(text, out) && out >= min && out <= max;
+}
+
 }  // namespace
+
+std::string LanguageNameFromFlag(std::string_view value) {
+    const std::string lower = Lower(value);
+    for (const LanguageName& l : kLanguages)
+        if (lower == l.code || lower == Lower(l.name)) return std::string(l.name);
+    return {};
+}
 
 std::string UsageText() {
     return "usage: nitrolanes [options]\n"
@@ -45,7 +91,16 @@ std::string UsageText() {
            "                         $XDG_DATA_HOME/nitrolanes or ~/.local/share/nitrolanes)\n"
            "  --window-size WxH      window size in pixels (default 1280x720)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
-           "  --screenshot FILE      render --frames N frames (default 60), write the last to FILE (PNG), exit\n";
+           "  --screenshot FILE      render --frames N frames (default 60), write the last to FILE (PNG), exit\n"
+           "  --mode MODE            start a run at once: endless, race, chase, barrier1 or barrier2\n"
+           "  --league N             league of that run, 1 to 4 (default 1)\n"
+           "  --car N                car of that run, 0 to 11 (default 0)\n"
+           "  --location N           location of that run, 0 to 3 (default 1)\n"
+           "  --script FILE          run automation console commands from FILE (- for standard input)\n"
+           "                         from the first frame; --frames or --seconds then cap the run\n"
+           "  --lang LANGUAGE        language of the texts: English, German, French, Spanish,\n"
+           "                         Portuguese, Italian or en, de, fr, es, pt, it\n"
+           "                         (default: the locale environment)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -110,6 +165,53 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.screenshotPath = v;
+        } else if (flag == "--mode") {
+            if (!value(v)) return r;
+            const ModeName* found = nullptr;
+            for (const ModeName& m : kModes)
+                if (Lower(v) == m.name) found = &m;
+            if (!found) {
+                r.error = "--mode needs endless, race, chase, barrier1 or barrier2, not \"" + v + "\"";
+                return r;
+            }
+            if (!o.run) o.run.emplace();
+            o.run->mode = found->mode;
+        } else if (flag == "--league") {
+            if (!value(v)) return r;
+            if (!o.run) o.run.emplace();
+            if (!ParseInRange(v, 1, 4, o.run->league)) {
+                r.error = "--league needs a league from 1 to 4, not \"" + v + "\"";
+                return r;
+            }
+        } else if (flag == "--car") {
+            if (!value(v)) return r;
+            if (!o.run) o.run.emplace();
+            if (!ParseInRange(v, 0, 11, o.run->car)) {
+                r.error = "--car needs a car number from 0 to 11, not \"" + v + "\"";
+                return r;
+            }
+        } else if (flag == "--location") {
+            if (!value(v)) return r;
+            if (!o.run) o.run.emplace();
+            if (!ParseInRange(v, 0, 3, o.run->location)) {
+                r.error = "--location needs a location from 0 to 3, not \"" + v + "\"";
+                return r;
+            }
+        } else if (flag == "--script") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--script needs a file name, or - for standard input";
+                return r;
+            }
+            o.scriptPath = v;
+        } else if (flag == "--lang") {
+            if (!value(v)) return r;
+            o.language = LanguageNameFromFlag(v);
+            if (o.language.empty()) {
+                r.error = "--lang needs English, German, French, Spanish, Portuguese, Italian "
+                          "or en, de, fr, es, pt, it, not \"" + v + "\"";
+                return r;
+            }
         } else {
             r.error = "unknown option \"" + flag + "\" (see --help)";
             return r;

@@ -4,9 +4,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/RaceMode.h"
+
 namespace nitro {
+
+// A run started right after boot, without the garage, the tutorial, the
+// entry fee or the loading view.
+struct RunRequest {
+    RaceMode mode = RaceMode::ENDLESS;
+    int league = 1;    // 1 to 4
+    int car = 0;       // 0 to 11
+    int location = 1;  // 0 to 3; the garage always drives at 1
+};
 
 struct CommandLine {
     bool help = false;
@@ -19,6 +31,13 @@ struct CommandLine {
     int windowHeight = 720;
     bool fullscreen = false;
     std::string screenshotPath;          // render, write the last frame, exit
+    // Any of --mode, --league, --car, --location asks for a run at once.
+    std::optional<RunRequest> run;
+    // Automation console script (console.md); "-" reads standard input.
+    std::string scriptPath;
+    // English name of the device language to use ("German"); empty: the
+    // locale environment decides.
+    std::string language;
 };
 
 struct ParseResult {
@@ -27,6 +46,9 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The English name of a language given by name or code ("de", "german",
+// "German" give "German"); empty for any language the game has no texts in.
+std::string LanguageNameFromFlag(std::string_view value);
 std::string UsageText();
 
 }  // namespace nitro

@@ -1,13 +1,116 @@
-// The game's entry point: reads the command line and runs the engine, for
-// now with the headless driver.
+// The game's entry point: reads the command line, builds the game's scene
+// and runs it with the headless driver: for a number of frames or seconds,
+// or under an automation console script (docs/console.md).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "main/command_line.h"
+#include "main/game_launch.h"
+#include "platform/console.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/scene.h"
-#include "platform/sqlite/sqlite_prefs.h"
+#include "platform/ui/press_target.h"
+#include "platform/ui/ui_manager.h"
+
+namespace {
+
+// Frames a headless run lasts when neither --frames nor --seconds is given.
+constexpr std::int64_t kDefaultHeadlessFrames = 600;
+
+// The run's length in frames from --frames or --seconds, if either is given.
+std::optional<std::int64_t> FrameLimit(const nitro::CommandLine& cl, double frameSeconds) {
+    if (cl.frames) return *cl.frames;
+    if (cl.seconds) return static_cast<std::int64_t>(std::ceil(*cl.seconds / frameSeconds - 1e-6));
+    return std::nullopt;
+}
+
+// The interface's press of a button on a named object, as a tap would do it.
+bool PressObject(engine::Scene& scene, std::string_view name) {
+    if (auto* ui = scene.FindComponent<engine::UIManager>()) return ui->PressObject(name);
+    // A screen without an interface manager: the object's button directly.
+    engine::SceneObject* o = scene.Find(name);
+    auto* target = o ? o->GetComponentInChildren<engine::PressTarget>() : nullptr;
+    if (!target || !target->IsActiveAndEnabled()) return false;
+    target->Press();
+    return true;
+}
+
+bool PressAt(engine::Scene& scene, engine::Vec2 screen) {
+    auto* ui = scene.FindComponent<engine::UIManager>();
+    return ui && ui->PressAt(screen);
+}
+
+// Runs the script's lines until its end, a quit, the game quitting or the
+// frame limit. Returns the exit status.
+int RunScript(engine::Scene& scene, engine::HeadlessDriver& driver, std::istream& script,
+              std::optional<std::int64_t> limit) {
+    std::int64_t framesRun = 0;
+    bool limitReached = false;
+    engine::Console::Hooks hooks;
+    hooks.frameSeconds = driver.FrameSeconds();
+    hooks.runFrames = [&](std::int64_t frames) {
+        std::int64_t allowed = frames;
+        if (limit) allowed = std::min(frames, *limit - framesRun);
+        driver.RunFrames(allowed);
+        framesRun += allowed;
+        if (allowed < frames) limitReached = true;
+    };
+    hooks.pressButton = [&](std::string_view name) { return PressObject(scene, name); };
+    hooks.pressAt = [&](engine::Vec2 screen) { return PressAt(scene, screen); };
+    engine::Console console(scene, &driver.Input(), std::cout, hooks);
+
+    int errors = 0;
+    std::string line;
+    while (std::getline(script, line)) {
+        if (!console.Execute(line)) ++errors;
+        if (console.QuitRequested()) return console.QuitStatus();
+        if (scene.GetDevice().quitRequested) return scene.GetDevice().quitStatus;
+        if (limitReached) {
+            std::fprintf(stderr, "nitrolanes: the script stopped at the limit of %lld frames\n",
+                         static_cast<long long>(*limit));
+            break;
+        }
+    }
+    return errors > 0 ? 1 : 0;
+}
+
+int RunHeadless(const nitro::CommandLine& cl) {
+    // The script is opened first, so a bad name changes nothing.
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    if (cl.scriptPath == "-") {
+        script = &std::cin;
+    } else if (!cl.scriptPath.empty()) {
+        scriptFile.open(cl.scriptPath);
+        if (!scriptFile) {
+            std::fprintf(stderr, "nitrolanes: cannot read the script \"%s\"\n", cl.scriptPath.c_str());
+            return 2;
+        }
+        script = &scriptFile;
+    }
+
+    engine::SceneServices services;
+    nitro::ApplyCommandLine(cl, services);
+    services.prefs = nitro::OpenProfileStore(cl);
+    engine::Scene scene(std::move(services));
+    engine::HeadlessDriver driver(scene);
+    nitro::BuildGameScene(scene, cl);
+
+    const std::optional<std::int64_t> limit = FrameLimit(cl, driver.FrameSeconds());
+    if (script) return RunScript(scene, driver, *script, limit);
+    driver.RunFrames(limit.value_or(kDefaultHeadlessFrames));
+    std::printf("ran %llu frames\n", static_cast<unsigned long long>(scene.GetTime().FrameCount()));
+    return scene.GetDevice().quitStatus;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,17 +124,6 @@ int main(int argc, char** argv) {
         std::fputs(nitro::UsageText().c_str(), stdout);
         return 0;
     }
-
-    engine::SceneServices services;
-    services.seed = cl.seed;
-    std::filesystem::path dataDir = cl.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(cl.dataDir);
-    services.prefs = std::make_unique<engine::SqlitePreferenceStore>(dataDir / engine::kProfileFileName);
-    engine::Scene scene(std::move(services));
-    engine::HeadlessDriver driver(scene);
-    if (cl.seconds)
-        driver.RunSeconds(*cl.seconds);
-    else
-        driver.RunFrames(cl.frames.value_or(600));
-    std::printf("ran %llu frames\n", static_cast<unsigned long long>(scene.GetTime().FrameCount()));
-    return scene.GetDevice().quitStatus;
+    // The window comes with the desktop host; until then every run is headless.
+    return RunHeadless(cl);
 }

@@ -1,0 +1,57 @@
+// Building the game from its command line; see game_launch.h.
+#include "main/game_launch.h"
+
+#include "app/SceneNames.h"
+#include "app/X.h"
+#include "content/common_template.h"
+#include "platform/locale.h"
+#include "platform/scene.h"
+#include "platform/sqlite/sqlite_prefs.h"
+#include "run/Game.h"
+
+namespace nitro {
+
+std::string DeviceLanguage(const CommandLine& cl) {
+    return cl.language.empty() ? engine::SystemLanguageFromEnvironment() : cl.language;
+}
+
+std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl) {
+    const std::filesystem::path dataDir =
+        cl.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+    return std::make_unique<engine::SqlitePreferenceStore>(dataDir / engine::kProfileFileName);
+}
+
+void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services) {
+    services.seed = cl.seed;
+    services.device.systemLanguage = DeviceLanguage(cl);
+}
+
+X* BuildGameScene(engine::Scene& scene, const CommandLine& cl) {
+    InstantiateStartScene(scene);
+    X* manager = X::Instance(scene);
+    if (manager && cl.run) StartRunNow(*manager, *cl.run);
+    return manager;
+}
+
+engine::SceneObject* StartRunNow(X& manager, const RunRequest& run) {
+    engine::Scene& scene = manager.GetScene();
+    // The boot has begun loading the garage (or the first run's tutorial);
+    // that loading stops here, before it has built anything.
+    manager.StopAllRoutines();
+    if (manager.loadingCamera) manager.loadingCamera->SetActive(false);
+    X::ResetTimeScale(scene);
+
+    manager.gameMode = run.mode;
+    manager.league = run.league;
+    manager.carSelected = run.car;
+    manager.gameLocation = run.location;
+    manager.tutorialStep = -1;
+    manager.gamePaused = false;
+
+    engine::SceneObject* root = scene.Instantiate(manager.game, engine::Vec3{}, engine::Quat::Identity());
+    manager.gameScript = root->GetComponent<Game>();
+    manager.obj2DCam = root->FindChild(kCamera2DObjectName);
+    return root;
+}
+
+}  // namespace nitro

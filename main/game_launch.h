@@ -1,0 +1,43 @@
+// Building the game from its command line: the services a scene gets (the
+// profile store, the device language, the seed) and the start scene, with
+// a run started at once when the command line asks for one. The headless
+// entry point and the windowed one share these.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "main/command_line.h"
+
+namespace engine {
+class PreferenceStore;
+class Scene;
+class SceneObject;
+struct SceneServices;
+}  // namespace engine
+
+class X;
+
+namespace nitro {
+
+// The device language: --lang, else the locale environment.
+std::string DeviceLanguage(const CommandLine& cl);
+
+// The profile store in the data folder (--data-dir, else the default one).
+std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl);
+
+// What the command line decides of a scene's services: the seed and the
+// device language. The store, audio, input and renderer are the host's.
+void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services);
+
+// Builds the start scene (the manager boots in it and loads or creates the
+// profile) and, when the command line asks for a run, starts it at once.
+// Returns the manager.
+X* BuildGameScene(engine::Scene& scene, const CommandLine& cl);
+
+// Starts a run now: the boot's loading is cancelled, the manager's run
+// fields are set (no tutorial, no entry fee) and the run root is built at
+// once. Returns the run root.
+engine::SceneObject* StartRunNow(X& manager, const RunRequest& run);
+
+}  // namespace nitro

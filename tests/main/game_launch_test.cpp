@@ -1,0 +1,131 @@
+// Building the game from the command line: a run asked for on the command
+// line starts at once after the boot, without tutorial, entry fee or
+// loading view, on a new or a stored profile; without one the boot goes
+// its own way.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/X.h"
+#include "main/command_line.h"
+#include "main/game_launch.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/memory_prefs.h"
+#include "platform/scene.h"
+#include "run/Game.h"
+#include "ui/LocalizationManager.h"
+
+namespace {
+
+struct Launch {
+    explicit Launch(const std::vector<std::string>& args,
+                    std::unique_ptr<engine::PreferenceStore> prefs = std::make_unique<engine::MemoryPreferenceStore>())
+        : scene(Services(args, std::move(prefs))), driver(scene) {
+        scene.GetLog().SetEcho(false);
+        manager = nitro::BuildGameScene(scene, cl);
+    }
+
+    engine::SceneServices Services(const std::vector<std::string>& args, std::unique_ptr<engine::PreferenceStore> prefs) {
+        nitro::ParseResult parsed = nitro::ParseCommandLine(args);
+        EXPECT_EQ(parsed.error, "");
+        cl = parsed.options;
+        engine::SceneServices services;
+        nitro::ApplyCommandLine(cl, services);
+        services.prefs = std::move(prefs);
+        return services;
+    }
+
+    int RunRoots() const {
+        int count = 0;
+        for (const auto& o : scene.Objects())
+            if (o->Name() == "Game(Clone)" && !o->IsBeingDestroyed()) ++count;
+        return count;
+    }
+
+    nitro::CommandLine cl;
+    engine::Scene scene;
+    engine::HeadlessDriver driver;
+    X* manager = nullptr;
+};
+
+}  // namespace
+
+TEST(GameLaunch, ARunStartsAtOnceOnANewProfile) {
+    Launch launch({"--mode", "race", "--league", "3", "--car", "4", "--location", "2"});
+    ASSERT_NE(launch.manager, nullptr);
+    X& x = *launch.manager;
+    // The boot created and stored the profile first.
+    EXPECT_EQ(launch.scene.Prefs().GetInt("league_3", 0), 6);
+    EXPECT_FLOAT_EQ(launch.scene.Prefs().GetFloat("league_time_3", 0), 99);
+    EXPECT_EQ(x.coins, 0);
+    // The run is there before the first frame: no tutorial, no loading view.
+    ASSERT_NE(x.GameScript(), nullptr);
+    Game& game = *x.GameScript();
+    EXPECT_EQ(x.gameMode, RaceMode::RACE);
+    EXPECT_EQ(x.league, 3);
+    EXPECT_EQ(x.carSelected, 4);
+    EXPECT_EQ(x.gameLocation, 2);
+    EXPECT_EQ(x.tutorialStep, -1);
+    EXPECT_FALSE(x.loadingCamera->ActiveSelf());
+    EXPECT_EQ(game.EngineEventName(), "Level_Tier2_Engine");
+    EXPECT_TRUE(game.finishLine->ActiveSelf());
+    ASSERT_TRUE(x.obj2DCam);
+    EXPECT_EQ(x.obj2DCam->Parent(), &game.Object());
+
+    // The boot's own loading never comes back with a second root.
+    launch.driver.RunSeconds(6);
+    EXPECT_EQ(launch.RunRoots(), 1);
+    EXPECT_EQ(x.GarageRoot(), nullptr);
+    EXPECT_GT(game.GameDuration(), 5.9f);
+}
+
+TEST(GameLaunch, AStoredProfilePaysNoEntryFee) {
+    auto prefs = std::make_unique<engine::MemoryPreferenceStore>();
+    prefs->SetInt("rimsOwned[0,0]", 1);
+    prefs->SetInt("T_1", 1);
+    prefs->SetInt("coins", 500);
+    Launch launch({"--mode", "race", "--league", "4"}, std::move(prefs));
+    X& x = *launch.manager;
+    EXPECT_EQ(x.coins, 500);
+    EXPECT_EQ(launch.scene.Prefs().GetInt("coins", 0), 500);
+    ASSERT_NE(x.GameScript(), nullptr);
+    launch.driver.RunSeconds(6);
+    EXPECT_EQ(x.GarageRoot(), nullptr) << "the garage the boot was loading stays away";
+    EXPECT_EQ(launch.scene.Prefs().GetInt("coins", 0), 500);
+}
+
+TEST(GameLaunch, ARestartOfADirectRunLeavesOneRun) {
+    Launch launch({"--mode", "endless"});
+    X& x = *launch.manager;
+    engine::Handle<engine::SceneObject> first(&x.GameScript()->Object());
+    x.GameScript()->RestartGame();
+    launch.driver.RunSeconds(5.1);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(launch.RunRoots(), 1);
+    ASSERT_NE(x.GameScript(), nullptr);
+    EXPECT_NE(&x.GameScript()->Object(), first.Get());
+    EXPECT_EQ(x.GameRoot(), &x.GameScript()->Object());
+}
+
+TEST(GameLaunch, WithoutARunTheBootGoesItsOwnWay) {
+    Launch launch({"--headless"});
+    X& x = *launch.manager;
+    // A new player: the tutorial run behind the loading view.
+    EXPECT_EQ(x.GameRoot(), nullptr);
+    EXPECT_TRUE(x.loadingCamera->ActiveSelf());
+    EXPECT_EQ(x.tutorialStep, 1);
+    launch.driver.RunSeconds(5.1);
+    EXPECT_EQ(launch.RunRoots(), 1);
+}
+
+TEST(GameLaunch, TheLanguageFlagChoosesTheTexts) {
+    Launch german({"--lang", "de", "--mode", "endless"});
+    EXPECT_EQ(german.scene.GetDevice().systemLanguage, "German");
+    EXPECT_EQ(LocalizationManager::Instance().CurrentLanguage(), "de");
+    Launch italian({"--lang", "Italian"});
+    EXPECT_EQ(LocalizationManager::Instance().CurrentLanguage(), "it");
+    nitro::CommandLine none;
+    none.language = "";
+    EXPECT_FALSE(nitro::DeviceLanguage(none).empty()) << "the locale environment decides";
+}
