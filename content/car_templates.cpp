@@ -299,7 +299,7 @@ engine::Template PlayerTemplate(int car, const CarShape& shape) {
                 auto* car = root.AddComponent<PlayerCarLow>();
                 car->body = AddPart(root, names::kBody, look->body, look->bodyMaterial);
                 car->body->castsBlobShadow = true;
-                car->body->blobShadowSize = look->shape.length * 0.6f;
+                car->body->blobShadowSize = 1.0f;  // the footprint of the body itself
                 car->body2 = AddPart(root, names::kMatte, look->trim, look->trimMaterial);
                 car->glass = AddPart(root, names::kGlass, look->glass, look->glassMaterial);
                 AddWheels(root, *look, WheelNames::Lod2);
@@ -315,7 +315,7 @@ engine::Template ComputerCarTemplate(std::string name, const CarShape& shape, Co
                 root.AddComponent<Wehicle>()->wehicleType = police ? WehicleType::POLICE : WehicleType::TRAFFIC;
                 auto* body = AddPart(root, names::kBody, look->body, look->bodyMaterial);
                 body->castsBlobShadow = true;
-                body->blobShadowSize = look->shape.length * 0.6f;
+                body->blobShadowSize = 1.0f;  // the footprint of the body itself
                 AddPart(root, names::kMatte, look->trim, look->trimMaterial);
                 AddPart(root, names::kGlass, look->glass, look->glassMaterial);
                 AddWheels(root, *look, WheelNames::Traffic);
@@ -335,7 +335,7 @@ engine::Template OpponentTemplate(std::string name, const CarShape& shape, Color
                 root.AddComponent<Wehicle>()->wehicleType = WehicleType::OPPONENT;
                 auto* body = AddPart(root, names::kBody, look->body, look->bodyMaterial);
                 body->castsBlobShadow = true;
-                body->blobShadowSize = look->shape.length * 0.6f;
+                body->blobShadowSize = 1.0f;  // the footprint of the body itself
                 AddPart(root, names::kMatte, look->trim, look->trimMaterial);
                 AddPart(root, names::kGlass, look->glass, look->glassMaterial);
                 AddWheels(root, *look, WheelNames::Lod2);

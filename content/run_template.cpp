@@ -351,8 +351,9 @@ void BuildTurnButtons(SceneObject& camera2D, Game& game) {
 }
 
 void BuildSpeedometer(SceneObject& camera2D, Game& game) {
-    SceneObject* anchor = Anchor(camera2D, engine::AnchorSide::LowerCenter, {0, 20});
-    SceneObject* dial = Node(*anchor, "Speedometer", Px(0, 100));
+    // Above the right turn button, so the road ahead of the car stays clear.
+    SceneObject* anchor = Anchor(camera2D, engine::AnchorSide::LowerRight, {40, 40});
+    SceneObject* dial = Node(*anchor, "Speedometer", Px(-115, 300));
     AddSprite(*Node(*dial, "Back"), "circle", {190, 190}, kPanelColor, kHudDepth);
     AddSprite(*Node(*dial, "Ring"), "ring", {180, 180}, Color(1, 1, 1, 0.5f), kHudDepth + 1);
 
@@ -384,7 +385,7 @@ void BuildSpeedometer(SceneObject& camera2D, Game& game) {
     game.rpmIndicator = &needle->GetTransform();
 
     // The nitro button shows only while the tank is full.
-    SceneObject* nitroButton = RoundButton(*anchor, names::kNitroButton, Px(200, 100), 124, kNitroColor, {}, 0, kHudDepth);
+    SceneObject* nitroButton = RoundButton(*anchor, names::kNitroButton, Px(-290, 80), 124, kNitroColor, {}, 0, kHudDepth);
     AddLabel(*Node(*nitroButton, "Label"), "NITRO", 24, kHudDepth + 1, true);
     AddPress(*nitroButton, game, "NitroClicked");
     auto* nitroPulse = nitroButton->AddComponent<engine::Animation>();

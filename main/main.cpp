@@ -1,6 +1,6 @@
 // The game's entry point: reads the command line, builds the game's scene
-// and runs it with the headless driver: for a number of frames or seconds,
-// or under an automation console script (docs/console.md).
+// and runs it in a window, or with the headless driver for a number of
+// frames or seconds, or under an automation console script (docs/console.md).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "main/command_line.h"
 #include "main/game_launch.h"
+#include "main/run_window.h"
 #include "platform/console.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/scene.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         std::fputs(nitro::UsageText().c_str(), stdout);
         return 0;
     }
-    // The window comes with the desktop host; until then every run is headless.
-    return RunHeadless(cl);
+    // A script drives the game frame by frame, so it always runs headless.
+    if (cl.headless || !cl.scriptPath.empty()) return RunHeadless(cl);
+    return nitro::RunWindow(cl);
 }

@@ -142,6 +142,9 @@ const engine::ClassInfo& Game::StaticClass() {
         c.Field("resultCheckpoints", &Game::resultCheckpoints);
         c.Field("resultNitroCollected", &Game::resultNitroCollected);
         c.Field("gameOver", &Game::gameOver);
+        c.Field("activeTraffic", std::function<engine::FieldValue(const Game&)>([](const Game& g) {
+                    return static_cast<std::int64_t>(g.ActiveTrafficCount());
+                }));
         c.Field("screenShake", &Game::screenShake);
         c.Field("segmentLength", &Game::segmentLength);
         c.Field("addTrafficDistance", &Game::addTrafficDistance);

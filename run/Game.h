@@ -209,6 +209,8 @@ public:
     // Traffic (GameTraffic.cpp).
     void UpdateTraffic();
     int GetNumOfFrontTraffic() const;
+    // Traffic cars on the road now (active pool entries).
+    int ActiveTrafficCount() const;
     void AddTraffic();
     void AddBarrier();
     bool IsOpponentInSpawnZone(int spawnLane) const;

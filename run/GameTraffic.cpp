@@ -99,3 +99,10 @@ bool Game::IsOpponentInSpawnZone(int spawnLane) const {
 }
 
 float Game::SpawnZ() const { return 3 * segmentLength - cameraOffset + distanceTraveled; }
+
+int Game::ActiveTrafficCount() const {
+    int count = 0;
+    for (const Wehicle* car : trafficPool)
+        if (car && car->Object().ActiveSelf()) ++count;
+    return count;
+}

@@ -189,6 +189,7 @@ TEST(TrafficInARun, FiveCarsFarAheadStopNewOnes) {
         while (game.carScript->GetTransform().Position().z < 70 && frames++ < 20 * 60) world.Frame();
         ASSERT_GE(game.carScript->GetTransform().Position().z, 70.0f);
         EXPECT_EQ(ActiveTraffic(game).size(), c.carsFarAhead + c.carsAdded);
+        EXPECT_EQ(static_cast<std::size_t>(game.ActiveTrafficCount()), c.carsFarAhead + c.carsAdded);
         EXPECT_EQ(game.GetNumOfFrontTraffic(), static_cast<int>(c.carsFarAhead + c.carsAdded));
     }
 }

@@ -1,0 +1,48 @@
+// The windowed game; see run_window.h.
+#include "main/run_window.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "main/game_launch.h"
+#include "platform/scene.h"
+#include "platform/sdl/desktop_host.h"
+#include "platform/sqlite/sqlite_prefs.h"
+
+namespace nitro {
+
+namespace {
+// Frames a --screenshot capture renders when --frames is not given: enough
+// for the start scene to settle.
+constexpr int kDefaultCaptureFrames = 60;
+}  // namespace
+
+int RunWindow(const CommandLine& cl) {
+    engine::DesktopOptions options;
+    options.windowWidth = cl.windowWidth;
+    options.windowHeight = cl.windowHeight;
+    options.fullscreen = cl.fullscreen;
+    options.screenshotPath = cl.screenshotPath;
+    if (cl.frames) options.frames = static_cast<int>(*cl.frames);
+    if (!cl.screenshotPath.empty() && !cl.frames) options.frames = kDefaultCaptureFrames;
+    options.dataFolder = cl.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+
+    engine::DesktopHost host(options);
+    if (!host.Open()) {
+        std::fprintf(stderr, "nitrolanes: no window could be opened (see above); --headless runs without one\n");
+        return 1;
+    }
+    engine::SceneServices services = host.Services();
+    ApplyCommandLine(cl, services);
+    services.prefs = OpenProfileStore(cl);
+    int status = 0;
+    {
+        // The scene goes before the host: its renderer needs the GL context.
+        engine::Scene scene(std::move(services));
+        BuildGameScene(scene, cl);
+        status = host.Run(scene);
+    }
+    return status;
+}
+
+}  // namespace nitro
