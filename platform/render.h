@@ -58,7 +58,7 @@ struct Texture {
     void MarkChanged() { ++version; }
 };
 
-// How a material is shaded. The specification's shaders by role.
+// How a material is shaded: the shader roles the game asks for.
 enum class ShaderRole : std::uint8_t {
     StandardLit,         // diffuse lighting, main texture × colour × vertex colour
     ReflectiveSpecular,  // lit, specular highlight, main texture as a scrolling reflection strip
