@@ -71,6 +71,7 @@ private:
     bool created_ = false;      // OnCreate has run
     bool enableSent_ = false;   // OnEnable has run without a matching OnDisable
     bool started_ = false;      // OnFirstFrame has run
+    bool destroyed_ = false;    // OnDestroy has run; the memory goes at the end of the frame
 };
 
 }  // namespace engine

@@ -91,10 +91,10 @@ void Scene::Destroy(SceneObject* object) {
 }
 
 void Scene::DestroyImmediate(SceneObject* object) {
-    if (!object) return;
+    if (!object || object->dead_) return;
     if (object->activeInHierarchy_) Deactivate(*object);
     DestroyNow(*object);
-    CompactComponents();
+    ReleaseDestroyed();
 }
 
 void Scene::DestroyNow(SceneObject& o) {
@@ -106,18 +106,22 @@ void Scene::DestroyNow(SceneObject& o) {
         if (c.enableSent_) SendDisable(c);
         routines_.StopHostedBy(c);
         if (c.created_) c.OnDestroy();
-    }
-    for (auto& c : o.components_) {
-        auto slot = std::find(components_.begin(), components_.end(), c.get());
-        if (slot != components_.end()) {
-            *slot = nullptr;
-            componentsHaveHoles_ = true;
-        }
+        c.destroyed_ = true;
     }
     if (o.parent_) o.parent_->RemoveChild(&o);
     o.parent_ = nullptr;
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &o; });
-    if (it != objects_.end()) objects_.erase(it);  // deletes the object and its components
+    // The memory goes in one sweep afterwards (ReleaseDestroyed): a root
+    // switch destroys thousands of objects, and finding each one in the
+    // scene's lists would cost the square of that.
+    o.dead_ = true;
+    hasDestroyed_ = true;
+}
+
+void Scene::ReleaseDestroyed() {
+    if (!hasDestroyed_) return;
+    hasDestroyed_ = false;
+    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const auto& p) { return p->dead_; });  // deletes them and their components
 }
 
 void Scene::FlushDestroyQueue() {
@@ -126,39 +130,33 @@ void Scene::FlushDestroyQueue() {
         std::vector<SceneObject*> batch;
         batch.swap(destroyQueue_);
         for (SceneObject* o : batch) {
-            // Skip an object already removed as part of a destroyed ancestor.
-            bool live = std::any_of(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == o; });
-            if (!live) continue;
+            // An object destroyed with a destroyed ancestor is already gone
+            // (its memory lives on until the sweep below).
+            if (o->dead_) continue;
             if (o->activeInHierarchy_) Deactivate(*o);
             DestroyNow(*o);
         }
     }
-    CompactComponents();
-}
-
-void Scene::CompactComponents() {
-    if (!componentsHaveHoles_) return;
-    std::erase(components_, nullptr);
-    componentsHaveHoles_ = false;
+    ReleaseDestroyed();
 }
 
 SceneObject* Scene::Find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+        if (o->activeInHierarchy_ && !o->dead_ && o->name_ == name) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::RootObjects() const {
     std::vector<SceneObject*> roots;
     for (const auto& o : objects_)
-        if (!o->parent_) roots.push_back(o.get());
+        if (!o->parent_ && !o->dead_) roots.push_back(o.get());
     return roots;
 }
 
 Component* Scene::FindComponentOfClass(std::string_view className) const {
     Component* fallback = nullptr;
     for (Component* c : components_) {
-        if (!c || !c->Class().IsA(className)) continue;
+        if (c->destroyed_ || !c->Class().IsA(className)) continue;
         if (c->IsActiveAndEnabled()) return c;
         if (!fallback) fallback = c;
     }
@@ -301,7 +299,7 @@ void Scene::SetApplicationPaused(bool paused) {
     audio_->SetPaused(paused || !appFocused_);
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = components_[i]; c && c->created_) c->OnApplicationPause(paused);
+        if (Component* c = components_[i]; c->created_ && !c->destroyed_) c->OnApplicationPause(paused);
 }
 
 void Scene::SetApplicationFocused(bool focused) {
@@ -310,7 +308,7 @@ void Scene::SetApplicationFocused(bool focused) {
     if (!focused) input_.ReleaseAll();
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = components_[i]; c && c->created_) c->OnApplicationFocus(focused);
+        if (Component* c = components_[i]; c->created_ && !c->destroyed_) c->OnApplicationFocus(focused);
 }
 
 }  // namespace engine

@@ -91,6 +91,7 @@ public:
     T* FindComponent() const {
         T* fallback = nullptr;
         for (Component* c : components_) {
+            if (c->destroyed_) continue;
             auto* t = dynamic_cast<T*>(c);
             if (!t) continue;
             if (t->IsActiveAndEnabled()) return t;
@@ -135,7 +136,7 @@ public:
     bool ApplicationPaused() const { return appPaused_; }
     bool ApplicationFocused() const { return appFocused_; }
 
-    // Live components in creation order (may hold nulls until the frame ends).
+    // Components in creation order (destroyed ones leave at the end of the frame).
     const std::vector<Component*>& Components() const { return components_; }
 
 private:
@@ -152,7 +153,7 @@ private:
     void RunFirstFrames();
     void FlushDestroyQueue();
     void DestroyNow(SceneObject& o);
-    void CompactComponents();
+    void ReleaseDestroyed();
     void MarkDestroyRequested(SceneObject& o);
     void FinishConstruction();
 
@@ -171,7 +172,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
-    bool componentsHaveHoles_ = false;
+    bool hasDestroyed_ = false;  // objects marked dead wait for ReleaseDestroyed
     std::vector<SceneObject*> destroyQueue_;
     std::array<std::string, kLayerCount> layerNames_;
     int constructionDepth_ = 0;

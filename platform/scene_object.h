@@ -116,6 +116,7 @@ private:
     // callbacks wait until the whole tree is built and placed.
     bool constructing_ = false;
     bool destroyRequested_ = false;
+    bool dead_ = false;  // destroyed; the memory goes at the end of the frame
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
