@@ -181,9 +181,11 @@ void Wehicle::SetWehicleProperties(WehicleType _wType, int _lane, Direction _dir
             Object().SetActive(true);
             InitNitro();
             sensing = StartRoutine(CheckTraffic());
+            PaintOpponent();  // appearance
             break;
     }
 
+    InitWheels();  // appearance: once per car object
     SetLayer(originalLayer);
 }
 
@@ -251,12 +253,16 @@ void Wehicle::OnFrame() {
     lifeTime += dt;
     SpeedControl();
     if (wehicleType == WehicleType::PLAYER) UpdateNitro();
-    if (wehicleType == WehicleType::TRAFFIC && brakeLights && RB) brakeLights->SetActive(RB->Velocity().z > maxSpeed);
+    // Appearance (WehicleAppearance.cpp).
+    UpdateTilt();
+    UpdateWheels();
+    UpdateLights();
     CheckForDisable();
     // Removal may have switched the car off; nothing more for it then.
     if (!Object().ActiveInHierarchy()) return;
     CheckValidLanePosition();
     if (wehicleType == WehicleType::POLICE) UpdatePlayerChase();
+    if (wehicleType == WehicleType::OPPONENT) UpdateTextureScroll();  // appearance
 }
 
 void Wehicle::SpeedControl() {
@@ -418,16 +424,6 @@ void Wehicle::UpdateNitro() {
         nitroActive = false;
         for (engine::ParticleSystem* p : nitroParticles) p->Stop();
     }
-}
-
-// ---- Lights ----
-
-void Wehicle::InitLights() {
-    brakeLights = Object().FindChild("brake_lights");
-    signalsLeft = Object().FindChild("signals_left");
-    signalsRight = Object().FindChild("signals_right");
-    for (engine::SceneObject* light : {brakeLights, signalsLeft, signalsRight})
-        if (light) light->SetActive(false);
 }
 
 // ---- Traffic sensing ----

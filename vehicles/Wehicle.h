@@ -103,6 +103,24 @@ public:
     void StopLeftSignals() { signalsLeftActive = false; }
     void StopRightSignals() { signalsRightActive = false; }
 
+    // ---- Appearance (WehicleAppearance.cpp) ----
+    // Finds the four wheels and hangs each front wheel from a steering
+    // pivot; once per car object.
+    void InitWheels();
+    // Yaw and lean into lane changes (not for a crashed car).
+    void UpdateTilt();
+    // Wheel spin with the forward speed, front-wheel steering with the
+    // sideways speed.
+    void UpdateWheels();
+    // Brake lights of traffic while it is above its target speed.
+    void UpdateLights();
+    // Paints every "body_" part's own material (the last one found is kept)
+    // and darkens the windows; the cheaper texture mapping below HIGH quality.
+    void SetBodyColor(engine::Color _color);
+    // Reflection scroll of body and windows with the position (HIGH only).
+    void UpdateTextureScroll();
+    // ---- End of appearance ----
+
     // ---- Layers and collider ----
     void EnableCollider(bool enable);
     // The car object and every collected child transform to this layer.
@@ -156,6 +174,7 @@ protected:
     void UpdateNitro();
     void InitNitro();
     void InitLights();
+    void PaintOpponent();  // appearance: a colour from the opponent table
     void GetAllTransforms();
     void PauseRB();
     void WakeUpRB();
