@@ -69,10 +69,44 @@ constexpr Color kGlassTint = Color(0.08f, 0.1f, 0.14f);
 constexpr Color kBrakeRed = Color(1.0f, 0.12f, 0.1f);
 constexpr Color kSignalAmber = Color(1.0f, 0.62f, 0.1f);
 constexpr Color kHeadlight = Color(1.0f, 0.97f, 0.85f);
+// Lamps: a dark housing, and dim lenses that show where a lamp is while it is
+// off; the lit lamps sit just in front of them.
+constexpr Color kLampHousing = Color(0.05f, 0.05f, 0.06f);
+constexpr Color kBrakeLensOff = Color(0.32f, 0.05f, 0.05f);
+constexpr Color kSignalLensOff = Color(0.4f, 0.22f, 0.05f);
 constexpr Color kFlameStart = Color(1.0f, 0.65f, 0.25f, 1.0f);
 constexpr Color kFlameEnd = Color(1.0f, 0.2f, 0.1f, 0.0f);
 
 // ---- Meshes of one shape ----
+
+// Where the lamps of one side (-1 left, +1 right) sit: at each rear corner
+// a brake lamp beside an indicator, both in one housing, and an indicator
+// at the front corner beside the headlight.
+struct LampPlaces {
+    Vec3 brake, brakeSize, rearSignal, rearSignalSize, frontSignal, frontSignalSize, housing, housingSize;
+};
+
+LampPlaces LampsOf(const CarShape& s, float side) {
+    const float half = s.width / 2, back = -s.length / 2, front = s.length / 2;
+    const float rearY = s.deckHeight - 0.16f;
+    LampPlaces p;
+    // Lit lamps stand 1 cm proud of their housing, which stands 2 cm behind the tail.
+    p.brake = {side * (half - 0.36f), rearY, back - 0.01f};
+    p.brakeSize = {0.32f, 0.14f, 0.04f};
+    p.rearSignal = {side * (half - 0.12f), rearY, back - 0.01f};
+    p.rearSignalSize = {0.13f, 0.14f, 0.04f};
+    p.housing = {side * (half - 0.29f), rearY, back - 0.005f};
+    p.housingSize = {0.5f, 0.2f, 0.03f};
+    p.frontSignal = {side * (half - 0.07f), s.noseHeight + 0.05f, front - 0.03f};
+    p.frontSignalSize = {0.1f, 0.1f, 0.08f};
+    return p;
+}
+
+// A lens of a lamp that is off: a little smaller than the lit lamp and
+// half a centimetre behind its face, so the lit lamp covers it cleanly.
+void AddLensOff(MeshBuilder& b, Vec3 at, Vec3 size, float facing, Color color) {
+    b.AddBox({at.x, at.y, at.z - facing * 0.0025f}, {size.x - 0.01f, size.y - 0.01f, size.z - 0.005f}, color);
+}
 
 // The painted shell: lower body, roof and (for vans and trucks) the cargo box.
 std::shared_ptr<engine::Mesh> BodyMesh(const CarShape& s, const std::string& name) {
@@ -116,6 +150,12 @@ std::shared_ptr<engine::Mesh> TrimMesh(const CarShape& s, const std::string& nam
     for (float side : {-1.0f, 1.0f}) {
         b.AddBox({side * (half + 0.01f), s.sill + 0.06f, 0}, {0.04f, 0.12f, s.axle * 2 - s.wheelRadius * 2.4f}, kTrim);
         b.AddBox({side * (half - 0.32f), s.noseHeight + 0.05f, front - 0.05f}, {0.36f, 0.1f, 0.06f}, kHeadlight);
+        // Lamp housings and the lenses of lamps that are off.
+        const LampPlaces lamps = LampsOf(s, side);
+        b.AddBox(lamps.housing, lamps.housingSize, kLampHousing);
+        AddLensOff(b, lamps.brake, lamps.brakeSize, -1, kBrakeLensOff);
+        AddLensOff(b, lamps.rearSignal, lamps.rearSignalSize, -1, kSignalLensOff);
+        AddLensOff(b, lamps.frontSignal, lamps.frontSignalSize, 1, kSignalLensOff);
     }
     if (s.spoiler) {
         b.AddBox({0, s.deckHeight + 0.22f, back + 0.25f}, {s.width - 0.1f, 0.05f, 0.32f}, kTrim);
@@ -135,9 +175,10 @@ std::shared_ptr<engine::Mesh> WheelMesh(float radius) {
 // Brake lights: one wide lamp at each rear corner.
 std::shared_ptr<engine::Mesh> BrakeLampMesh(const CarShape& s) {
     MeshBuilder b;
-    const float half = s.width / 2;
-    for (float side : {-1.0f, 1.0f})
-        b.AddBox({side * (half - 0.3f), s.deckHeight - 0.16f, -s.length / 2 - 0.01f}, {0.4f, 0.12f, 0.04f});
+    for (float side : {-1.0f, 1.0f}) {
+        const LampPlaces lamps = LampsOf(s, side);
+        b.AddBox(lamps.brake, lamps.brakeSize);
+    }
     return b.Build("brake_lamps");
 }
 
@@ -145,9 +186,9 @@ std::shared_ptr<engine::Mesh> BrakeLampMesh(const CarShape& s) {
 // one at the rear corner.
 std::shared_ptr<engine::Mesh> SignalLampMesh(const CarShape& s, float side) {
     MeshBuilder b;
-    const float x = side * (s.width / 2 - 0.08f);
-    b.AddBox({x, s.deckHeight - 0.16f, -s.length / 2 - 0.01f}, {0.14f, 0.12f, 0.05f});
-    b.AddBox({x, s.noseHeight + 0.05f, s.length / 2 - 0.03f}, {0.14f, 0.1f, 0.08f});
+    const LampPlaces lamps = LampsOf(s, side);
+    b.AddBox(lamps.rearSignal, lamps.rearSignalSize);
+    b.AddBox(lamps.frontSignal, lamps.frontSignalSize);
     return b.Build(side < 0 ? "signal_lamps_left" : "signal_lamps_right");
 }
 
