@@ -47,6 +47,15 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    // A captured key is given back once its release has been seen.
+    for (std::size_t i = 0; i < kKeys; ++i)
+        if (!held_[i]) captured_[i] = false;
+    typedText_.clear();
+    if (programSource_) {
+        pollingProgramSource_ = true;
+        programSource_->Poll(*this);
+        pollingProgramSource_ = false;
+    }
 }
 
 void Input::KeyEvent(Key k, bool down) {
@@ -54,7 +63,8 @@ void Input::KeyEvent(Key k, bool down) {
     auto i = Index(k);
     if (down && !held_[i]) {
         pressed_[i] = true;
-        anyPressed_ = true;
+        captured_[i] = keysCaptured_ && !pollingProgramSource_;
+        if (!captured_[i]) anyPressed_ = true;
     }
     if (!down && held_[i]) released_[i] = true;
     held_[i] = down;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,12 +39,15 @@ struct Touch {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
 
+class InputSource;
+
 class Input {
 public:
     // ---- Reading, for the game ----
-    bool GetKey(Key k) const { return held_[Index(k)]; }
-    bool GetKeyDown(Key k) const { return pressed_[Index(k)]; }
-    bool GetKeyUp(Key k) const { return released_[Index(k)]; }
+    // Keys taken by a keyboard capture (below) read as up.
+    bool GetKey(Key k) const { return held_[Index(k)] && !captured_[Index(k)]; }
+    bool GetKeyDown(Key k) const { return pressed_[Index(k)] && !captured_[Index(k)]; }
+    bool GetKeyUp(Key k) const { return released_[Index(k)] && !captured_[Index(k)]; }
     bool AnyKeyDown() const { return anyPressed_; }
 
     Vec2 MousePosition() const { return mouse_; }  // pixels, origin lower-left
@@ -75,6 +79,30 @@ public:
     // Releases everything held (focus lost).
     void ReleaseAll();
 
+    // ---- Typed text and keyboard capture, for the console overlay ----
+    // The text typed this frame (UTF-8), as the window's text input reports
+    // it; Backspace, Enter and Escape come as keys. Cleared by BeginFrame.
+    const std::string& TypedText() const { return typedText_; }
+    void AppendTypedText(std::string_view utf8) { typedText_ += utf8; }
+    // Whether something on screen wants typed text; the window host starts
+    // the platform's text input only then (and reads this every frame).
+    void SetTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+    bool TextInputWanted() const { return textInputWanted_; }
+    // While the keys are captured, a key that goes down belongs to the
+    // capturer until it has been released: GetKey, GetKeyDown, GetKeyUp and
+    // AnyKeyDown do not see it (not even its release after the capture has
+    // ended), CapturedKey and CapturedKeyDown do. Keys already held when the
+    // capture starts stay the game's.
+    void SetKeysCaptured(bool captured) { keysCaptured_ = captured; }
+    bool KeysCaptured() const { return keysCaptured_; }
+    bool CapturedKey(Key k) const { return held_[Index(k)] && captured_[Index(k)]; }
+    bool CapturedKeyDown(Key k) const { return pressed_[Index(k)] && captured_[Index(k)]; }
+    // Keys the program presses itself (the console overlay's "key" command):
+    // a second source, polled at the end of BeginFrame, whose keys are the
+    // game's even during a capture. Null removes it; the source must outlive
+    // its use here.
+    void SetProgramSource(InputSource* source) { programSource_ = source; }
+
 private:
     static constexpr std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
     static constexpr std::size_t Index(MouseButton b) { return static_cast<std::size_t>(b); }
@@ -89,6 +117,13 @@ private:
     std::vector<Touch> touches_;
     Vec3 acceleration_{0, 0, -1};
     bool hasAccelerometer_ = false;
+    // Typed text and keyboard capture (see above).
+    std::string typedText_;
+    bool textInputWanted_ = false;
+    bool keysCaptured_ = false;
+    std::array<bool, kKeys> captured_{};  // this key's press belongs to the capturer
+    InputSource* programSource_ = nullptr;
+    bool pollingProgramSource_ = false;
 };
 
 // A backend that feeds input: the window's event loop, or a script.

@@ -263,6 +263,8 @@ bool DesktopHost::RunOneFrame(Scene& scene) {
     const double realSeconds = lastFrameCounter_ ? Seconds(start - lastFrameCounter_) : 1.0 / 60.0;
     lastFrameCounter_ = start;
 
+    // Text input follows what the game asked for last frame, before this frame's events are read.
+    if (input_) input_->FollowTextInputWanted(scene.GetInput().TextInputWanted());
     HandleEvents(scene);
     if (quitEvent_) return false;
     const bool capturing = !options_.screenshotPath.empty();

@@ -6,6 +6,8 @@
 //
 // Keys the host keeps for itself: F11 toggles desktop fullscreen, F12 saves
 // a screenshot (PNG, timestamped) into the pictures folder and logs its path.
+// SDL's text input is on only while the game wants typed text
+// (Input::TextInputWanted, read at the start of every frame).
 //
 // What main does:
 //   engine::DesktopHost host(options);

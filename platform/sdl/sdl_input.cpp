@@ -114,6 +114,18 @@ void SdlInput::Poll(Input& input) {
         }
     }
     queue_.clear();
+    if (!typedText_.empty()) input.AppendTypedText(typedText_);
+    typedText_.clear();
+}
+
+void SdlInput::FollowTextInputWanted(bool wanted) {
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+        typedText_.clear();
+    }
 }
 
 void SdlInput::SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
@@ -209,6 +221,7 @@ void SdlInput::Reset() {
         pad.stick = 0;
     }
     std::erase_if(queue_, [](const Event& e) { return e.kind == Event::Kind::Key || e.kind == Event::Kind::MouseButton; });
+    typedText_.clear();
 }
 
 void SdlInput::HandleEvent(const SDL_Event& e) {
@@ -225,6 +238,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             down ? Hold(k) : Release(k);
             return;
         }
+        case SDL_TEXTINPUT: typedText_ += e.text.text; return;
         case SDL_MOUSEMOTION: {
             const Vec2 p = PointToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             queue_.push_back({Event::Kind::MouseMove, Key::Unknown, false, MouseButton::Left, 0, {p.x, p.y, 0}});

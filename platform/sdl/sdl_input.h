@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/input.h"
@@ -44,6 +45,11 @@ public:
     // Focus lost: forgets what was held and drops queued presses, since the
     // scene has released everything and the matching releases may never come.
     void Reset();
+    // Starts SDL's text input when the game wants typed text (Input::
+    // TextInputWanted) and stops it otherwise; the host calls it every frame
+    // before reading the events. SDL starts text input by itself when the
+    // video starts, so the first call usually stops it.
+    void FollowTextInputWanted(bool wanted);
 
     int ControllerCount() const;
     bool HasAccelerometer() const;
@@ -76,6 +82,7 @@ private:
 
     Log& log_;
     std::vector<Event> queue_;
+    std::string typedText_;  // SDL text input since the last poll
     std::array<std::uint8_t, static_cast<std::size_t>(Key::Count)> holders_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyboardHeld_{};
     std::vector<PadState> pads_;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/sdl/sdl_input.h"
@@ -62,6 +63,17 @@ bool PushKey(std::string_view sdlKeyName, bool down, bool repeat) {
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     return SDL_PushEvent(&e) == 1;
 }
+
+void PushText(std::string_view utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = FirstWindowId();
+    const std::size_t n = std::min(utf8.size(), sizeof e.text.text - 1);
+    utf8.copy(e.text.text, n);
+    SDL_PushEvent(&e);
+}
+
+bool TextInputActive() { return SDL_IsTextInputActive() == SDL_TRUE; }
 
 void PushMouseMotion(int x, int y) {
     SDL_Event e{};

@@ -16,6 +16,10 @@ namespace engine::sdltest {
 Key KeyForSdlKeyName(std::string_view name);
 // A key event for the SDL key of that name; false when SDL knows no such key.
 bool PushKey(std::string_view sdlKeyName, bool down, bool repeat = false);
+// Typed text as SDL's text input delivers it (UTF-8, at most 31 bytes).
+void PushText(std::string_view utf8);
+// Whether SDL's text input is on (the host starts it while the game wants text).
+bool TextInputActive();
 // Mouse events in window points, origin upper-left, as SDL reports them.
 void PushMouseMotion(int x, int y);
 void PushMouseButton(MouseButton button, bool down, int x, int y);
