@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "main/command_line.h"
+#include "main/console_hooks.h"
 #include "main/game_launch.h"
 #include "main/run_window.h"
 #include "platform/console.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/scene.h"
-#include "platform/ui/press_target.h"
-#include "platform/ui/ui_manager.h"
 
 namespace {
 
@@ -32,29 +31,13 @@ std::optional<std::int64_t> FrameLimit(const nitro::CommandLine& cl, double fram
     return std::nullopt;
 }
 
-// The interface's press of a button on a named object, as a tap would do it.
-bool PressObject(engine::Scene& scene, std::string_view name) {
-    if (auto* ui = scene.FindComponent<engine::UIManager>()) return ui->PressObject(name);
-    // A screen without an interface manager: the object's button directly.
-    engine::SceneObject* o = scene.Find(name);
-    auto* target = o ? o->GetComponentInChildren<engine::PressTarget>() : nullptr;
-    if (!target || !target->IsActiveAndEnabled()) return false;
-    target->Press();
-    return true;
-}
-
-bool PressAt(engine::Scene& scene, engine::Vec2 screen) {
-    auto* ui = scene.FindComponent<engine::UIManager>();
-    return ui && ui->PressAt(screen);
-}
-
 // Runs the script's lines until its end, a quit, the game quitting or the
 // frame limit. Returns the exit status.
 int RunScript(engine::Scene& scene, engine::HeadlessDriver& driver, std::istream& script,
               std::optional<std::int64_t> limit) {
     std::int64_t framesRun = 0;
     bool limitReached = false;
-    engine::Console::Hooks hooks;
+    engine::Console::Hooks hooks = nitro::InterfaceHooks(scene);
     hooks.frameSeconds = driver.FrameSeconds();
     hooks.runFrames = [&](std::int64_t frames) {
         std::int64_t allowed = frames;
@@ -63,8 +46,6 @@ int RunScript(engine::Scene& scene, engine::HeadlessDriver& driver, std::istream
         framesRun += allowed;
         if (allowed < frames) limitReached = true;
     };
-    hooks.pressButton = [&](std::string_view name) { return PressObject(scene, name); };
-    hooks.pressAt = [&](engine::Vec2 screen) { return PressAt(scene, screen); };
     engine::Console console(scene, &driver.Input(), std::cout, hooks);
 
     int errors = 0;

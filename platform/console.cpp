@@ -122,6 +122,10 @@ bool Console::Execute(std::string_view line) {
         } else {
             double s = 0;
             if (!ParseDouble(w[1], s) || s < 0) return Error("seconds needs a number, not \"" + w[1] + "\"");
+            if (hooks_.runSeconds) {
+                hooks_.runSeconds(s);
+                return true;
+            }
             frames = static_cast<std::int64_t>(std::ceil(s / hooks_.frameSeconds - 1e-6));
         }
         if (!hooks_.runFrames) return Error("frames cannot be advanced here");

@@ -44,6 +44,9 @@ public:
         std::function<bool(std::string_view objectName)> pressButton;
         // Press at a screen position; false when nothing is there.
         std::function<bool(Vec2 screen)> pressAt;
+        // Where frames take real time (the window), "seconds S" waits S
+        // seconds of it instead of counting frames of frameSeconds.
+        std::function<void(double seconds)> runSeconds{};
     };
 
     Console(Scene& scene, ScriptedInput* input, std::ostream& out, Hooks hooks);
