@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "main/console_hooks.h"
 #include "main/game_launch.h"
+#include "platform/console_overlay.h"
 #include "platform/scene.h"
 #include "platform/sdl/desktop_host.h"
 #include "platform/sqlite/sqlite_prefs.h"
@@ -40,6 +42,8 @@ int RunWindow(const CommandLine& cl) {
         // The scene goes before the host: its renderer needs the GL context.
         engine::Scene scene(std::move(services));
         BuildGameScene(scene, cl);
+        // The back-quote console: the same commands as a headless script.
+        scene.CreateObject("Console Overlay")->AddComponent<engine::ConsoleOverlay>(InterfaceHooks(scene));
         status = host.Run(scene);
     }
     return status;
