@@ -431,5 +431,14 @@ std::vector<engine::Template> OpponentCarTemplates() {
         OpponentTemplate("opponent_coupe", kCoupe, Color::FromBytes(200, 60, 40)),
         OpponentTemplate("opponent_sports", kSports, Color::FromBytes(40, 140, 220)),
         OpponentTemplate("opponent_wedge", kWedge, Color::FromBytes(250, 200, 40)),
+        // A league draws from four of these (two pairs, 2L-2 on), so the ten
+        // cover all four leagues, sportier shapes going up.
+        OpponentTemplate("opponent_coupe_green", kCoupe, Color::FromBytes(60, 170, 90)),
+        OpponentTemplate("opponent_muscle", kMuscle, Color::FromBytes(240, 120, 30)),
+        OpponentTemplate("opponent_sports_purple", kSports, Color::FromBytes(130, 70, 200)),
+        OpponentTemplate("opponent_muscle_black", kMuscle, Color::FromBytes(35, 35, 40)),
+        OpponentTemplate("opponent_wedge_white", kWedge, Color::FromBytes(235, 235, 240)),
+        OpponentTemplate("opponent_sports_red", kSports, Color::FromBytes(210, 30, 40)),
+        OpponentTemplate("opponent_wedge_teal", kWedge, Color::FromBytes(30, 170, 170)),
     };
 }

@@ -123,7 +123,7 @@ const engine::ClassInfo& Game::StaticClass() {
         c.Operation("brakeRelease", &Game::brakeRelease);
         c.Operation("Calibrate", &Game::Calibrate);
         c.Operation("Overtake", &Game::Overtake);
-        c.Operation("AddPolice", &Game::AddPolice);
+        c.Operation("AddPolice", static_cast<void (Game::*)()>(&Game::AddPolice));
         c.Operation("UpdateCameraPos", &Game::UpdateCameraPos);
         c.Field("timeLeft", &Game::timeLeft);
         c.Field("gameDuration", &Game::gameDuration);

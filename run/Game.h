@@ -242,8 +242,18 @@ public:
 
     // Police (GamePolice.cpp).
     void UpdatePolice();
+    // The delayed police call, hosted by the player's car: the siren, the
+    // pull-over call with the siren indicators 0.5 s later, and one police
+    // car `delay` seconds after that. Nothing below z 1000.
+    engine::Routine AddPolice(float delay);
+    // One police car at once, behind the player where the camera stands.
     void AddPolice();
+    // The lane with the most room behind the player for a new police car.
+    int GetLaneForPolice() const;
     bool IsPoliceActive() const;
+    int GetActivePoliceCount() const;
+    // Blinks the two siren indicators in opposite phase while they show.
+    engine::Routine AnimateSirens();
 
     // Race (GameRace.cpp).
     void CreateOpponentPool();
