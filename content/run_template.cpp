@@ -9,6 +9,7 @@
 
 #include "app/SceneNames.h"
 #include "content/car_templates.h"
+#include "content/hud_race_police.h"
 #include "content/road_templates.h"
 #include "platform/audio.h"
 #include "platform/font.h"
@@ -513,6 +514,7 @@ void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {
     BuildTurnButtons(*camera2D, *game);
     BuildSpeedometer(*camera2D, *game);
     BuildWindows(*camera2D, *game);
+    BuildRacePoliceHud(root, *camera2D, *game);
 }
 
 }  // namespace

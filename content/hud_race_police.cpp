@@ -1,0 +1,278 @@
+// The chase and race pieces of the run root; see hud_race_police.h. Sizes and
+// places of the display are in screen pixels from the anchor they sit on.
+#include "content/hud_race_police.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "content/low_poly.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+#include "run/BustedAnim.h"
+#include "run/Checkpoint.h"
+#include "run/Game.h"
+#include "ui/AlphaControl.h"
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace names = race_police_names;
+
+constexpr float kAnchorDepth = 10;
+
+// Drawing order: the siren glows lie under the rest of the display, the
+// busted text over it (and under the results screen).
+constexpr int kSirenDepth = -5;
+constexpr int kHudDepth = 0;
+constexpr int kBustedDepth = 30;
+
+constexpr Color kSirenRed = Color::FromBytes(255, 40, 40, 160);
+constexpr Color kSirenBlue = Color::FromBytes(40, 110, 255, 160);
+// Each siren is a soft glow standing on the screen's side, half of it off
+// screen, narrow enough to leave the road and the distance readable.
+constexpr Vec2 kSirenGlowPx{440, 1000};
+
+constexpr float kBustedTextPx = 120;
+
+// The race progress bar (420 px wide, authored with the display) gets a
+// start tick at its left end and a chequered flag at its right end.
+constexpr float kProgressHalfWidthPx = 210;
+constexpr float kFlagSquarePx = 7;
+
+// The checkpoint gate and the arches over the start and finish lines: two
+// posts beside the road and a banner across it, high above the cars.
+constexpr float kPostX = 7.4f;
+constexpr float kPostHeight = 5.8f;
+constexpr float kPostWidth = 0.45f;
+constexpr float kBannerY = 5.3f;
+constexpr float kBannerHeight = 1.0f;
+constexpr float kBannerDepth = 0.35f;
+constexpr int kBannerBlocks = 15;
+constexpr Color kPostColor = Color::FromBytes(70, 74, 82);
+constexpr Color kCheckpointA = Color::FromBytes(255, 150, 20);
+constexpr Color kCheckpointB = Color::FromBytes(255, 230, 90);
+constexpr Color kChequerA = Color::FromBytes(245, 245, 245);
+constexpr Color kChequerB = Color::FromBytes(25, 25, 28);
+// The gate's trigger spans the road and the height of every car.
+constexpr Vec3 kGateTriggerCenter{0, 2, 0};
+constexpr Vec3 kGateTriggerSize{14, 4, 1};
+
+Vec3 Px(float x, float y) { return {x / engine::kUIPixelsPerUnit, y / engine::kUIPixelsPerUnit, 0}; }
+
+SceneObject* Node(SceneObject& parent, std::string_view name, Vec3 at = {}) {
+    SceneObject* o = parent.GetScene().CreateObject(std::string(name), &parent);
+    o->GetTransform().SetLocalPosition(at);
+    return o;
+}
+
+SceneObject* Anchor(SceneObject& camera2D, engine::AnchorSide side) {
+    SceneObject* o = Node(camera2D, engine::AnchorObjectName(side), {0, 0, kAnchorDepth});
+    o->AddComponent<engine::ScreenAnchor>()->side = side;
+    return o;
+}
+
+engine::Sprite* AddSprite(SceneObject& o, std::string_view sprite, Vec2 sizePx, Color color, int depth) {
+    auto* s = o.AddComponent<engine::Sprite>();
+    s->SetSprite(sprite);
+    s->SetDimensions(sizePx);
+    s->SetColor(color);
+    s->SetDepth(depth);
+    return s;
+}
+
+// ---- Display ----
+
+AlphaControl* Siren(SceneObject& camera2D, engine::AnchorSide side, std::string_view name, Color color) {
+    SceneObject* siren = Node(*Anchor(camera2D, side), name);
+    AddSprite(*siren, "glow", kSirenGlowPx, color, kSirenDepth);
+    auto* fader = siren->AddComponent<AlphaControl>();
+    siren->SetActive(false);
+    return fader;
+}
+
+void BuildSirens(SceneObject& camera2D, Game& game) {
+    game.sirenLeft = Siren(camera2D, engine::AnchorSide::MiddleLeft, names::kSirenLeft, kSirenRed);
+    game.sirenRight = Siren(camera2D, engine::AnchorSide::MiddleRight, names::kSirenRight, kSirenBlue);
+}
+
+void BuildBustedText(SceneObject& camera2D, Game& game) {
+    SceneObject* busted = Node(*Anchor(camera2D, engine::AnchorSide::Center), names::kBustedText, Px(0, 60));
+    auto* text = busted->AddComponent<engine::TextMesh>();
+    text->SetFontSize(kBustedTextPx);
+    text->SetBold(true);
+    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+    text->SetEffect(engine::TextEffect::Outline, Color(1, 1, 1, 0.9f), 4);
+    text->SetDepth(kBustedDepth);
+    // An arcade stamp, the same in every language.
+    text->SetText("BUSTED!");
+    busted->AddComponent<BustedAnim>()->txtBusted = text;
+    game.txtBusted = busted;
+    busted->SetActive(false);
+}
+
+// A red and a blue light before the busted bar, so the bar reads as the police's.
+void DecoratePoliceBar(Game& game) {
+    if (!game.sprPoliceBar || !game.sprPoliceBar->Object().Parent()) return;
+    SceneObject& group = *game.sprPoliceBar->Object().Parent();
+    SceneObject* lights = Node(group, "Lights", Px(-150, 0));
+    AddSprite(*Node(*lights, "Red", Px(-10, 0)), "circle", {18, 18}, kSirenRed.WithAlpha(1), kHudDepth + 1);
+    AddSprite(*Node(*lights, "Blue", Px(10, 0)), "circle", {18, 18}, kSirenBlue.WithAlpha(1), kHudDepth + 1);
+}
+
+// A start tick and a chequered flag at the ends of the progress bar; they sit
+// in the bar's group, beside the bar, so the bar's own children stay its five
+// markers.
+void DecorateProgressBar(Game& game) {
+    if (!game.raceProgressSprite || !game.raceProgressSprite->Object().Parent()) return;
+    SceneObject& group = *game.raceProgressSprite->Object().Parent();
+    // A dark backing so the light bar reads against the sky.
+    auto* backing = AddSprite(*Node(group, "Backing"), "panel_r16", {2 * kProgressHalfWidthPx + 70, 40},
+                              Color(0.06f, 0.09f, 0.18f, 0.6f), kHudDepth - 1);
+    backing->SetMode(engine::SpriteMode::Sliced);
+    AddSprite(*Node(group, "StartTick", Px(-kProgressHalfWidthPx, 0)), "white", {4, 26}, Color::White(), kHudDepth + 1);
+    SceneObject* flag = Node(group, "FinishFlag", Px(kProgressHalfWidthPx + 2 * kFlagSquarePx, 0));
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            AddSprite(*Node(*flag, "Square", Px((column - 1) * kFlagSquarePx, (row - 1.5f) * kFlagSquarePx)), "white",
+                      {kFlagSquarePx, kFlagSquarePx}, (row + column) % 2 ? kChequerB : kChequerA, kHudDepth + 1);
+}
+
+// ---- World ----
+
+// Two posts and a banner of alternating blocks across the road.
+std::shared_ptr<engine::Mesh> ArchMesh(std::string name, Color a, Color b) {
+    lowpoly::MeshBuilder mesh;
+    for (float x : {-kPostX, kPostX})
+        mesh.AddBox({x, kPostHeight / 2, 0}, {kPostWidth, kPostHeight, kPostWidth}, kPostColor);
+    const float span = 2 * kPostX;
+    const float block = span / kBannerBlocks;
+    for (int i = 0; i < kBannerBlocks; ++i) {
+        const float x = -kPostX + block * (i + 0.5f);
+        // Two rows of blocks, offset by one, for a chequered look.
+        for (int row = 0; row < 2; ++row)
+            mesh.AddBox({x, kBannerY + (row - 0.5f) * kBannerHeight / 2, 0},
+                        {block, kBannerHeight / 2, kBannerDepth}, (i + row) % 2 ? b : a);
+    }
+    return mesh.Build(std::move(name));
+}
+
+void AddArch(SceneObject& parent, const std::shared_ptr<engine::Mesh>& mesh,
+             const std::shared_ptr<engine::Material>& material) {
+    SceneObject* arch = Node(parent, "Arch");
+    auto* renderer = arch->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->SetSharedMaterial(material);
+}
+
+void BuildCheckpointGate(SceneObject& root, const std::shared_ptr<engine::Material>& material) {
+    // Authored at the road's start; the gate moves itself 500 ahead.
+    SceneObject* gate = Node(root, names::kCheckpointGate);
+    auto* trigger = gate->AddComponent<engine::BoxCollider>();
+    trigger->center = kGateTriggerCenter;
+    trigger->size = kGateTriggerSize;
+    trigger->isTrigger = true;
+    gate->AddComponent<Checkpoint>();
+    AddArch(*gate, ArchMesh("checkpoint_arch", kCheckpointA, kCheckpointB), material);
+}
+
+// ---- Sounds ----
+
+constexpr int kSampleRate = 22050;
+constexpr float kTwoPi = 6.28318531f;
+
+// A mono clip of `seconds` whose sample at time t (seconds) is `sample(t)`;
+// the samples are asked for in order, so a sampler may carry its phase.
+std::shared_ptr<const engine::AudioClip> Synthesize(std::string name, float seconds,
+                                                    const std::function<float(float)>& sample) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = kSampleRate;
+    clip->channels = 1;
+    const int count = static_cast<int>(seconds * kSampleRate);
+    clip->samples.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) clip->samples.push_back(sample(static_cast<float>(i) / kSampleRate));
+    return clip;
+}
+
+// Soft start and end, so the clip does not click.
+float Edges(float t, float length, float attack, float release) {
+    return std::min({1.0f, t / attack, (length - t) / release});
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::AudioClip> SirenSound() {
+    // One wail: up from 650 Hz to 1300 Hz and back down, with a few harmonics
+    // for the horn's edge.
+    constexpr float kLength = 1.2f;
+    float phase = 0;
+    return Synthesize("snd_siren", kLength, [phase](float t) mutable {
+        const float sweep = 0.5f - 0.5f * std::cos(kTwoPi * t / kLength);
+        const float frequency = 650 + 650 * sweep;
+        phase += kTwoPi * frequency / kSampleRate;
+        const float tone = std::sin(phase) + 0.35f * std::sin(2 * phase) + 0.15f * std::sin(3 * phase);
+        return 0.28f * Edges(t, kLength, 0.03f, 0.12f) * tone;
+    });
+}
+
+std::shared_ptr<const engine::AudioClip> PullOverSound() {
+    // Two quick yelps of a buzzing horn, each a fast rise from 500 to 1150 Hz.
+    constexpr float kYelp = 0.24f;
+    constexpr float kGap = 0.07f;
+    constexpr float kLength = 2 * kYelp + kGap;
+    float phase = 0;
+    return Synthesize("snd_pull_over", kLength, [phase](float t) mutable {
+        const bool second = t >= kYelp + kGap;
+        const float local = second ? t - kYelp - kGap : t;
+        if (!second && t >= kYelp) return 0.0f;
+        const float s = local / kYelp;
+        const float frequency = 500 + 650 * std::sqrt(s);
+        phase += kTwoPi * frequency / kSampleRate;
+        // Odd harmonics: a square-ish buzz.
+        const float buzz = std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5;
+        return 0.3f * Edges(local, kYelp, 0.01f, 0.04f) * buzz;
+    });
+}
+
+std::shared_ptr<const engine::AudioClip> BustedSound() {
+    // A deep thud that drops in pitch under a low, falling buzz.
+    constexpr float kLength = 0.8f;
+    float thudPhase = 0;
+    float buzzPhase = 0;
+    return Synthesize("snd_busted", kLength, [thudPhase, buzzPhase](float t) mutable {
+        thudPhase += kTwoPi * (50 + 90 * std::exp(-t * 12)) / kSampleRate;
+        buzzPhase += kTwoPi * (220 - 110 * t / kLength) / kSampleRate;
+        const float thud = std::sin(thudPhase) * std::exp(-t * 6);
+        float saw = 0;
+        for (int h = 1; h <= 6; ++h) saw += std::sin(h * buzzPhase) / static_cast<float>(h);
+        const float buzz = 0.35f * saw * std::exp(-t * 3.5f);
+        return 0.45f * Edges(t, kLength, 0.004f, 0.1f) * (thud + buzz);
+    });
+}
+
+void BuildRacePoliceHud(SceneObject& root, SceneObject& camera2D, Game& game) {
+    BuildSirens(camera2D, game);
+    BuildBustedText(camera2D, game);
+    DecoratePoliceBar(game);
+    DecorateProgressBar(game);
+
+    auto material = lowpoly::MakeMaterial(engine::ShaderRole::StandardLit, Color::White());
+    BuildCheckpointGate(root, material);
+    auto chequered = ArchMesh("race_arch", kChequerA, kChequerB);
+    if (game.startLine) AddArch(*game.startLine, chequered, material);
+    if (game.finishLine) AddArch(*game.finishLine, chequered, material);
+
+    game.sndSiren = SirenSound();
+    game.sndPullOver = PullOverSound();
+    game.sndBusted = BustedSound();
+}
