@@ -23,13 +23,16 @@ using engine::Color;
 constexpr float kSkidSeconds = 2.5f;
 constexpr float kSkidWidth = 0.24f;
 constexpr float kSkidPointSpacing = 0.25f;
-constexpr Color kSkidColor = Color(0.05f, 0.05f, 0.06f, 0.6f);
+constexpr Color kSkidColor = Color(0.05f, 0.05f, 0.06f, 0.5f);
 
-// Score texts: large, bold and warm, outlined so they read over the road,
-// drawn over the rest of the display but under its windows.
+// Score texts: large, bold and warm, with a dark shadow so they read over
+// the road, drawn over the rest of the display but under its windows. (An
+// outline would be drawn as several overlapping copies, which stay dark
+// while the text itself fades.)
 constexpr float kScoreFontPx = 40;
 constexpr Color kScoreColor = Color::FromBytes(255, 214, 64);
-constexpr Color kScoreOutline = Color(0.25f, 0.08f, 0, 0.85f);
+constexpr Color kScoreShadow = Color(0.2f, 0.07f, 0, 0.7f);
+constexpr float kScoreShadowPx = 3;
 constexpr int kScoreDepth = 10;
 
 }  // namespace
@@ -53,7 +56,7 @@ engine::Template ScoreFadeTemplate() {
                 text->SetBold(true);
                 text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
                 text->SetColor(kScoreColor);
-                text->SetEffect(engine::TextEffect::Outline, kScoreOutline, 2);
+                text->SetEffect(engine::TextEffect::Shadow, kScoreShadow, kScoreShadowPx);
                 text->SetDepth(kScoreDepth);
                 root.AddComponent<AlphaControl>();
                 root.AddComponent<ScoreFade>()->_txt = text;
