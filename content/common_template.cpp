@@ -11,6 +11,7 @@
 #include "app/SceneNames.h"
 #include "app/X.h"
 #include "platform/scene.h"
+#include "ui/WebGL_Control.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
 
             engine::SceneObject* audioEvents = scene.CreateObject(kAudioEventsObjectName, &root);
             audioEvents->AddComponent<AudioEventsRoot>();
+            scene.CreateObject(kBrowserFocusObjectName, &root)->AddComponent<WebGL_Control>();
 
             auto* x = root.AddComponent<X>();
             x->tutorialStep = -1;

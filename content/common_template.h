@@ -35,6 +35,9 @@ inline constexpr const char* kLoadingCameraObjectName = "LoadingCamera";
 inline constexpr const char* kLoadingSpriteObjectName = "LoadingSprite";  // child of the loading camera
 inline constexpr const char* kLoadingTextObjectName = "LoadingText";      // child of the loading camera
 inline constexpr const char* kAudioEventsObjectName = "AudioEvents";
+// Carries what a hosting web page calls when the browser window loses or
+// regains focus.
+inline constexpr const char* kBrowserFocusObjectName = "WebGL";
 
 // The builder of "Common".
 engine::Template CommonTemplate(StartSceneTemplates templates = {});

@@ -1,0 +1,320 @@
+// ResultScreen: the numbers, the reward and the record, and the timed
+// presentation of both layouts.
+#include "ui/ResultScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/ProfileKeys.h"
+#include "app/Texts.h"
+#include "app/X.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text_mesh.h"
+#include "run/Game.h"
+#include "ui/AlphaControl.h"
+#include "ui/LString.h"
+#include "ui/ModeIcons.h"
+
+namespace {
+
+// Checkpoint bonus: the first checkpoint pays 100, each later one 10 more.
+constexpr int kFirstCheckpointBonus = 100;
+constexpr int kCheckpointBonusStep = 10;
+constexpr int kCoinsPerOvertake = 5;
+
+// Waits of the endless presentation.
+constexpr float kAfterBackground = 0.2f;
+constexpr float kAfterTable = 0.2f;
+constexpr float kBeforeValues = 0.1f;
+constexpr float kBetweenValues = 0.1f;
+constexpr float kValueCountDelayStep = 0.15f;
+constexpr float kValueCountSeconds = 0.3f;
+constexpr float kBeforeTotalCount = 0.88f;
+constexpr float kTotalCountSeconds = 0.2f;
+constexpr float kAfterPulse = 0.8f;
+constexpr float kBetweenButtons = 0.2f;
+// Waits of the race presentation.
+constexpr float kRaceAfterTable = 0.5f;
+constexpr float kRaceAfterValues = 0.2f;
+
+// The total turns from white to this orange as it grows.
+constexpr engine::Color kPulseColor{1.0f, 0.6666667f, 0.0f, 1.0f};
+
+// The title of each league, by league - 1.
+constexpr std::string_view kLeagueTitles[] = {LString::BRONZE_RACE, LString::SILVER_RACE, LString::GOLD_RACE,
+                                             LString::PLATINUM_RACE};
+
+engine::TextMesh* TextAt(engine::SceneObject* root, std::string_view path) {
+    engine::SceneObject* o = root ? root->FindChild(path) : nullptr;
+    return o ? o->GetComponent<engine::TextMesh>() : nullptr;
+}
+
+void SetText(engine::TextMesh* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+// The prize of a place in a league, 0 outside the table.
+int PrizeFor(const X& x, int league, int place) {
+    if (league < 1 || league > kLeagueCount || place < 1 || place > kRacePlaces) return 0;
+    return x.racePrize[league - 1][place - 1];
+}
+
+}  // namespace
+
+int RoundedDistance(float distanceTraveled) { return static_cast<int>(std::lrint(distanceTraveled)); }
+
+const char* PlaceSuffix(int place) {
+    switch (place) {
+        case 1: return "st";
+        case 2: return "nd";
+        case 3: return "rd";
+        default: return "th";
+    }
+}
+
+EndlessResults EndlessResults::From(float distanceTraveled, int checkpoints, int overtakes) {
+    EndlessResults r;
+    r.distance = RoundedDistance(distanceTraveled);
+    // 100 + 110 + 120 + ... for n terms.
+    const int n = checkpoints;
+    r.checkpointBonus = kFirstCheckpointBonus * n + kCheckpointBonusStep * n * (n - 1) / 2;
+    r.overtakeBonus = kCoinsPerOvertake * overtakes;
+    r.totalCoins = r.checkpointBonus + r.overtakeBonus;
+    return r;
+}
+
+const engine::ClassInfo& ResultScreen::StaticClass() {
+    static const auto info = engine::DescribeClass<ResultScreen, engine::Component>("ResultScreen", [](auto& c) {
+        c.Field("racePlace", &ResultScreen::racePlace);
+        c.Field("racePrize", &ResultScreen::racePrize);
+        c.Field("rewardPaid", &ResultScreen::rewardPaid);
+        c.Field("distance", std::function<engine::FieldValue(const ResultScreen&)>(
+                                [](const ResultScreen& s) { return std::int64_t{s.iAnimatedValues[0]}; }));
+        c.Field("totalCoins", std::function<engine::FieldValue(const ResultScreen&)>(
+                                  [](const ResultScreen& s) { return std::int64_t{s.iAnimatedValues[3]}; }));
+    });
+    return info;
+}
+
+X* ResultScreen::App() const { return X::Instance(GetScene()); }
+
+Game* ResultScreen::RunController() const {
+    X* x = App();
+    if (Game* game = x ? x->GameScript() : nullptr) return game;
+    // A screen shown without the manager knowing the run: the run it sits in.
+    return Object().GetComponentInParent<Game>();
+}
+
+bool ResultScreen::RaceLayout() const {
+    const X* x = App();
+    return x && x->gameMode == RaceMode::RACE;
+}
+
+// ---- Set-up and start ----
+
+void ResultScreen::OnCreate() {
+    originalPos = GetTransform().LocalPosition();
+    for (AlphaControl* fader : {bgAlpha, btnRetryAlpha, btnGarageAlpha})
+        if (fader) fader->initLists();
+    for (AlphaControl* fader : {btnRetryAlpha, btnGarageAlpha})
+        if (fader) fader->setAlpha(0);
+    for (AlphaControl* fader : resultTableAlpha)
+        if (fader) {
+            fader->initLists();
+            fader->setAlpha(0);
+        }
+    for (AlphaControl* fader : resultValuesAlpha)
+        if (fader) {
+            fader->initLists();
+            fader->setAlpha(0);
+        }
+
+    if (!RaceLayout()) {
+        if (raceValues) raceValues->SetActive(false);
+        // The background fades in from clear; without this it would show at
+        // full strength for the one frame before the fade begins.
+        if (bgAlpha) bgAlpha->setAlpha(0);
+    } else {
+        if (btnRetryAlpha) btnRetryAlpha->Object().SetActive(false);
+        if (raceValues) raceValues->SetActive(false);
+        if (endlessValues) endlessValues->SetActive(false);
+    }
+}
+
+void ResultScreen::OnFirstFrame() {
+    InitValues();
+    RestTextMeshValues();
+    StartAnimations();
+}
+
+void ResultScreen::InitValues() {
+    X* x = App();
+    Game* game = RunController();
+    if (!x || !game) return;
+    if (RaceLayout()) {
+        racePlace = game->GetPlayerRacePosition();
+        racePrize = PrizeFor(*x, x->league, racePlace);
+        if (x->league >= 1 && x->league <= kLeagueCount) {
+            if (resultIcon) resultIcon->SetSprite(LeagueMedalSprite(x->league));
+            SetText(TextAt(raceValues, "league/title"), LookUpText(GetScene(), kLeagueTitles[x->league - 1]));
+        } else {
+            SetText(TextAt(raceValues, "league/title"), "");
+        }
+        SetText(TextAt(raceValues, "position/value"), std::to_string(racePlace));
+        SetText(TextAt(raceValues, "position/value2"), PlaceSuffix(racePlace));
+        SetText(TextAt(raceValues, "time/value"), X::FormatFloatToRaceTime(game->raceDuration));
+        SetText(TextAt(raceValues, "total/value"), std::to_string(racePrize));
+    } else {
+        const EndlessResults r =
+            EndlessResults::From(game->resultDistanceTraveled, game->resultCheckpoints, game->resultNitroCollected);
+        iAnimatedValues = {r.distance, r.checkpointBonus, r.overtakeBonus, r.totalCoins};
+    }
+}
+
+void ResultScreen::RestTextMeshValues() {
+    SetText(totalCoins, "0");
+    SetText(totalDistance, "0");
+}
+
+void ResultScreen::StartAnimations() {
+    AddReward();
+    UpdateRecord();
+    StartRoutine(RaceLayout() ? AnimateRace() : AnimateEndless());
+}
+
+// ---- Reward and record ----
+
+void ResultScreen::AddReward() {
+    X* x = App();
+    if (!x || !RunController() || rewardPaid) return;
+    rewardPaid = true;
+    engine::PreferenceStore& prefs = GetScene().Prefs();
+    if (!RaceLayout()) {
+        x->coins += iAnimatedValues[3];
+    } else {
+        // The prize was read before a win lowers the league's prizes.
+        x->coins += racePrize;
+        if (racePlace == 1) {
+            X::SaveSetBool(prefs, profile_keys::LeagueWinKey(x->league), true);
+            x->UpdateRacePrize();
+        }
+    }
+    prefs.SetInt(profile_keys::kCoins, x->coins);
+}
+
+void ResultScreen::UpdateRecord() {
+    X* x = App();
+    Game* game = RunController();
+    if (!x || !game || x->gameMode != RaceMode::ENDLESS) return;
+    const int distance = RoundedDistance(game->resultDistanceTraveled);
+    if (distance <= x->bestScoreMode0) return;
+    x->bestScoreMode0 = distance;
+    GetScene().Prefs().SetInt(profile_keys::kBestScoreEndless, distance);
+}
+
+// ---- Presentation ----
+
+void ResultScreen::Fade(AlphaControl* fader) {
+    if (fader) StartRoutine(fader->Fade(0, 1, kFadeSeconds));
+}
+
+void ResultScreen::Shake(float amplitude) {
+    engine::Random& random = GetScene().GetRandom();
+    const float r1 = random.Range(-amplitude, amplitude);
+    const float r2 = random.Range(-amplitude, amplitude);
+    GetTransform().SetLocalPosition({originalPos.x + r1, originalPos.y + r2, originalPos.z});
+}
+
+engine::Routine ResultScreen::AnimateEndless() {
+    Fade(bgAlpha);
+    co_await X::WaitForUnscaledSeconds(kAfterBackground);
+    for (AlphaControl* fader : resultTableAlpha) Fade(fader);
+    co_await X::WaitForUnscaledSeconds(kAfterTable);
+    co_await X::WaitForUnscaledSeconds(kBeforeValues);
+
+    // Every number but the total counts up beside its fade, one after another.
+    for (int i = 0; i < 3; ++i) {
+        Fade(resultValuesAlpha[i]);
+        StartRoutine(AnimateText(txtAnimatedValues[i], 0, static_cast<float>(iAnimatedValues[i]),
+                                 static_cast<float>(i + 1) * kValueCountDelayStep, kValueCountSeconds));
+        co_await X::WaitForUnscaledSeconds(kBetweenValues);
+    }
+    Fade(resultValuesAlpha[3]);
+    co_await X::WaitForUnscaledSeconds(kBeforeTotalCount);
+
+    StartRoutine(AnimateText(txtAnimatedValues[3], 0, static_cast<float>(iAnimatedValues[3]), 0, kTotalCountSeconds));
+    co_await PulseTotal();
+    co_await X::WaitForUnscaledSeconds(kAfterPulse);
+
+    Fade(btnRetryAlpha);
+    co_await X::WaitForUnscaledSeconds(kBetweenButtons);
+    Fade(btnGarageAlpha);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine ResultScreen::PulseTotal() {
+    if (tTotal) {
+        engine::TextMesh* total = txtAnimatedValues[3];
+        const engine::Color white = engine::Color::White();
+        // Grow, turning orange and shaking the screen.
+        while (tTotal->LocalScale().x < kPulseScale) {
+            co_await X::WaitForUnscaledSeconds(kPulseStepSeconds);
+            const float x = tTotal->LocalScale().x + kPulseScaleStep;
+            tTotal->SetLocalScale({x, x, x});
+            Shake(kShakeAmplitude);
+            const float f = engine::Clamp01((x - 1.0f) / (kPulseScale - 1.0f));
+            if (total)
+                total->SetColor(engine::Color(white.r + (kPulseColor.r - white.r) * f,
+                                              white.g + (kPulseColor.g - white.g) * f,
+                                              white.b + (kPulseColor.b - white.b) * f,
+                                              white.a + (kPulseColor.a - white.a) * f));
+        }
+        // Shrink back, still shaking; the colour stays.
+        while (tTotal->LocalScale().x > 1.0f) {
+            co_await X::WaitForUnscaledSeconds(kPulseStepSeconds);
+            const float x = tTotal->LocalScale().x - kPulseScaleStep;
+            tTotal->SetLocalScale({x, x, x});
+            Shake(kShakeAmplitude);
+        }
+    }
+    GetTransform().SetLocalPosition(originalPos);
+}
+
+engine::Routine ResultScreen::AnimateRace() {
+    for (AlphaControl* fader : resultTableAlpha) Fade(fader);
+    co_await X::WaitForUnscaledSeconds(kRaceAfterTable);
+    if (raceValues) raceValues->SetActive(true);
+    co_await X::WaitForUnscaledSeconds(kRaceAfterValues);
+    Fade(btnGarageAlpha);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine ResultScreen::AnimateText(engine::TextMesh* text, float startValue, float targetValue,
+                                          float startDelay, float duration) {
+    auto show = [text](float value) {
+        if (text) text->SetText(std::to_string(static_cast<long long>(std::floor(value))));
+    };
+    float t = 0;
+    show(startValue);
+    co_await X::WaitForUnscaledSeconds(startDelay);
+    const float step = targetValue * 0.01f;
+    float v = startValue;
+    while (t <= duration) {
+        v = std::min(v + step, targetValue);
+        t += kCountUpStepSeconds;
+        co_await X::WaitForUnscaledSeconds(kCountUpStepSeconds);
+        show(v + (targetValue - v) * engine::Clamp01(t / duration));
+    }
+}
+
+// ---- The world slows down ----
+
+void ResultScreen::OnFrame() {
+    engine::Scene& scene = GetScene();
+    const float scale = scene.GetTime().TimeScale();
+    const float k = engine::Clamp01(kTimeScaleDecayPerSecond * scene.GetTime().UnscaledDeltaTime());
+    X::SetTimeScale(scene, scale + (0.0f - scale) * k);
+}

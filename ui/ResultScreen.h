@@ -1,0 +1,116 @@
+// ResultScreen: the screen that closes a run. The run controller fills its
+// three result fields and activates the screen's parent; from then on the
+// screen works alone. When it starts it works out what to show, pays the
+// reward into the profile and keeps a new best endless distance (once per
+// run, before anything moves), then presents the results with fades,
+// count-up numbers and a pulse of the total, all on real time, while the
+// game world behind it slows down to a stop.
+//
+// Two layouts: the endless one (distance, checkpoint bonus, overtake bonus,
+// total coins; retry and garage buttons) and the race one (league title and
+// medal, finishing place, race time, prize; garage button only). Chase and
+// barrier runs use the endless layout and pay its bonuses.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace engine {
+class SceneObject;
+class Sprite;
+class TextMesh;
+class Transform;
+}  // namespace engine
+
+class AlphaControl;
+class Game;
+class X;
+
+// The four endless numbers of a run.
+struct EndlessResults {
+    int distance = 0;          // whole units, halves to the even neighbour
+    int checkpointBonus = 0;   // 100 + 110 + 120 + ... one term per checkpoint
+    int overtakeBonus = 0;     // 5 coins per overtake
+    int totalCoins = 0;        // the two bonuses; the distance pays nothing
+
+    static EndlessResults From(float distanceTraveled, int checkpoints, int overtakes);
+};
+
+// The distance of a run in whole units, halves to the even neighbour.
+int RoundedDistance(float distanceTraveled);
+// "st", "nd", "rd" for places 1 to 3, "th" for any other.
+const char* PlaceSuffix(int place);
+
+class ResultScreen : public engine::Component {
+    ENGINE_CLASS(ResultScreen)
+public:
+    // Timing of the presentation, in seconds of real time.
+    static constexpr float kFadeSeconds = 0.3f;
+    static constexpr float kCountUpStepSeconds = 0.02f;
+    static constexpr float kPulseStepSeconds = 0.02f;
+    // The total grows by this much per step up to this scale, then shrinks
+    // back to 1; the screen shakes by up to this much (units) meanwhile.
+    static constexpr float kPulseScaleStep = 0.05f;
+    static constexpr float kPulseScale = 1.2f;
+    static constexpr float kShakeAmplitude = 0.02f;
+    // The world slows down by this share per second of real time.
+    static constexpr float kTimeScaleDecayPerSecond = 3.0f;
+
+    // ---- Authored ----
+    engine::TextMesh* totalDistance = nullptr;  // reset to "0" when the screen starts
+    engine::TextMesh* totalCoins = nullptr;     // reset to "0" when the screen starts
+    engine::Sprite* resultIcon = nullptr;       // the league medal of the race layout
+    engine::SceneObject* endlessValues = nullptr;
+    // Its children "league/title", "position/value", "position/value2",
+    // "time/value" and "total/value" carry text meshes.
+    engine::SceneObject* raceValues = nullptr;
+    AlphaControl* bgAlpha = nullptr;
+    std::array<engine::TextMesh*, 4> txtAnimatedValues{};
+    std::array<int, 4> iAnimatedValues{};  // computed when the screen starts
+    std::vector<AlphaControl*> resultTableAlpha;
+    std::array<AlphaControl*, 4> resultValuesAlpha{};
+    AlphaControl* btnRetryAlpha = nullptr;
+    AlphaControl* btnGarageAlpha = nullptr;
+    engine::Transform* tTotal = nullptr;  // the total that pulses
+
+    // ---- What the screen worked out (for inspection) ----
+    int RacePlace() const { return racePlace; }
+    int RacePrize() const { return racePrize; }
+    bool RewardPaid() const { return rewardPaid; }
+
+    // Count-up of a text from `startValue` to `targetValue`: after
+    // `startDelay`, steps of 0.02 s of real time for `duration`, the last
+    // number shown being the target rounded down.
+    engine::Routine AnimateText(engine::TextMesh* text, float startValue, float targetValue, float startDelay,
+                                float duration);
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+private:
+    X* App() const;
+    Game* RunController() const;
+    // The endless layout serves every mode but the race.
+    bool RaceLayout() const;
+
+    void InitValues();
+    void RestTextMeshValues();
+    void StartAnimations();
+    void AddReward();
+    void UpdateRecord();
+    engine::Routine AnimateEndless();
+    engine::Routine AnimateRace();
+    engine::Routine PulseTotal();
+    void Fade(AlphaControl* fader);
+    void Shake(float amplitude);
+
+    engine::Vec3 originalPos;  // local position at creation: the rest of the shake
+    int racePlace = 0;
+    int racePrize = 0;
+    bool rewardPaid = false;
+};

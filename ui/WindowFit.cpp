@@ -1,0 +1,74 @@
+// WindowFit: the window's scale from the screen size, and sharp texts.
+#include "ui/WindowFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene.h"
+#include "platform/ui/text_mesh.h"
+#include "ui/TextWidthLimit.h"
+
+const engine::ClassInfo& WindowFit::StaticClass() {
+    static const auto info = engine::DescribeClass<WindowFit, engine::Component>("WindowFit", [](auto& c) {
+        c.Operation("Apply", &WindowFit::Apply);
+        c.Field("scale", &WindowFit::scale);
+    });
+    return info;
+}
+
+float WindowFit::ScaleFor(float screenWidth, float screenHeight) const {
+    if (screenWidth <= 0 || screenHeight <= 0) return 1;
+    float s = referenceHeight > 0 ? screenHeight / referenceHeight : 1.0f;
+    if (designSize.x > 0) s = std::min(s, screenWidth / designSize.x);
+    if (designSize.y > 0) s = std::min(s, screenHeight / designSize.y);
+    return s;
+}
+
+void WindowFit::CollectTexts() {
+    collected = true;
+    for (engine::TextMesh* text : Object().GetComponentsInChildren<engine::TextMesh>(true)) {
+        const auto* limit = text->Object().GetComponent<TextWidthLimit>();
+        texts.push_back({engine::Handle<engine::TextMesh>(text), text->FontSize(), text->GetTransform().LocalScale(),
+                         limit ? limit->maxWidthPixels : 0.0f, {}});
+    }
+}
+
+void WindowFit::FitText(FittedText& fitted) {
+    engine::TextMesh* text = fitted.text.Get();
+    if (!text) return;
+    float size = fitted.fontSize * scale;
+    text->SetFontSize(size);
+    fitted.shownText = text->GetText();
+    if (fitted.maxWidthPixels > 0 && !fitted.shownText.empty()) {
+        const float width = text->SizePixels().x;
+        const float allowed = fitted.maxWidthPixels * scale;
+        if (width > allowed) text->SetFontSize(size * allowed / width);
+    }
+}
+
+void WindowFit::Apply() {
+    const engine::Device& device = GetScene().GetDevice();
+    const float s = ScaleFor(static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight));
+    if (!collected) CollectTexts();
+    if (std::abs(s - scale) < 1e-4f) {
+        // Same scale: only texts whose words changed (a label filled from
+        // the localisation, a number counting up) may need another size.
+        for (FittedText& fitted : texts)
+            if (fitted.maxWidthPixels > 0 && fitted.text && fitted.text->GetText() != fitted.shownText) FitText(fitted);
+        return;
+    }
+    scale = s;
+    GetTransform().SetLocalScale({s, s, 1});
+    for (FittedText& fitted : texts) {
+        engine::TextMesh* text = fitted.text.Get();
+        if (!text) continue;
+        FitText(fitted);
+        if (text->Effect() != engine::TextEffect::None)
+            text->SetEffect(text->Effect(), textEffectColor, textEffectDistance * s);
+        text->GetTransform().SetLocalScale({fitted.localScale.x / s, fitted.localScale.y / s, fitted.localScale.z});
+    }
+}
+
+void WindowFit::OnEnable() { Apply(); }
+
+void WindowFit::OnLateFrame() { Apply(); }
