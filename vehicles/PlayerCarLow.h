@@ -43,4 +43,12 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+
+    // ---- Crash ending (PlayerCarCrash.cpp) ----
+    // Once per run: hides the pause button, plays the crash sound and starts
+    // GameOver.
+    void CollisionGameOver() override;
+    // Marks the crash ending and ends the run half a second later.
+    engine::Routine GameOver();
+    // ---- End of crash ending ----
 };

@@ -121,6 +121,7 @@ void Wehicle::ResetValues() {
     signalsHazardActive = false;
     signalsRightActive = false;
     signalsLeftActive = false;
+    pendingCollisionRoutines.clear();  // collisions: nothing left over from an earlier life
 }
 
 void Wehicle::GetAllTransforms() {
@@ -362,6 +363,7 @@ void Wehicle::MakePositionCorrection() {
 // ---- Physics step ----
 
 void Wehicle::OnPhysicsStep() {
+    StartPendingCollisionRoutines();  // collisions
     if (!RB) return;
     const float step = GetScene().GetTime().DeltaTime();
     if (RB->isKinematic) {

@@ -126,6 +126,32 @@ public:
     // The car object and every collected child transform to this layer.
     void SetLayer(int layer);
 
+    // ---- Collisions (WehicleCollision.cpp) ----
+    // Stuck measurement of the player's car: one more physics step of
+    // contact with this collider; true once it has lasted over 0.5 s.
+    bool AddCollision(int id);
+    // Forgets the measurement of this collider (the first one, if any).
+    void RemoveCollision(int id);
+    // A wreck that slides to a stop with its hazard lights on.
+    void CrashTraffic();
+    // The player's car is out: no nitro, heavy drag, the crash ending.
+    void CrashPlayer();
+    // Flickers the car on the undrawn layer for blinkDuration.
+    engine::Routine Blink();
+    // Collider off and a flicker; the car is gone 0.6 s later.
+    engine::Routine BlinkDisableCo();
+    // Collider off for 0.6 s and half the velocity, so the car passes
+    // through; with and without the flicker.
+    engine::Routine BlinkRestartCo();
+    engine::Routine RestartCo();
+    const std::vector<MeasueredCollision>& MeasuredCollisions() const { return measuredCollisions; }
+    float BlinkDuration() const { return blinkDuration; }
+    int OriginalLayer() const { return originalLayer; }
+    void OnContactEnter(const engine::Contact& contact) override;
+    void OnContactStay(const engine::Contact& contact) override;
+    void OnContactExit(const engine::Contact& contact) override;
+    // ---- End of collisions ----
+
     // ---- Read-only state ----
     const LaneTable& LaneX() const { return laneX; }
     int LaneCount() const { return static_cast<int>(laneX.size()); }
@@ -178,6 +204,21 @@ protected:
     void GetAllTransforms();
     void PauseRB();
     void WakeUpRB();
+
+    // ---- Collisions (WehicleCollision.cpp) ----
+    void OnPlayerContact(const engine::Contact& contact, Wehicle* other, bool onTraffic);
+    void OnTrafficContact(const engine::Contact& contact, Wehicle* other, int layer);
+    void OnOpponentContact(const engine::Contact& contact, Wehicle* other, bool onTraffic);
+    // Starts a blink or restart routine; from a contact callback only in
+    // the next physics step, before the world moves, so that the other car
+    // still judges the contact by how both cars stood when it happened
+    // (and hears of it at all: the engine tells no one of a contact whose
+    // collider went off).
+    void StartAfterContacts(engine::Routine routine);
+    // Called first in every physics step.
+    void StartPendingCollisionRoutines();
+    std::vector<engine::Routine> pendingCollisionRoutines;
+    // ---- End of collisions ----
 
     // Role and links.
     Game* game = nullptr;
