@@ -11,6 +11,7 @@
 #include "content/car_templates.h"
 #include "content/hud_race_police.h"
 #include "content/road_templates.h"
+#include "content/run_fx_templates.h"
 #include "platform/audio.h"
 #include "platform/font.h"
 #include "platform/render.h"
@@ -501,6 +502,9 @@ void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {
     finish->SetActive(false);
     game->finishLine = finish;
 
+    // The overtaking trigger, taken along by the player's car.
+    BuildOvertakeTrigger(root);
+
     // The 2D camera (found by name by the manager) with the interface manager.
     SceneObject* camera2D = Node(root, kCamera2DObjectName, kCamera2DPosition);
     engine::SetUpUICamera(*camera2D);
@@ -538,8 +542,8 @@ RunTemplates DefaultRunTemplates() {
     t.opponentCars = OpponentCarTemplates();
     t.roadSegments = RoadSegmentTemplates();
     t.barrier = BarrierTemplate();
-    // The skid marks, score texts and the police road block join here as
-    // their content is built.
+    AddRunEffectTemplates(t);  // skid marks and score texts
+    // The police road block joins here as its content is built.
     return t;
 }
 

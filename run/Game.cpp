@@ -123,6 +123,7 @@ const engine::ClassInfo& Game::StaticClass() {
         c.Operation("brakeRelease", &Game::brakeRelease);
         c.Operation("Calibrate", &Game::Calibrate);
         c.Operation("Overtake", &Game::Overtake);
+        c.Operation("StartSkids", &Game::StartSkids);
         c.Operation("AddPolice", static_cast<void (Game::*)()>(&Game::AddPolice));
         c.Operation("UpdateCameraPos", &Game::UpdateCameraPos);
         c.Field("timeLeft", &Game::timeLeft);
@@ -250,8 +251,8 @@ void Game::Setup() {
     cameraOffset = cameraTransform ? cameraTransform->Position().z : 0.0f;
     lastPlayerZ = PlayerZ();
 
-    // 14, 15. The skid marks and the floating score texts are pooled by
-    //    the overtake display once their components exist.
+    // 14, 15. The skid marks and the floating score texts.
+    CreateSkidAndScorePools();
 
     // 16. The dimming of the paused run.
     if (darkBG) {

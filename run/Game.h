@@ -240,6 +240,18 @@ public:
     void UpdateCombo();
     void Overtake();
 
+    // ---- Score texts and skid marks (GameCombo.cpp) ----
+    // Shows the first free score text over the player's car, `depth` in
+    // front of the 2D camera; null when all of them are showing.
+    ScoreFade* ShowScoreText(float depth, const std::string& text);
+    // Lays skid marks under the rear wheels of the player's car for this
+    // many seconds: for the collision rules, when a contact shoves the car
+    // a lane aside or halves its speed. A call while marks are being laid
+    // lets them go on at least this long from now.
+    void StartSkids(float seconds);
+    bool LayingSkids() const { return skidSecondsLeft > 0; }
+    // ---- End of score texts and skid marks ----
+
     // Police (GamePolice.cpp).
     void UpdatePolice();
     // The delayed police call, hosted by the player's car: the siren, the
@@ -342,6 +354,15 @@ private:
     std::string engineEvent;
     int iFps = 0;
     float fpsTimer = 0;
+
+    // ---- Score texts and skid marks (GameCombo.cpp) ----
+    // Setup steps 14 and 15: the skid marks and the floating score texts.
+    void CreateSkidAndScorePools();
+    engine::Routine LaySkids();
+    std::array<BreakingSkid*, 2> layingSkids{};  // under the left and the right rear wheel
+    float skidSecondsLeft = 0;
+    engine::RoutineHandle skidLaying;
+    // ---- End of score texts and skid marks ----
 
     // Traffic.
     float nexTrafficDistance = 0;
