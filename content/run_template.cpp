@@ -10,6 +10,9 @@
 #include "app/SceneNames.h"
 #include "content/car_templates.h"
 #include "content/hud_race_police.h"
+#include "content/interface_sprites.h"
+#include "content/pause_window_template.h"
+#include "content/result_screen_template.h"
 #include "content/road_templates.h"
 #include "content/run_fx_templates.h"
 #include "platform/audio.h"
@@ -19,7 +22,6 @@
 #include "platform/ui/ui.h"
 #include "run/DepthMaskProgress.h"
 #include "run/Game.h"
-#include "run/PauseWindow.h"
 #include "ui/AlphaControl.h"
 #include "ui/SetLocalizedText.h"
 
@@ -77,9 +79,6 @@ constexpr Color kLabelColor = Color(0.85f, 0.9f, 1.0f, 0.9f);
 constexpr Color kNitroColor = Color::FromBytes(255, 130, 20);
 constexpr Color kComboColor = Color::FromBytes(90, 190, 255);
 constexpr Color kNeedleColor = Color::FromBytes(240, 60, 50);
-constexpr Color kGreenButton = Color::FromBytes(60, 170, 90);
-constexpr Color kBlueButton = Color::FromBytes(60, 110, 200);
-constexpr Color kDimColor = Color(0, 0, 0, 0.55f);
 constexpr Color kPausedDimColor = Color(0, 0, 0, 0.7f);
 
 // Depths (drawing order) of the display's layers.
@@ -223,15 +222,6 @@ SceneObject* RoundButton(SceneObject& parent, std::string_view name, Vec3 at, fl
     return button;
 }
 
-// A wide button with a localised label.
-SceneObject* LabelButton(SceneObject& parent, std::string_view name, Vec3 at, std::string_view textId, Color color,
-                         int depth) {
-    SceneObject* button = Node(parent, name, at);
-    AddSprite(*button, "panel_r16", {300, 72}, color, depth, engine::SpriteMode::Sliced);
-    AddLabel(*Node(*button, "Label"), textId, 30, depth + 1, true);
-    return button;
-}
-
 std::shared_ptr<engine::AnimationClip> PulseClip(float scale, float seconds) {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "pulse";
@@ -259,6 +249,7 @@ void EnsureInterfaceResources(SceneObject& root) {
     if (engine::UIResources::Find(scene)) return;
     engine::SpriteAtlasBuilder atlas;
     engine::AddDefaultSprites(atlas);
+    AddInterfaceSprites(atlas);
     auto* resources = root.AddComponent<engine::UIResources>();
     resources->atlas = atlas.Build("run_ui");
     resources->font = engine::Font::LoadDefault(scene.GetLog());
@@ -406,15 +397,6 @@ void BuildBorders(SceneObject& camera2D, Game& game) {
     game.borderColor.assign(kBorderColors.begin(), kBorderColors.end());
 }
 
-// A panel, with a full-screen dimming layer behind it when asked.
-SceneObject* Window(SceneObject& parent, std::string_view name, Vec2 panelPx, int depth, bool dim) {
-    SceneObject* window = Node(parent, name);
-    if (dim) AddSprite(*Node(*window, "Dim"), "white", {8000, 8000}, kDimColor, depth);
-    AddSprite(*Node(*window, "Panel"), "panel_r16", panelPx, kPanelColor.WithAlpha(0.92f), depth + 1,
-              engine::SpriteMode::Sliced);
-    return window;
-}
-
 void BuildWindows(SceneObject& camera2D, Game& game) {
     SceneObject* center = Anchor(camera2D, engine::AnchorSide::Center, {0, 0});
 
@@ -424,26 +406,9 @@ void BuildWindows(SceneObject& camera2D, Game& game) {
     game.darkBG = dark->AddComponent<AlphaControl>();
     dark->SetActive(false);
 
-    // Pause window.
-    SceneObject* pause = Window(*center, names::kPauseWindow, {480, 330}, kWindowDepth, false);
-    auto* pauseWindow = pause->AddComponent<PauseWindow>();
-    AddLabel(*Node(*pause, "Title", Px(0, 110)), "SETTINGS", 34, kWindowDepth + 2, true);
-    AddPress(*LabelButton(*pause, names::kContinueButton, Px(0, 15), "CONTINUE", kGreenButton, kWindowDepth + 2),
-             *pauseWindow, "Resume");
-    AddPress(*LabelButton(*pause, names::kPauseGarageButton, Px(0, -85), "GARAGE", kBlueButton, kWindowDepth + 2),
-             game, "ModeGarage");
-    game.settings = pause;
-    pause->SetActive(false);
-
-    // The results screen's place: retry or back to the garage.
-    SceneObject* results = Node(*center, names::kResults);
-    SceneObject* screen = Window(*results, names::kResultScreen, {480, 300}, kResultsDepth, true);
-    AddPress(*LabelButton(*screen, names::kRetryButton, Px(0, 50), "RETRY", kGreenButton, kResultsDepth + 2), game,
-             "RestartGame");
-    AddPress(*LabelButton(*screen, names::kResultGarageButton, Px(0, -50), "GARAGE", kBlueButton, kResultsDepth + 2),
-             game, "ModeGarage");
-    game.resultScreen = screen;
-    results->SetActive(false);
+    // The pause window and the results screen.
+    game.settings = BuildPauseWindow(*center, game, kWindowDepth);
+    game.resultScreen = BuildResultScreen(*center, game, kResultsDepth);
 
     // Tilt calibration.
     SceneObject* calibrating = Node(*center, names::kCalibratingWindow);

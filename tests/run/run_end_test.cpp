@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "run/PauseWindow.h"
 #include "run_fixture.h"
 #include "ui/AlphaControl.h"
+#include "ui/SettingsScript.h"
 #include "vehicles/Wehicle.h"
 
 using runtest::CallsOf;
@@ -58,7 +58,7 @@ TEST(RunPause, ThePausedRunIsDimmedInRealTime) {
     EXPECT_GT(game.darkBG->GetAlpha(), 0.75f);
     EXPECT_LE(game.darkBG->GetAlpha(), 0.8f);
 
-    game.settings->GetComponent<PauseWindow>()->Resume();
+    game.settings->GetComponent<SettingsScript>()->Close();
     world.Frames(3);
     EXPECT_FALSE(game.darkBG->Object().ActiveSelf());
 }
@@ -87,7 +87,9 @@ TEST(RunPause, IsRefusedInTheTutorialAndAfterTheEnd) {
         world.Frame();
         EXPECT_FALSE(game.settings->ActiveSelf());
         EXPECT_FALSE(world.Manager().gamePaused);
-        EXPECT_EQ(world.GetScene().GetTime().TimeScale(), 1.0f);
+        // Time was not stopped (after the end the results screen slows it
+        // down, but only by a little in one frame).
+        EXPECT_GT(world.GetScene().GetTime().TimeScale(), 0.9f);
     }
 }
 
