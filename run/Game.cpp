@@ -20,6 +20,7 @@
 #include "run/DepthMaskProgress.h"
 #include "run/Segment.h"
 #include "ui/AlphaControl.h"
+#include "vehicles/CarLayers.h"
 #include "vehicles/CarModelStats.h"
 #include "vehicles/PlayerCarLow.h"
 
@@ -238,6 +239,9 @@ void Game::Setup() {
     leftBiome.push_back(Biome::MEADOW);
     rightBiome.push_back(Biome::MEADOW);
     moveZ = 0;
+
+    // Which car and barrier layers touch, before any car exists (collisions).
+    SetUpCarLayers(scene);
 
     // 8 to 12. The player's car and the pools.
     if (x.carSelected >= 0 && static_cast<std::size_t>(x.carSelected) < playerCar.size() && playerCar[x.carSelected]) {

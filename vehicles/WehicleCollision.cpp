@@ -60,6 +60,9 @@ constexpr float kBlinkStep = 0.1f;
 // The collider comes back this long after the flicker has ended.
 constexpr float kColliderOffAfterBlink = 0.1f;
 constexpr float kPassThroughSpeedFactor = 0.5f;
+// Skid marks under the player's car when a contact halves its speed or
+// shoves it a lane aside: as long as it passes through.
+constexpr float kSkidSeconds = 0.6f;
 
 bool NameContains(const std::string& name, const char* part) {
     std::string lower = name;
@@ -164,11 +167,13 @@ void Wehicle::OnPlayerContact(const engine::Contact& contact, Wehicle* other, bo
                 }
                 if (other && other->wehicleType == WehicleType::TRAFFIC) StartAfterContacts(other->BlinkDisableCo());
                 StartAfterContacts(BlinkRestartCo());
+                game->StartSkids(kSkidSeconds);
                 break;
             case RaceMode::ENDLESS:
                 game->wantedMeter += kWantedFrontContact;
                 if (nitroActive) nitroLevel *= 0.5f;
                 StartAfterContacts(RestartCo());
+                game->StartSkids(kSkidSeconds);
                 break;
             case RaceMode::CHASE:
             case RaceMode::BARRIER_1:
@@ -185,10 +190,12 @@ void Wehicle::OnPlayerContact(const engine::Contact& contact, Wehicle* other, bo
         // A side contact with a car ahead (or an opponent) pushes the
         // player's car one lane away from it when it came square from the side.
         if (endless) game->wantedMeter += kWantedSideContact;
+        const int laneBefore = lane;
         if (n.x < -kLanePushNormalX)
             MoveLeft();
         else if (n.x > kLanePushNormalX)
             MoveRight();
+        if (lane != laneBefore) game->StartSkids(kSkidSeconds);
     }
 
     if (endless && !game->IsPoliceActive() && !game->chaseActive && game->wantedMeter >= kWantedPoliceCall)

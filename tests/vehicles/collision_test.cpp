@@ -1,7 +1,8 @@
 // Collisions of cars: the player's car running into the car ahead in each
 // mode, side contacts with and without nitro, the wanted meter's police
 // call, stuck detection, traffic spawned into something, which touches wreck
-// traffic, the blink routines' timing and the crash ending of a run.
+// traffic, the blink routines' timing, the crash ending of a run and the
+// layer matrix a run sets up.
 //
 // Contacts come two ways: from the physics (boxes driven into each other),
 // where it matters that both cars hear of the same contact, or handed to
@@ -56,6 +57,19 @@ public:
     }
 };
 
+// Hands `receiver` the start of a contact with `other`, with this normal
+// (from the other car toward the receiver) at the point between them.
+void Touch(Wehicle& receiver, Wehicle& other, Vec3 normal) {
+    engine::Contact c;
+    c.collider = receiver.Collider();
+    c.otherCollider = other.Collider();
+    c.otherObject = &other.Object();
+    c.otherBody = other.RB;
+    const Vec3 a = receiver.GetTransform().Position(), b = other.GetTransform().Position();
+    c.points.push_back({(a + b) * 0.5f, normal, 0});
+    receiver.OnContactEnter(c);
+}
+
 // A car scene with the application manager in a chosen mode, the car
 // layers set up as a run sets them, a clock that has not run out, and
 // named sounds for the hit, the siren and the pull-over call.
@@ -71,7 +85,6 @@ public:
         x->sounds = true;
         SetUpCarLayers(scene);
         noRenderLayer = scene.LayerFromName("no_render");
-        playerTrafficLayer = scene.LayerFromName("player_traffic");
         game->timeLeft = 100;
         game->carHit2 = Clip("car_hit");
         game->sndSiren = Clip("siren");
@@ -80,22 +93,8 @@ public:
 
     X* x = nullptr;
     int noRenderLayer = -1;
-    int playerTrafficLayer = -1;
 
     int Plays(std::string_view clip) { return ::Plays(GetScene().Audio(), clip); }
-
-    // Hands `receiver` the start of a contact with `other`, with this normal
-    // (from the other car toward the receiver) at the point between them.
-    void Touch(Wehicle& receiver, Wehicle& other, Vec3 normal) {
-        engine::Contact c;
-        c.collider = receiver.Collider();
-        c.otherCollider = other.Collider();
-        c.otherObject = &other.Object();
-        c.otherBody = other.RB;
-        const Vec3 a = receiver.GetTransform().Position(), b = other.GetTransform().Position();
-        c.points.push_back({(a + b) * 0.5f, normal, 0});
-        receiver.OnContactEnter(c);
-    }
 };
 
 // ---- The player's car runs into the car ahead ----
@@ -134,7 +133,7 @@ TEST(FrontContact, EachModeHasItsOutcome) {
         // Far enough ahead that the cars never really touch.
         TestCar& ahead = world.Spawn(WehicleType::TRAFFIC, 2, 40, 0);
 
-        world.Touch(player, ahead, {0, 0, -1});
+        Touch(player, ahead, {0, 0, -1});
         const int trafficLayer = world.trafficLayer;
         EXPECT_FLOAT_EQ(world.game->screenShake, 0.5f);
         EXPECT_NEAR(world.game->shakeAmount, c.shakeAmount, 1e-5f);
@@ -247,7 +246,7 @@ TEST(SideContact, WantedMeterLanePushAndNitroShove) {
         other.RB->SetVelocity({0, 0, 0});
         world.game->screenShake = 0;
 
-        world.Touch(player, other, {c.nx, 0, std::sqrt(1 - c.nx * c.nx)});
+        Touch(player, other, {c.nx, 0, std::sqrt(1 - c.nx * c.nx)});
         EXPECT_EQ(world.Plays("car_hit"), 1);
         EXPECT_FLOAT_EQ(world.game->screenShake, 0.3f);
         EXPECT_FLOAT_EQ(world.game->shakeAmount, 0.1f);
@@ -295,7 +294,7 @@ TEST(WantedMeter, AContactThatBringsItToSevenCallsThePoliceWhenNoneAreAbout) {
         world.game->wantedMeter = c.wantedBefore;
         world.game->chaseActive = c.chaseActive;
 
-        world.Touch(*world.player, ahead, {-0.5f, 0, 0.866f});
+        Touch(*world.player, ahead, {-0.5f, 0, 0.866f});
         EXPECT_EQ(world.Plays("siren"), c.called ? 1 : 0);
     }
 }
@@ -306,14 +305,14 @@ TEST(WantedMeter, FurtherContactsCallNoSecondPoliceWhileTheChaseIsOn) {
     TestCar& ahead = world.Spawn(WehicleType::TRAFFIC, 3, 1502, 0);
     world.Frames(1);
     world.game->wantedMeter = 6;
-    world.Touch(*world.player, ahead, {-0.5f, 0, 0.866f});
+    Touch(*world.player, ahead, {-0.5f, 0, 0.866f});
     EXPECT_EQ(world.Plays("siren"), 1);
     world.Seconds(0.6f);
     EXPECT_TRUE(world.game->chaseActive);
     EXPECT_EQ(world.Plays("pull_over"), 1);
 
-    world.Touch(*world.player, ahead, {-0.5f, 0, 0.866f});
-    world.Touch(*world.player, ahead, {-0.5f, 0, 0.866f});
+    Touch(*world.player, ahead, {-0.5f, 0, 0.866f});
+    Touch(*world.player, ahead, {-0.5f, 0, 0.866f});
     EXPECT_EQ(world.game->wantedMeter, 9);
     EXPECT_EQ(world.Plays("siren"), 1);
 }
@@ -359,7 +358,7 @@ TEST(Stuck, EachTouchOfAColliderIsMeasuredAfresh) {
     player.AddCollision(id);
     EXPECT_TRUE(player.AddCollision(id));
     // A new touch of the same collider starts again from nothing.
-    world.Touch(player, other, {-1, 0, 0});
+    Touch(player, other, {-1, 0, 0});
     EXPECT_TRUE(player.MeasuredCollisions().empty());
     EXPECT_FALSE(player.AddCollision(id));
     EXPECT_FALSE(player.AddCollision(id));
@@ -560,6 +559,63 @@ TEST(CrashEnding, AHeadOnCrashEndsTheRunHalfASecondLater) {
         world.Driver().RunSeconds(0.15);
         EXPECT_TRUE(game.IsGameOver());
     }
+}
+
+// ---- Skid marks ----
+
+TEST(SkidMarks, AContactThatHalvesTheSpeedOrShovesTheCarAsideLaysThem) {
+    struct Case {
+        const char* name;
+        RaceMode mode;
+        Vec3 normal;
+        bool skids;
+    };
+    const Case cases[] = {
+        {"endless, into the car ahead", RaceMode::ENDLESS, {0, 0, -1}, true},
+        {"race, into the car ahead", RaceMode::RACE, {0, 0, -1}, true},
+        {"shoved a lane aside", RaceMode::ENDLESS, {-0.95f, 0, 0.312f}, true},
+        {"a glancing side contact", RaceMode::ENDLESS, {-0.5f, 0, 0.866f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtest::RunWorld world{StartSceneTemplates{}};
+        runtest::RunOptions options;
+        options.mode = c.mode;
+        Game& game = world.Start(options);
+        ASSERT_NE(game.carScript, nullptr);
+        PlayerCarLow& player = *game.carScript;
+        world.Driver().RunSeconds(1);
+        // A car in the next lane, just ahead.
+        Wehicle& other = *game.trafficPool.front();
+        other.SetWehicleProperties(WehicleType::TRAFFIC, player.GetLane() + 1, Direction::NORMAL, 0, &game);
+        other.GetTransform().SetPosition({other.LaneX()[other.GetLane()], 0, Z(player) + 2});
+        ASSERT_FALSE(game.LayingSkids());
+        Touch(player, other, c.normal);
+        EXPECT_EQ(game.LayingSkids(), c.skids);
+    }
+}
+
+// ---- The layer matrix ----
+
+TEST(CarLayers, TheRunSetsWhichLayersTouchWhateverWasLeftBefore) {
+    runtest::RunWorld world{StartSceneTemplates{}};
+    engine::Scene& scene = world.GetScene();
+    engine::PhysicsWorld& physics = scene.Physics();
+    const int traffic = scene.AddLayer("traffic"), barrier = scene.AddLayer("barrier");
+    // What an earlier root might have left.
+    physics.SetLayerCollision(traffic, traffic, false);
+    physics.SetLayerCollision(traffic, barrier, false);
+    physics.SetLayerCollision(barrier, barrier, true);
+    world.Start();
+
+    const char* cars[] = {"traffic", "player_traffic", "no_render"};
+    for (const char* a : cars) {
+        ASSERT_GE(scene.LayerFromName(a), 0) << a;
+        for (const char* b : cars)
+            EXPECT_TRUE(physics.LayersCollide(scene.LayerFromName(a), scene.LayerFromName(b))) << a << " " << b;
+        EXPECT_TRUE(physics.LayersCollide(scene.LayerFromName(a), barrier)) << a;
+    }
+    EXPECT_FALSE(physics.LayersCollide(barrier, barrier));
 }
 
 }  // namespace
