@@ -2,6 +2,7 @@
 #include "platform/time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -22,18 +23,23 @@ int Time::BeginFrame(double realSeconds) {
     smoothDeltaTime_ = frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * kSmoothing;
     time_ += deltaTime_;
 
-    if (physicsStep_ <= 0 || timeScale_ <= 0) {
+    if (physicsStep_ < kMinPhysicsStep || timeScale_ <= 0) {
         // Frozen physics: no steps, and no backlog that would burst out later.
+        // A step too small to advance the clock counts as frozen too (a time
+        // scale decaying toward zero must not stall the frame).
         physicsTime_ = time_;
         return 0;
     }
-    int steps = 0;
-    double t = physicsTime_;
-    while (t + physicsStep_ <= time_ + kStepEpsilon) {
-        t += physicsStep_;
-        ++steps;
+    const double available = time_ - physicsTime_ + kStepEpsilon;
+    if (available < physicsStep_) return 0;
+    double steps = std::floor(available / physicsStep_);
+    if (steps > kMaxPhysicsStepsPerFrame) {
+        // Far behind (a tiny step): run the most a frame may take and drop
+        // the rest of the backlog.
+        steps = kMaxPhysicsStepsPerFrame;
+        physicsTime_ = time_ - steps * physicsStep_;
     }
-    return steps;
+    return static_cast<int>(steps);
 }
 
 void Time::BeginPhysicsStep() {

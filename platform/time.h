@@ -12,6 +12,10 @@ public:
     // A frame never advances the game by more than this, however long it took.
     static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
     static constexpr float kDefaultPhysicsStep = 0.02f;
+    // Physics steps shorter than this count as a frozen world.
+    static constexpr float kMinPhysicsStep = 1e-9f;
+    // A frame never runs more physics steps than this.
+    static constexpr int kMaxPhysicsStepsPerFrame = 100;
 
     // Starts a frame that took `realSeconds` of wall time; returns the number
     // of physics steps it runs.

@@ -46,6 +46,25 @@ TEST(Clock, PhysicsStepsPerFrameRate) {
     }
 }
 
+TEST(Clock, AVanishingTimeScaleNeverStallsAFrame) {
+    // The results screen lets the time scale decay toward zero, with the
+    // physics step following it; the frame must stay bounded all the way.
+    Time t;
+    for (int i = 0; i < 600; ++i) StepsOver(t, 1, 1.0 / 60);  // some game time first
+    for (float scale = 1.0f; scale > 1e-30f; scale *= 0.5f) {
+        t.SetTimeScale(scale);
+        t.SetPhysicsStep(0.02f * scale);
+        int steps = StepsOver(t, 1, 1.0 / 60);
+        EXPECT_LE(steps, Time::kMaxPhysicsStepsPerFrame) << scale;
+    }
+    // A step set far smaller than the frame is capped per frame.
+    t.SetTimeScale(1);
+    t.SetPhysicsStep(1e-6f);
+    EXPECT_EQ(StepsOver(t, 1, 1.0 / 60), Time::kMaxPhysicsStepsPerFrame);
+    t.SetPhysicsStep(0.02f);
+    EXPECT_LE(StepsOver(t, 1, 1.0 / 60), 1) << "the dropped backlog does not come back";
+}
+
 TEST(Clock, LongFramesAreCappedButRealTimeIsNot) {
     Time t;
     int steps = t.BeginFrame(2.0);
