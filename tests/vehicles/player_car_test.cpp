@@ -269,6 +269,32 @@ TEST(PlayerCarLow, TheConsoleReadsItsDrivingState) {
     EXPECT_EQ(Field(car, "speed"), "7.5");
 }
 
+TEST(PlayerCarLow, NitroFiresOnlyOnAFullTankAndBurnsForItsLevelsTime) {
+    struct Case {
+        int level;
+        float burnSeconds;
+    };
+    for (const Case c : {Case{1, 3}, Case{4, 5}}) {
+        SCOPED_TRACE(c.level);
+        PlayerWorld world;
+        PlayerCarLow& car = world.BuildCar();
+        car.SetWehicleProperties(WehicleType::PLAYER, 2, Direction::NORMAL, 35, world.game);
+        car.SetNitroLevel(c.level);
+        world.Frames(1);
+        car.nitroLevel = 499.9f;
+        car.ActivateNitro();
+        EXPECT_FALSE(car.nitroActive) << "a tank short of full does not fire";
+        car.nitroLevel = car.nitroCapacity;
+        car.ActivateNitro();
+        EXPECT_TRUE(car.nitroActive);
+        world.Seconds(c.burnSeconds - 0.1f);
+        EXPECT_TRUE(car.nitroActive);
+        world.Seconds(0.2f);
+        EXPECT_FALSE(car.nitroActive);
+        EXPECT_EQ(car.nitroLevel, 0.0f);
+    }
+}
+
 TEST(PlayerCarLow, NitroLevelsSetStepAndBurnTime) {
     PlayerWorld world;
     PlayerCarLow& car = world.BuildCar();
