@@ -15,6 +15,7 @@
 #include "content/result_screen_template.h"
 #include "content/road_templates.h"
 #include "content/run_fx_templates.h"
+#include "content/window_widgets.h"
 #include "platform/audio.h"
 #include "platform/font.h"
 #include "platform/render.h"
@@ -165,46 +166,22 @@ std::shared_ptr<const engine::AudioClip> ResultChime() {
 // Pixels from the parent to local units of the 2D camera.
 Vec3 Px(float x, float y) { return {x / engine::kUIPixelsPerUnit, y / engine::kUIPixelsPerUnit, 0}; }
 
-SceneObject* Node(SceneObject& parent, std::string_view name, Vec3 at = {}) {
-    SceneObject* o = parent.GetScene().CreateObject(std::string(name), &parent);
-    o->GetTransform().SetLocalPosition(at);
-    return o;
-}
+using widgets::Node;
 
-engine::Sprite* AddSprite(SceneObject& o, std::string_view sprite, Vec2 sizePx, Color color, int depth,
-                          engine::SpriteMode mode = engine::SpriteMode::Plain) {
-    auto* s = o.AddComponent<engine::Sprite>();
-    s->SetSprite(sprite);
-    s->SetMode(mode);
-    s->SetDimensions(sizePx);
-    s->SetColor(color);
-    s->SetDepth(depth);
-    return s;
-}
+using widgets::AddSprite;
 
+// The display's texts: the windows' text helpers, white by default, labels in capitals.
 engine::TextMesh* AddText(SceneObject& o, float sizePx, int depth, std::string_view text = {}, bool bold = false,
                           engine::HorizontalAlignment h = engine::HorizontalAlignment::Center,
                           engine::VerticalAlignment v = engine::VerticalAlignment::Middle, Color color = Color::White()) {
-    auto* t = o.AddComponent<engine::TextMesh>();
-    t->SetFontSize(sizePx);
-    t->SetBold(bold);
-    t->SetAlignment(h, v);
-    t->SetColor(color);
-    t->SetDepth(depth);
-    t->SetEffect(engine::TextEffect::Shadow);
-    t->SetText(text);
-    return t;
+    return widgets::AddText(o, sizePx, depth, text, bold, h, v, color);
 }
 
 // A text filled from the localisation when the label starts.
 engine::TextMesh* AddLabel(SceneObject& o, std::string_view textId, float sizePx, int depth, bool bold = false,
                            engine::HorizontalAlignment h = engine::HorizontalAlignment::Center,
                            engine::VerticalAlignment v = engine::VerticalAlignment::Middle, Color color = Color::White()) {
-    engine::TextMesh* t = AddText(o, sizePx, depth, {}, bold, h, v, color);
-    auto* label = o.AddComponent<SetLocalizedText>();
-    label->StringID = std::string(textId);
-    label->letters = Letters::UPPER_CASE;
-    return t;
+    return widgets::AddLabel(o, textId, sizePx, depth, bold, Letters::UPPER_CASE, h, v, color);
 }
 
 engine::PressTarget* AddPress(SceneObject& o, engine::Component& target, std::string operation) {
