@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "content/low_poly.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
@@ -18,24 +19,11 @@ constexpr float kRoadLength = 120.0f;
 constexpr float kDashLength = 2.5f;
 constexpr float kDashGap = 4.0f;
 
+// A unit cube, scaled by each object that uses it.
 std::shared_ptr<engine::Mesh> MakeCube() {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->name = "demo_cube";
-    const Vec3 axes[6][3] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-    };
-    for (const auto& face : axes) {
-        const Vec3 n = face[0], u = face[1], v = face[2];
-        const auto base = static_cast<std::uint32_t>(mesh->positions.size());
-        for (engine::Vec2 c : {engine::Vec2{-1, -1}, engine::Vec2{1, -1}, engine::Vec2{1, 1}, engine::Vec2{-1, 1}}) {
-            mesh->positions.push_back((n + u * c.x + v * c.y) * 0.5f);
-            mesh->normals.push_back(n);
-            mesh->uv0.push_back({c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f});
-        }
-        for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh->indices.push_back(base + i);
-    }
-    return mesh;
+    lowpoly::MeshBuilder cube;
+    cube.AddBox({0, 0, 0}, {1, 1, 1});
+    return cube.Build("demo_cube");
 }
 
 std::shared_ptr<engine::Material> MakeMaterial(engine::ShaderRole role, Color color) {

@@ -11,6 +11,7 @@
 #include "content/car_templates.h"
 #include "content/hud_race_police.h"
 #include "content/interface_sprites.h"
+#include "content/low_poly.h"
 #include "content/pause_window_template.h"
 #include "content/result_screen_template.h"
 #include "content/road_templates.h"
@@ -92,24 +93,11 @@ constexpr int kCalibrationDepth = 60;
 constexpr float kGaugeMinAngle = 90;
 constexpr float kGaugeMaxAngle = -90;
 
+// A unit cube, scaled by each object that uses it.
 std::shared_ptr<engine::Mesh> MakeCube() {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->name = "run_cube";
-    const Vec3 axes[6][3] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-    };
-    for (const auto& face : axes) {
-        const Vec3 n = face[0], u = face[1], v = face[2];
-        const auto base = static_cast<std::uint32_t>(mesh->positions.size());
-        for (Vec2 c : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
-            mesh->positions.push_back((n + u * c.x + v * c.y) * 0.5f);
-            mesh->normals.push_back(n);
-            mesh->uv0.push_back({c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f});
-        }
-        for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh->indices.push_back(base + i);
-    }
-    return mesh;
+    lowpoly::MeshBuilder cube;
+    cube.AddBox({0, 0, 0}, {1, 1, 1});
+    return cube.Build("run_cube");
 }
 
 std::shared_ptr<engine::Material> UnlitMaterial(Color color) {
