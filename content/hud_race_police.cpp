@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/low_poly.h"
+#include "content/road_gates.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -49,24 +50,8 @@ constexpr float kBustedTextPx = 120;
 constexpr float kProgressHalfWidthPx = 210;
 constexpr float kFlagSquarePx = 7;
 
-// The checkpoint gate and the arches over the start and finish lines: two
-// posts beside the road and a banner across it, high above the cars.
-constexpr float kPostX = 7.4f;
-constexpr float kPostHeight = 5.8f;
-constexpr float kPostWidth = 0.45f;
-constexpr float kBannerY = 5.3f;
-constexpr float kBannerHeight = 1.0f;
-constexpr float kBannerDepth = 0.35f;
-constexpr int kBannerBlocks = 15;
-constexpr Color kPostColor = Color::FromBytes(70, 74, 82);
-constexpr Color kCheckpointA = Color::FromBytes(255, 150, 20);
-constexpr Color kCheckpointB = Color::FromBytes(255, 230, 90);
 constexpr Color kChequerA = Color::FromBytes(245, 245, 245);
 constexpr Color kChequerB = Color::FromBytes(25, 25, 28);
-// The gate's trigger spans the road and the height of every car.
-constexpr Vec3 kGateTriggerCenter{0, 2, 0};
-constexpr Vec3 kGateTriggerSize{14, 4, 1};
-
 Vec3 Px(float x, float y) { return {x / engine::kUIPixelsPerUnit, y / engine::kUIPixelsPerUnit, 0}; }
 
 SceneObject* Node(SceneObject& parent, std::string_view name, Vec3 at = {}) {
@@ -145,44 +130,6 @@ void DecorateProgressBar(Game& game) {
         for (int column = 0; column < 3; ++column)
             AddSprite(*Node(*flag, "Square", Px((column - 1) * kFlagSquarePx, (row - 1.5f) * kFlagSquarePx)), "white",
                       {kFlagSquarePx, kFlagSquarePx}, (row + column) % 2 ? kChequerB : kChequerA, kHudDepth + 1);
-}
-
-// ---- World ----
-
-// Two posts and a banner of alternating blocks across the road.
-std::shared_ptr<engine::Mesh> ArchMesh(std::string name, Color a, Color b) {
-    lowpoly::MeshBuilder mesh;
-    for (float x : {-kPostX, kPostX})
-        mesh.AddBox({x, kPostHeight / 2, 0}, {kPostWidth, kPostHeight, kPostWidth}, kPostColor);
-    const float span = 2 * kPostX;
-    const float block = span / kBannerBlocks;
-    for (int i = 0; i < kBannerBlocks; ++i) {
-        const float x = -kPostX + block * (i + 0.5f);
-        // Two rows of blocks, offset by one, for a chequered look.
-        for (int row = 0; row < 2; ++row)
-            mesh.AddBox({x, kBannerY + (row - 0.5f) * kBannerHeight / 2, 0},
-                        {block, kBannerHeight / 2, kBannerDepth}, (i + row) % 2 ? b : a);
-    }
-    return mesh.Build(std::move(name));
-}
-
-void AddArch(SceneObject& parent, const std::shared_ptr<engine::Mesh>& mesh,
-             const std::shared_ptr<engine::Material>& material) {
-    SceneObject* arch = Node(parent, "Arch");
-    auto* renderer = arch->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = mesh;
-    renderer->SetSharedMaterial(material);
-}
-
-void BuildCheckpointGate(SceneObject& root, const std::shared_ptr<engine::Material>& material) {
-    // Authored at the road's start; the gate moves itself 500 ahead.
-    SceneObject* gate = Node(root, names::kCheckpointGate);
-    auto* trigger = gate->AddComponent<engine::BoxCollider>();
-    trigger->center = kGateTriggerCenter;
-    trigger->size = kGateTriggerSize;
-    trigger->isTrigger = true;
-    gate->AddComponent<Checkpoint>();
-    AddArch(*gate, ArchMesh("checkpoint_arch", kCheckpointA, kCheckpointB), material);
 }
 
 // ---- Sounds ----
@@ -266,11 +213,8 @@ void BuildRacePoliceHud(SceneObject& root, SceneObject& camera2D, Game& game) {
     DecoratePoliceBar(game);
     DecorateProgressBar(game);
 
-    auto material = lowpoly::MakeMaterial(engine::ShaderRole::StandardLit, Color::White());
-    BuildCheckpointGate(root, material);
-    auto chequered = ArchMesh("race_arch", kChequerA, kChequerB);
-    if (game.startLine) AddArch(*game.startLine, chequered, material);
-    if (game.finishLine) AddArch(*game.finishLine, chequered, material);
+    // The gate across the road (road_gates.cpp).
+    BuildCheckpointGate(root);
 
     game.sndSiren = SirenSound();
     game.sndPullOver = PullOverSound();

@@ -3,15 +3,18 @@
 //
 // A segment is 32 units long from its origin along +z: five lanes of
 // asphalt (centres at x = -5, -2.5, 0, 2.5, 5) with dashed lane markings
-// and solid edge lines, gravel shoulders, and on each side a meadow with
-// decorations (trees, bushes, a grass patch) that vary per pooled segment.
-// The other roadside pieces (hills, houses, crossings, rivers) are there but
-// switched off, as the road plan only ever asks for meadows.
+// and solid edge lines, shoulders, guard rails, and the verge of the
+// location on each side. Its scenery is one of five layouts chosen once per
+// pooled segment: three open stretches (each side an independent choice of
+// the location's roadside biomes: groves, farms, fields, hills...), a river
+// under a bridge, or a crossing road. The location's look (sky, haze, sun)
+// is in content/location_looks.h.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "content/location_looks.h"
 #include "platform/template.h"
 
 namespace road_names {
@@ -19,11 +22,17 @@ namespace road_names {
 inline constexpr std::string_view kBarrierLayer = "barrier";
 inline constexpr std::string_view kMeadowLeft = "MeadowLeft";
 inline constexpr std::string_view kMeadowRight = "MeadowRight";
+// The segment's layout choice and its five layouts.
+inline constexpr std::string_view kScenery = "Scenery";
+inline constexpr std::string_view kOpenLayout = "Open";
+inline constexpr std::string_view kRiverLayout = "River";
+inline constexpr std::string_view kCrossingLayout = "Crossing";
+// Below each open layout: one roadside biome chosen per side.
+inline constexpr std::string_view kLeftSide = "LeftSide";
+inline constexpr std::string_view kRightSide = "RightSide";
 }  // namespace road_names
 
-inline constexpr int kLocationCount = 4;
-
-// Segment of each location 0 to 3 (meadow, sunny plain, coast, canyon).
+// Segment of each location 0 to 3 (snowy forest, countryside, canyon, city).
 std::vector<engine::Template> RoadSegmentTemplates();
 // A row of five blocks, one per lane, each with its own collider.
 engine::Template BarrierTemplate();

@@ -14,6 +14,8 @@
 #include "content/low_poly.h"
 #include "content/pause_window_template.h"
 #include "content/result_screen_template.h"
+#include "content/location_looks.h"
+#include "content/road_gates.h"
 #include "content/road_templates.h"
 #include "content/run_fx_templates.h"
 #include "content/window_widgets.h"
@@ -61,9 +63,7 @@ constexpr Vec3 kSunEuler{50, -30, 0};
 // The 2D camera stands apart from the road so its items are never near it.
 constexpr Vec3 kCamera2DPosition{0, 200, 0};
 constexpr float kAnchorDepth = 10;
-// Start and finish: a chequered strip across the five lanes.
-constexpr float kRoadWidth = 13;
-constexpr int kLineSquares = 13;
+// Where the start line stands (the race gantries are in road_gates.cpp).
 constexpr float kStartLineZ = 1.5f;
 
 // One colour per location for the screen borders.
@@ -92,38 +92,6 @@ constexpr int kCalibrationDepth = 60;
 // The gauges sweep over the top of the dial from the left to the right.
 constexpr float kGaugeMinAngle = 90;
 constexpr float kGaugeMaxAngle = -90;
-
-// A unit cube, scaled by each object that uses it.
-std::shared_ptr<engine::Mesh> MakeCube() {
-    lowpoly::MeshBuilder cube;
-    cube.AddBox({0, 0, 0}, {1, 1, 1});
-    return cube.Build("run_cube");
-}
-
-std::shared_ptr<engine::Material> UnlitMaterial(Color color) {
-    auto m = std::make_shared<engine::Material>();
-    m->shader = engine::ShaderRole::Unlit;
-    m->color = color;
-    return m;
-}
-
-// A chequered strip across the road at local z 0 of `line`.
-void BuildLine(SceneObject& line, const std::shared_ptr<engine::Mesh>& cube) {
-    engine::Scene& scene = line.GetScene();
-    auto white = UnlitMaterial(Color::FromBytes(245, 245, 245));
-    auto black = UnlitMaterial(Color::FromBytes(25, 25, 28));
-    const float square = kRoadWidth / kLineSquares;
-    for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < kLineSquares; ++i) {
-            SceneObject* s = scene.CreateObject("Square", &line);
-            s->GetTransform().SetLocalPosition(
-                {-kRoadWidth / 2 + square * (i + 0.5f), 0.01f, (row - 0.5f) * square});
-            s->GetTransform().SetLocalScale({square, 0.02f, square});
-            auto* r = s->AddComponent<engine::MeshRenderer>();
-            r->mesh = cube;
-            r->SetSharedMaterial((i + row) % 2 ? black : white);
-        }
-}
 
 // ---- Sounds ----
 
@@ -419,16 +387,17 @@ void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {
 
     SceneObject* sun = Node(root, "Directional Light");
     sun->GetTransform().SetLocalEulerAngles(kSunEuler);
-    sun->AddComponent<engine::DirectionalLight>();
+    auto* sunLight = sun->AddComponent<engine::DirectionalLight>();
+    // The location's sky, haze and sunlight, and its backdrop on the horizon.
+    BuildLocationSky(root, cam, sunLight);
 
-    auto cube = MakeCube();
     SceneObject* start = Node(root, names::kStartLine, {0, 0, kStartLineZ});
-    BuildLine(*start, cube);
+    BuildRaceLine(*start, false);
     start->SetActive(false);
     game->startLine = start;
     // Moved forward by the race distance when a race starts.
     SceneObject* finish = Node(root, names::kFinishLine);
-    BuildLine(*finish, cube);
+    BuildRaceLine(*finish, true);
     finish->SetActive(false);
     game->finishLine = finish;
 
@@ -473,7 +442,7 @@ RunTemplates DefaultRunTemplates() {
     t.roadSegments = RoadSegmentTemplates();
     t.barrier = BarrierTemplate();
     AddRunEffectTemplates(t);  // skid marks and score texts
-    // The police road block joins here as its content is built.
+    t.policeBarrier = PoliceRoadBlockTemplate();
     return t;
 }
 

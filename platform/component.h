@@ -2,6 +2,8 @@
 // virtual callbacks at fixed moments of the frame (see scene.h for the order).
 #pragma once
 
+#include <type_traits>
+
 #include "platform/handle.h"
 #include "platform/registry.h"
 #include "platform/routine.h"
@@ -72,6 +74,21 @@ private:
     bool enableSent_ = false;   // OnEnable has run without a matching OnDisable
     bool started_ = false;      // OnFirstFrame has run
     bool destroyed_ = false;    // OnDestroy has run; the memory goes at the end of the frame
+    // Whether its class has any of the first-frame, physics-step, per-frame
+    // or late callbacks; those without (most renderers, sprites, colliders)
+    // stay out of the frame's passes. Unknown classes count as having them.
+    bool runsEachFrame_ = true;
 };
+
+// Whether class T, or a class between it and Component, overrides any of the
+// frame callbacks. A callback still declared by Component has the member
+// pointer type of Component; one declared out of reach (private) counts as
+// an override, which only costs a call.
+template <class T>
+constexpr bool kRunsEachFrame =
+    !(requires { requires std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>; } &&
+      requires { requires std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>; } &&
+      requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>; } &&
+      requires { requires std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>; });
 
 }  // namespace engine

@@ -30,6 +30,7 @@ Scene::~Scene() {
     for (SceneObject* root : RootObjects()) DestroyImmediate(root);
     objects_.clear();
     components_.clear();
+    frameComponents_.clear();
     physics_.reset();
 }
 
@@ -121,6 +122,7 @@ void Scene::ReleaseDestroyed() {
     if (!hasDestroyed_) return;
     hasDestroyed_ = false;
     std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(frameComponents_, [](const Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const auto& p) { return p->dead_; });  // deletes them and their components
 }
 
@@ -188,7 +190,10 @@ std::string_view Scene::LayerName(int layer) const {
 
 // ---- Lifecycle ----
 
-void Scene::Register(Component& c) { components_.push_back(&c); }
+void Scene::Register(Component& c) {
+    components_.push_back(&c);
+    if (c.runsEachFrame_) frameComponents_.push_back(&c);
+}
 
 void Scene::OnAttached(SceneObject& o, Component& c) {
     Register(c);
@@ -241,9 +246,9 @@ void Scene::Deactivate(SceneObject& o) {
 }
 
 void Scene::RunFirstFrames() {
-    const std::size_t count = components_.size();
+    const std::size_t count = frameComponents_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = frameComponents_[i];
         if (c && !c->started_ && c->enableSent_) {
             c->started_ = true;
             c->OnFirstFrame();
@@ -275,18 +280,18 @@ void Scene::RunFrame(double realSeconds) {
 
     for (int s = 0; s < steps; ++s) {
         time_.BeginPhysicsStep();
-        ForEachRunning(components_, [](Component& c) {
+        ForEachRunning(frameComponents_, [](Component& c) {
             if (c.started_) c.OnPhysicsStep();
         });
         physics_->Step(time_.PhysicsStep());
     }
     time_.EndPhysicsPhase();
 
-    ForEachRunning(components_, [](Component& c) {
+    ForEachRunning(frameComponents_, [](Component& c) {
         if (c.started_) c.OnFrame();
     });
     routines_.ResumeDue();
-    ForEachRunning(components_, [](Component& c) {
+    ForEachRunning(frameComponents_, [](Component& c) {
         if (c.started_) c.OnLateFrame();
     });
 

@@ -172,6 +172,9 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    // The components whose class has frame callbacks, in creation order:
+    // the frame's passes walk only these.
+    std::vector<Component*> frameComponents_;
     bool hasDestroyed_ = false;  // objects marked dead wait for ReleaseDestroyed
     std::vector<SceneObject*> destroyQueue_;
     std::array<std::string, kLayerCount> layerNames_;

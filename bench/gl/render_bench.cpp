@@ -11,47 +11,27 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/gl/bench_context.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/offscreen_context.h"
+#include "platform/heap_counter.h"
 #include "platform/recording_renderer.h"
 #include "platform/render.h"
 #include "platform/scene.h"
-
-// ---- Heap allocation counter for the whole binary ----
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kWidth = bench::kFrameWidth;
+constexpr int kHeight = bench::kFrameHeight;
 constexpr int kCars = 70;
 
 // Appends a prism: a side outline (points in z, y) extruded across x from
@@ -253,18 +233,8 @@ struct RoadScene {
     }
 };
 
-OffscreenGlContext* SharedContext() {
-    static std::unique_ptr<OffscreenGlContext> context = [] {
-        std::string error;
-        auto c = OffscreenGlContext::Create(kWidth, kHeight, &error);
-        if (!c) std::fprintf(stderr, "render_bench: no offscreen GL context: %s\n", error.c_str());
-        return c;
-    }();
-    return context.get();
-}
-
 void RunGlFrames(benchmark::State& state, bool vertexLit) {
-    OffscreenGlContext* context = SharedContext();
+    OffscreenGlContext* context = bench::SharedGlContext();
     if (!context) {
         state.SkipWithError("no offscreen GL context");
         return;
@@ -283,13 +253,13 @@ void RunGlFrames(benchmark::State& state, bool vertexLit) {
     if (const char* path = std::getenv("NITRO_BENCH_SNAPSHOT"); path && !vertexLit)
         if (!SaveScreenshot(*gl, kWidth, kHeight, path)) std::fprintf(stderr, "render_bench: could not write %s\n", path);
 
-    std::size_t allocations = 0, frames = 0;
+    std::uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
         road.Advance(1.0f / 60);
-        const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = engine::HeapAllocations();
         road.scene->RunFrame(1.0 / 60);
         context->Finish();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += engine::HeapAllocations() - before;
         ++frames;
     }
     state.counters["draw_calls"] = static_cast<double>(gl->LastFrame().drawCalls);
@@ -311,12 +281,12 @@ void BM_RenderQueueRunFrame(benchmark::State& state) {
         road.Advance(1.0f / 60);
         road.scene->RunFrame(1.0 / 60);
     }
-    std::size_t allocations = 0, frames = 0;
+    std::uint64_t allocations = 0, frames = 0;
     for (auto _ : state) {
         road.Advance(1.0f / 60);
-        const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = engine::HeapAllocations();
         rec->Render(*road.scene);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += engine::HeapAllocations() - before;
         ++frames;
     }
     state.counters["draw_calls"] = static_cast<double>(rec->DrawCallCount());

@@ -132,13 +132,12 @@ TEST_F(TemplateScene, SegmentsHaveEveryRoadsidePieceAndDecorations) {
         const auto* road = segment->objRoadLeft->GetComponent<engine::MeshRenderer>();
         EXPECT_FLOAT_EQ(road->mesh->BoundsMin().z, 0.0f);
         EXPECT_FLOAT_EQ(road->mesh->BoundsMax().z, 32.0f);
-        EXPECT_FALSE(segment->objHillLeft->ActiveSelf());
-        EXPECT_FALSE(segment->objRiverRight->ActiveSelf());
-        for (engine::SceneObject* meadow : {segment->objMeadowLeft, segment->objMeadowRight}) {
-            EXPECT_NE(meadow->GetComponentInChildren<ActivateRandomChild>(true), nullptr);
-            EXPECT_NE(meadow->GetComponentInChildren<DecorHandler>(true), nullptr);
-            EXPECT_NE(meadow->GetComponentInChildren<RandomTexture>(true), nullptr);
-        }
+        // The scenery layouts carry the decoration components.
+        engine::SceneObject* scenery = root->FindChild(road_names::kScenery);
+        ASSERT_NE(scenery, nullptr);
+        EXPECT_NE(scenery->GetComponent<ActivateRandomChild>(), nullptr);
+        EXPECT_NE(scenery->GetComponentInChildren<DecorHandler>(true), nullptr);
+        EXPECT_NE(scenery->GetComponentInChildren<RandomTexture>(true), nullptr);
         scene.DestroyImmediate(root);
     }
 }

@@ -290,18 +290,27 @@ TEST_F(Decorations, DisableOnStartSwitchesItsObjectOff) {
 }
 
 TEST_F(Decorations, PooledSegmentsKeepTheirChoicesWhenReused) {
-    engine::SceneObject* root = scene.Instantiate(RoadSegmentTemplates()[0]);
+    engine::SceneObject* root = scene.Instantiate(RoadSegmentTemplates()[1]);
     auto* segment = root->GetComponent<Segment>();
-    auto* trees = segment->objMeadowLeft->FindChild("Trees");
-    ASSERT_NE(trees, nullptr);
-    std::vector<bool> before;
-    for (engine::SceneObject* tree : trees->Children()) before.push_back(tree->ActiveSelf());
+    engine::SceneObject* scenery = root->FindChild(road_names::kScenery);
+    ASSERT_NE(scenery, nullptr);
+    // Every choice below the scenery: the layout, each side's biome, each decoration.
+    const auto choices = [&] {
+        std::vector<bool> shown;
+        std::vector<engine::SceneObject*> open{scenery};
+        while (!open.empty()) {
+            engine::SceneObject* o = open.back();
+            open.pop_back();
+            shown.push_back(o->ActiveSelf());
+            for (engine::SceneObject* child : o->Children()) open.push_back(child);
+        }
+        return shown;
+    };
+    const std::vector<bool> before = choices();
     root->SetActive(false);
     root->SetActive(true);
     segment->SetBiome(Biome::MEADOW, Biome::MEADOW);
-    std::vector<bool> after;
-    for (engine::SceneObject* tree : trees->Children()) after.push_back(tree->ActiveSelf());
-    EXPECT_EQ(before, after);
+    EXPECT_EQ(choices(), before);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+// Rendered frames of the real run at 1280×720 on the offscreen GL context
+// (Mesa's software renderer here): the game's run root from content/ with
+// its road segments, roadside, the player's car, 60 traffic cars and the
+// heads-up display, at each graphics quality level. The level is chosen at
+// boot from the graphics device name, so each case boots with a device name
+// that the quality rules map to it. A measured frame is the whole game frame
+// (logic, physics, render queue, GL submission) until the rasteriser has
+// finished; topping the road up with traffic between frames is not timed.
+//
+// Also the first rendered frame of a run from nothing: boot, run root,
+// shader compilation and every upload.
+//
+//   render_bench --benchmark_filter=RealRun --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// With NITRO_BENCH_SNAPSHOT=/path/prefix the first measured frame of each
+// level is saved as /path/prefix-<level>.png.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/X.h"
+#include "bench/gl/bench_context.h"
+#include "bench/run/crowded_run.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/heap_counter.h"
+#include "platform/render.h"
+#include "run/Game.h"
+#include "run/Segment.h"
+#include "vehicles/Wehicle.h"
+
+namespace {
+
+// Device names the boot's quality rules map to each level.
+constexpr const char* kHighDevice = "llvmpipe";
+constexpr const char* kLowDevice = "Adreno (TM) 308";
+constexpr const char* kLowNoCubeDevice = "Mali-400 MP";
+
+// Triangles of the mesh renderers drawn below an object (active ones only).
+std::size_t TrianglesBelow(const engine::SceneObject& object) {
+    std::size_t triangles = 0;
+    for (const engine::MeshRenderer* r : object.GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->IsActiveAndEnabled() && r->mesh) triangles += r->mesh->indices.size() / 3;
+    return triangles;
+}
+
+// Average triangles per active traffic car and per active road segment.
+void CountContent(Game& game, double& perCar, double& perSegment) {
+    std::size_t carTriangles = 0, cars = 0, segmentTriangles = 0, segments = 0;
+    for (const Wehicle* car : game.trafficPool)
+        if (car && car->Object().ActiveInHierarchy()) {
+            carTriangles += TrianglesBelow(car->Object());
+            ++cars;
+        }
+    for (const engine::SceneObject* segment : game.poolSegments)
+        if (segment && segment->ActiveInHierarchy()) {
+            segmentTriangles += TrianglesBelow(*segment);
+            ++segments;
+        }
+    perCar = cars ? static_cast<double>(carTriangles) / static_cast<double>(cars) : 0;
+    perSegment = segments ? static_cast<double>(segmentTriangles) / static_cast<double>(segments) : 0;
+}
+
+void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, const char* level) {
+    engine::OffscreenGlContext* context = bench::SharedGlContext();
+    if (!context) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    context->MakeCurrent();
+    auto renderer = engine::CreateGlRenderer({context->Framebuffer(), false});
+    engine::GlRenderer* gl = renderer.get();
+    bench::CrowdedRunOptions options;
+    options.renderer = std::move(renderer);
+    options.screenWidth = bench::kFrameWidth;
+    options.screenHeight = bench::kFrameHeight;
+    options.graphicsDeviceName = deviceName;
+    bench::CrowdedRun run(std::move(options));
+    // Up to speed, the road full, every upload and buffer grown.
+    run.WarmUp();
+    context->Finish();
+    if (const char* prefix = std::getenv("NITRO_BENCH_SNAPSHOT")) {
+        const std::string path = std::string(prefix) + "-" + level + ".png";
+        if (!engine::SaveScreenshot(*gl, bench::kFrameWidth, bench::kFrameHeight, path))
+            std::fprintf(stderr, "render_bench: could not write %s\n", path.c_str());
+    }
+
+    std::uint64_t allocations = 0, frames = 0, carsAlive = 0, drawCalls = 0, triangles = 0;
+    for (auto _ : state) {
+        carsAlive += static_cast<std::uint64_t>(run.KeepCrowded());
+        const std::uint64_t before = engine::HeapAllocations();
+        const auto begin = std::chrono::steady_clock::now();
+        run.Frame();
+        context->Finish();
+        const auto end = std::chrono::steady_clock::now();
+        allocations += engine::HeapAllocations() - before;
+        drawCalls += gl->LastFrame().drawCalls;
+        triangles += gl->LastFrame().triangles;
+        ++frames;
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+    state.counters["triangles"] = static_cast<double>(triangles) / n;
+    state.counters["traffic_cars"] = static_cast<double>(carsAlive) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    double perCar = 0, perSegment = 0;
+    CountContent(run.GetGame(), perCar, perSegment);
+    state.counters["tris_per_car"] = perCar;
+    state.counters["tris_per_segment"] = perSegment;
+    state.counters["quality"] = static_cast<double>(run.Manager().quality);
+    if (!gl->Ready()) state.SkipWithError("the GL renderer is not ready (see the log)");
+}
+BENCHMARK_CAPTURE(BM_RealRunFrame1280x720, high, kHighDevice, "high")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_RealRunFrame1280x720, low, kLowDevice, "low")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_RealRunFrame1280x720, low_no_cube, kLowNoCubeDevice, "low_no_cube")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// From nothing to the first rendered frame of a run: a new renderer (its
+// shaders compile on first use), the boot, the run root and every mesh and
+// texture uploaded.
+void BM_RealRunFirstRenderedFrame(benchmark::State& state) {
+    engine::OffscreenGlContext* context = bench::SharedGlContext();
+    if (!context) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    context->MakeCurrent();
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        bench::CrowdedRunOptions options;
+        options.renderer = engine::CreateGlRenderer({context->Framebuffer(), false});
+        options.trafficCars = 0;
+        auto run = std::make_unique<bench::CrowdedRun>(std::move(options));
+        context->Finish();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        run.reset();
+    }
+}
+BENCHMARK(BM_RealRunFirstRenderedFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The locations' looks: one table of skies and palettes, and the backdrop
+// of each location drawn on the horizon.
+#include "content/location_looks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/low_poly.h"
+#include "content/roadside_shapes.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec3;
+using roadside::Shade;
+
+constexpr Color C(int r, int g, int b) { return Color::FromBytes(r, g, b); }
+
+// The run keeps the scene's ambient light as its controller sets it (a cool,
+// strong fill), so the albedos here are about half the colour seen on screen
+// and the sun is kept moderate.
+const std::array<LocationStyle, kLocationCount> kStyles = {{
+    {"snow", LocationKind::Snow,
+     {C(206, 222, 238), 22, 118, C(255, 244, 228), 0.55f, {32, -35, 0}},
+     C(112, 156, 212), C(176, 196, 222), C(150, 172, 204),
+     C(52, 55, 62), C(235, 238, 240), C(96, 98, 104), C(150, 154, 164), C(128, 136, 150),
+     C(28, 70, 58), C(20, 52, 46), C(74, 52, 40), C(92, 94, 104), C(120, 160, 190), C(110, 106, 104),
+     C(120, 72, 50), C(70, 60, 64), C(170, 40, 40), C(255, 214, 140)},
+    {"countryside", LocationKind::Countryside,
+     {C(186, 216, 238), 34, 124, C(255, 240, 214), 0.72f, {48, -32, 0}},
+     C(88, 150, 222), C(150, 186, 206), C(120, 164, 168),
+     C(60, 62, 68), C(240, 240, 234), C(118, 110, 92), C(66, 116, 42), C(92, 130, 48),
+     C(52, 108, 38), C(32, 82, 38), C(88, 60, 38), C(104, 102, 100), C(46, 104, 160), C(120, 96, 64),
+     C(200, 186, 160), C(150, 60, 44), C(160, 42, 34), C(255, 220, 150)},
+    {"canyon", LocationKind::Canyon,
+     {C(242, 208, 168), 40, 124, C(255, 232, 196), 0.8f, {56, -60, 0}},
+     C(110, 164, 218), C(224, 168, 132), C(206, 132, 96),
+     C(62, 60, 64), C(242, 236, 220), C(150, 120, 92), C(176, 124, 78), C(156, 100, 62),
+     C(66, 112, 56), C(50, 90, 48), C(96, 66, 44), C(160, 84, 52), C(60, 120, 150), C(170, 128, 84),
+     C(196, 150, 110), C(140, 80, 52), C(40, 110, 150), C(255, 214, 140)},
+    {"city", LocationKind::City,
+     {C(226, 146, 128), 26, 120, C(255, 178, 120), 0.55f, {14, -24, 0}},
+     C(74, 62, 124), C(150, 104, 130), C(104, 76, 116),
+     C(44, 45, 52), C(230, 226, 214), C(84, 84, 90), C(58, 76, 54), C(96, 96, 104),
+     C(44, 84, 46), C(30, 62, 40), C(70, 50, 40), C(96, 96, 104), C(40, 70, 110), C(104, 100, 96),
+     C(112, 104, 112), C(90, 58, 54), C(200, 70, 50), C(255, 206, 120)},
+}};
+
+// The backdrop stands this far ahead of the camera, well past the haze.
+constexpr float kBackdropDistance = 420;
+constexpr float kBackdropHalfWidth = 900;
+
+std::shared_ptr<engine::Material> BackdropMaterial(engine::ShaderRole role) {
+    auto m = lowpoly::MakeMaterial(role, Color::White());
+    // It stands beyond the haze and carries its own haze in its colours.
+    m->receivesFog = false;
+    m->cullBack = false;
+    return m;
+}
+
+// A row of silhouettes: each a polygon from the ground line up to its outline.
+void AddRidge(lowpoly::MeshBuilder& b, float z, float baseY, std::span<const float> heights, float step,
+              Color color) {
+    const float x0 = -step * static_cast<float>(heights.size() - 1) / 2;
+    for (std::size_t i = 0; i + 1 < heights.size(); ++i) {
+        const float xa = x0 + step * static_cast<float>(i), xb = xa + step;
+        const Vec3 quad[4] = {{xa, baseY, z}, {xa, heights[i], z}, {xb, heights[i + 1], z}, {xb, baseY, z}};
+        b.AddPolygon(quad, {0, 0, -1}, color);
+    }
+}
+
+struct Backdrop {
+    std::shared_ptr<engine::Mesh> sky, silhouettes, glow;
+};
+
+// The sky: a tall wall behind everything, its colour running from the
+// horizon's up to the sky's top, most of the change close to the horizon.
+std::shared_ptr<engine::Mesh> MakeSkyMesh(const LocationStyle& s) {
+    constexpr int kRows = 12;
+    constexpr float kBottom = -60, kTop = 280;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = std::string("sky_") + s.name;
+    const float z = kBackdropDistance + 40;
+    for (int i = 0; i <= kRows; ++i) {
+        const float t = static_cast<float>(i) / kRows;
+        const float y = kBottom + (kTop - kBottom) * t * t;
+        const float above = std::max(0.0f, y) / kTop;
+        const Color c = Lerp(s.sky.horizon, s.skyTop, std::min(1.0f, std::sqrt(above) * 1.15f));
+        for (float x : {-kBackdropHalfWidth, kBackdropHalfWidth}) {
+            mesh->positions.push_back({x, y, z});
+            mesh->normals.push_back({0, 0, -1});
+            mesh->colors.push_back(c);
+            mesh->uv0.push_back({0, 0});
+            mesh->uv1.push_back({0, 0});
+        }
+    }
+    for (std::uint32_t i = 0; i < kRows; ++i) {
+        const std::uint32_t a = i * 2;
+        for (std::uint32_t index : {a, a + 2, a + 1, a + 1, a + 2, a + 3}) mesh->indices.push_back(index);
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
+Backdrop MakeBackdrop(const LocationStyle& s) {
+    lowpoly::MeshBuilder far, glow;
+    const float z = kBackdropDistance;
+    // Silhouettes fade into the horizon colour at their foot.
+    const Color back = s.farBack, front = s.farFront;
+    switch (s.kind) {
+        case LocationKind::Countryside: {
+            const float hills[] = {-6, 14, 22, 18, 26, 34, 24, 16, 20, 30, 22, 12, 18, 26, 20, 8, -6};
+            AddRidge(far, z, -30, hills, 110, back);
+            const float near[] = {-6, 6, 12, 9, 4, 10, 16, 11, 6, 12, 8, 14, 7, 3, -6};
+            AddRidge(far, z - 20, -30, near, 130, front);
+            break;
+        }
+        case LocationKind::Snow: {
+            // Jagged peaks with snow caps.
+            const float peaks[] = {-6, 30, 18, 52, 26, 64, 34, 44, 22, 58, 30, 40, 16, 48, 20, -6};
+            AddRidge(far, z, -30, peaks, 120, back);
+            const float step = 120;
+            const float x0 = -step * (std::size(peaks) - 1) / 2.0f;
+            for (std::size_t i = 1; i + 1 < std::size(peaks); ++i) {
+                if (peaks[i] < 35 || peaks[i] < peaks[i - 1] || peaks[i] < peaks[i + 1]) continue;
+                const float x = x0 + step * static_cast<float>(i);
+                const float cap = 0.32f;
+                const Vec3 tri[3] = {{x - step * cap, peaks[i] - (peaks[i] - peaks[i - 1]) * cap, z - 1},
+                                     {x, peaks[i], z - 1},
+                                     {x + step * cap, peaks[i] - (peaks[i] - peaks[i + 1]) * cap, z - 1}};
+                far.AddPolygon(tri, {0, 0, -1}, Lerp(C(250, 252, 255), s.sky.horizon, 0.25f));
+            }
+            const float woods[] = {-6, 8, 10, 7, 11, 9, 6, 10, 12, 8, 9, 11, 7, -6};
+            AddRidge(far, z - 20, -30, woods, 140, front);
+            break;
+        }
+        case LocationKind::Canyon: {
+            // Flat-topped mesas and buttes.
+            const float mesas[] = {-6, 4, 36, 38, 36, 8, 6, 28, 30, 10, 4, 44, 46, 45, 6, 20, 22, 4, -6};
+            AddRidge(far, z, -30, mesas, 100, back);
+            const float near[] = {-6, 2, 3, 16, 17, 4, 2, 3, 2, 12, 13, 3, -6};
+            AddRidge(far, z - 20, -30, near, 160, front);
+            break;
+        }
+        case LocationKind::City: {
+            // A skyline of blocks with lit windows.
+            float x = -kBackdropHalfWidth;
+            unsigned n = 0;
+            while (x < kBackdropHalfWidth) {
+                const float w = 22 + static_cast<float>((n * 37) % 30);
+                const float h = 14 + static_cast<float>((n * 53) % 62) * (std::fabs(x) < 300 ? 1.0f : 0.6f);
+                far.AddBox({x + w / 2, (h - 30) / 2, z - static_cast<float>(n % 3) * 6}, {w, h + 30, 2},
+                           n % 2 ? back : front);
+                for (float wy = 4; wy < h - 3; wy += 6)
+                    for (float wx = 4; wx < w - 3; wx += 6)
+                        if ((static_cast<unsigned>(wx * 3 + wy * 7) + n) % 5 < 2)
+                            glow.AddBox({x + wx, wy, z - 9}, {2.2f, 2.6f, 0.2f}, Shade(s.lamp, 0.55f));
+                x += w + 2;
+                ++n;
+            }
+            break;
+        }
+    }
+    // The sun: a soft disc low over the horizon, drawn as added light.
+    const Vec3 sunAt = s.kind == LocationKind::City ? Vec3{-120, 34, z + 20} : Vec3{260, 150, z + 20};
+    const float sunRadius = s.kind == LocationKind::City ? 34.0f : 20.0f;
+    for (int ring = 0; ring < 3; ++ring) {
+        const float r = sunRadius * (1 + 1.2f * static_cast<float>(ring));
+        const float strength = ring == 0 ? 0.7f : 0.18f / static_cast<float>(ring);
+        roadside::AddQuadFacingCamera(glow, sunAt + Vec3{0, 0, -static_cast<float>(ring)}, r * 2, r * 2,
+                                      Shade(s.sky.sunColor, strength));
+    }
+    Backdrop d;
+    d.sky = MakeSkyMesh(s);
+    d.silhouettes = far.Build(std::string("skyline_") + s.name);
+    d.glow = glow.Build(std::string("sky_glow_") + s.name);
+    return d;
+}
+
+SceneObject* AddRenderer(SceneObject& parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
+                         std::shared_ptr<engine::Material> material) {
+    SceneObject* o = parent.GetScene().CreateObject(std::move(name), &parent);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterial(std::move(material));
+    return o;
+}
+
+}  // namespace
+
+const std::array<LocationStyle, kLocationCount>& LocationStyles() { return kStyles; }
+
+SceneObject* BuildLocationSky(SceneObject& root, engine::Camera* camera, engine::DirectionalLight* sun) {
+    // Built once per process: the backdrops never change.
+    static const std::array<Backdrop, kLocationCount> backdrops = [] {
+        std::array<Backdrop, kLocationCount> all;
+        for (int i = 0; i < kLocationCount; ++i) all[static_cast<std::size_t>(i)] = MakeBackdrop(kStyles[static_cast<std::size_t>(i)]);
+        return all;
+    }();
+    static const auto unlit = BackdropMaterial(engine::ShaderRole::Unlit);
+    static const auto added = BackdropMaterial(engine::ShaderRole::Additive);
+
+    SceneObject* skyObject = root.GetScene().CreateObject("Sky", &root);
+    auto* look = skyObject->AddComponent<LocationLook>();
+    look->camera = camera;
+    look->sun = sun;
+    for (int i = 0; i < kLocationCount; ++i) {
+        const LocationStyle& s = kStyles[static_cast<std::size_t>(i)];
+        look->looks.push_back(s.sky);
+        SceneObject* backdrop = root.GetScene().CreateObject(std::string("Backdrop_") + s.name, skyObject);
+        const Backdrop& d = backdrops[static_cast<std::size_t>(i)];
+        AddRenderer(*backdrop, "SkyGradient", d.sky, unlit);
+        AddRenderer(*backdrop, "Silhouettes", d.silhouettes, unlit);
+        AddRenderer(*backdrop, "Glow", d.glow, added);
+        backdrop->SetActive(false);
+        look->backdrops.push_back(backdrop);
+    }
+    return skyObject;
+}

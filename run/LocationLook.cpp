@@ -1,0 +1,52 @@
+// LocationLook: applies the location's sky, haze and sun, and keeps the
+// backdrop on the horizon.
+#include "run/LocationLook.h"
+
+#include <algorithm>
+
+#include "app/X.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+
+const engine::ClassInfo& LocationLook::StaticClass() {
+    static const auto info = engine::DescribeClass<LocationLook, engine::Component>("LocationLook", [](auto& c) {
+        c.Field("location", std::function<engine::FieldValue(const LocationLook&)>(
+                                [](const LocationLook& l) { return static_cast<std::int64_t>(l.location); }));
+    });
+    return info;
+}
+
+void LocationLook::OnCreate() {
+    if (looks.empty()) return;
+    const X* app = X::Instance(GetScene());
+    // A location outside the table shows the first look rather than none.
+    const int wanted = app ? app->gameLocation : 0;
+    location = wanted >= 0 && wanted < static_cast<int>(looks.size()) ? wanted : 0;
+    Apply(looks[static_cast<std::size_t>(location)]);
+    for (std::size_t i = 0; i < backdrops.size(); ++i)
+        if (backdrops[i]) backdrops[i]->SetActive(static_cast<int>(i) == location);
+    OnLateFrame();
+}
+
+void LocationLook::Apply(const LocationSky& sky) {
+    engine::RenderSettings& settings = GetScene().GetRenderSettings();
+    settings.fog = true;
+    settings.fogColor = sky.horizon;
+    settings.fogStart = sky.fogStart;
+    settings.fogEnd = std::max(sky.fogEnd, sky.fogStart + 1);
+    if (camera) camera->backgroundColor = sky.horizon;
+    if (sun) {
+        sun->color = sky.sunColor;
+        sun->intensity = sky.sunIntensity;
+        sun->GetTransform().SetEulerAngles(sky.sunEuler);
+    }
+}
+
+void LocationLook::OnLateFrame() {
+    // The backdrop stands at a fixed distance ahead of the camera, at ground
+    // level, so the horizon line of the road and of the backdrop agree.
+    if (!camera) return;
+    const engine::Vec3 eye = camera->GetTransform().Position();
+    GetTransform().SetPosition({eye.x, 0, eye.z});
+}

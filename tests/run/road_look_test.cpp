@@ -1,0 +1,155 @@
+// The look of each location in a run built from the game's content: the
+// sky and haze follow the location, the haze hides every new segment
+// until it is well inside it, the backdrop stays on the horizon, and the
+// pooled segments share their meshes and materials so the road stays
+// cheap to draw.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "content/location_looks.h"
+#include "content/road_gates.h"
+#include "content_run.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "run/LocationLook.h"
+
+using runtest::RunWorld;
+using runtest::WithContent;
+
+namespace {
+
+// A new segment is laid once the camera is a segment length past the last
+// lay: its near edge is then four segment lengths (128) ahead of the
+// camera, less the camera's movement in that frame (a fast car with nitro
+// covers under two units a frame).
+constexpr float kNearestNewSegment = 128 - 2;
+
+std::vector<engine::MeshRenderer*> SegmentRenderers(const Game& game) {
+    std::vector<engine::MeshRenderer*> all;
+    for (engine::SceneObject* o : game.poolSegments) o->GetComponentsInChildren(all, true);
+    return all;
+}
+
+TEST(LocationLookInARun, SkyHazeAndSunFollowTheLocation) {
+    std::set<std::uint32_t> horizons;
+    for (int location = 0; location < kLocationCount; ++location) {
+        SCOPED_TRACE(location);
+        RunWorld world(WithContent());
+        Game& game = world.Start({.location = location});
+        const LocationStyle& style = LocationStyles()[static_cast<std::size_t>(location)];
+        const engine::RenderSettings& settings = world.GetScene().GetRenderSettings();
+        EXPECT_TRUE(settings.fog);
+        EXPECT_EQ(settings.fogColor, style.sky.horizon);
+        EXPECT_EQ(game.gameCamera->backgroundColor, style.sky.horizon) << "the haze melts into the clear colour";
+        // Every segment piece appears from inside full haze, never popping in.
+        EXPECT_LE(settings.fogEnd, kNearestNewSegment);
+        EXPECT_LT(settings.fogStart, settings.fogEnd);
+        for (const engine::MeshRenderer* r : SegmentRenderers(game)) {
+            ASSERT_NE(r->SharedMaterial(), nullptr) << r->Object().Name();
+            EXPECT_TRUE(r->SharedMaterial()->receivesFog) << r->Object().Name();
+        }
+        // The ambient light stays the run controller's.
+        EXPECT_FLOAT_EQ(settings.ambientIntensity, 2.2f);
+        auto* sun = world.GetScene().FindComponent<engine::DirectionalLight>();
+        ASSERT_NE(sun, nullptr);
+        EXPECT_EQ(sun->color, style.sky.sunColor);
+        EXPECT_FLOAT_EQ(sun->intensity, style.sky.sunIntensity);
+        const auto c = style.sky.horizon;
+        horizons.insert(static_cast<std::uint32_t>(c.r * 255) << 16 | static_cast<std::uint32_t>(c.g * 255) << 8 |
+                        static_cast<std::uint32_t>(c.b * 255));
+        // Only this location's backdrop is shown.
+        auto* look = world.GetScene().FindComponent<LocationLook>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->Location(), location);
+        for (std::size_t i = 0; i < look->backdrops.size(); ++i)
+            EXPECT_EQ(look->backdrops[i]->ActiveSelf(), static_cast<int>(i) == location);
+    }
+    EXPECT_EQ(horizons.size(), static_cast<std::size_t>(kLocationCount)) << "every location has its own sky";
+}
+
+TEST(LocationLookInARun, TheBackdropKeepsToTheCameraAlongTheRoad) {
+    RunWorld world(WithContent());
+    Game& game = world.Start();
+    runtest::HoldPlayerAt(game, 500);
+    world.Frames(3);
+    auto* look = world.GetScene().FindComponent<LocationLook>();
+    ASSERT_NE(look, nullptr);
+    const engine::Vec3 eye = game.cameraTransform->Position();
+    const engine::Vec3 at = look->GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.z, eye.z);
+    EXPECT_FLOAT_EQ(at.x, eye.x);
+    EXPECT_FLOAT_EQ(at.y, 0.0f) << "the backdrop stands on the ground, so the horizons agree";
+}
+
+TEST(LocationLookInARun, ALocationOutsideTheTableShowsTheFirstLook) {
+    engine::Scene scene;
+    scene.GetLog().SetEcho(false);
+    engine::Template t{"sky", [](engine::SceneObject& root) {
+                           auto* look = root.AddComponent<LocationLook>();
+                           LocationSky sky;
+                           sky.horizon = engine::Color(0.2f, 0.3f, 0.4f);
+                           look->looks.push_back(sky);
+                       }};
+    // No application manager: the location reads as 0.
+    auto* look = scene.Instantiate(t)->GetComponent<LocationLook>();
+    EXPECT_EQ(look->Location(), 0);
+    EXPECT_EQ(scene.GetRenderSettings().fogColor, engine::Color(0.2f, 0.3f, 0.4f));
+}
+
+TEST(RoadBudget, PooledSegmentsShareTheirMeshesAndMaterials) {
+    for (int location = 0; location < kLocationCount; ++location) {
+        SCOPED_TRACE(location);
+        RunWorld world(WithContent());
+        Game& game = world.Start({.location = location});
+        std::set<const engine::Mesh*> meshes;
+        std::set<const engine::Material*> materials;
+        std::size_t renderers = 0;
+        for (const engine::MeshRenderer* r : SegmentRenderers(game)) {
+            ASSERT_NE(r->mesh, nullptr) << r->Object().Name();
+            meshes.insert(r->mesh.get());
+            materials.insert(r->SharedMaterial().get());
+            ++renderers;
+        }
+        // Ten segments of the same template: each mesh is there once for all
+        // ten, and only the verge patches (one texture picked each) own a material.
+        const std::size_t perSegment = renderers / game.poolSegments.size();
+        EXPECT_LT(meshes.size(), perSegment) << "a mesh built per instance would be drawn on its own";
+        std::size_t patches = 0;
+        for (const engine::MeshRenderer* r : SegmentRenderers(game)) patches += r->OwnsMaterial() ? 1 : 0;
+        EXPECT_LE(materials.size(), 12 + patches);
+    }
+}
+
+TEST(PoliceRoadBlock, ClosesEveryLaneOnTheBarrierLayer) {
+    engine::Scene scene;
+    scene.GetLog().SetEcho(false);
+    engine::SceneObject* block = scene.Instantiate(PoliceRoadBlockTemplate());
+    const int layer = scene.LayerFromName("barrier");
+    ASSERT_GE(layer, 0);
+    EXPECT_EQ(block->Layer(), layer);
+    std::vector<engine::BoxCollider*> boxes;
+    block->GetComponentsInChildren(boxes);
+    ASSERT_FALSE(boxes.empty());
+    for (float laneX : Wehicle::kLaneX) {
+        SCOPED_TRACE(laneX);
+        bool closed = false;
+        for (const engine::BoxCollider* box : boxes) {
+            EXPECT_EQ(box->Object().Layer(), layer) << "the overtake trigger knows the block by its layer";
+            EXPECT_FALSE(box->isTrigger);
+            // The world footprint of the collider across x at road height.
+            const engine::Vec3 c = box->Object().GetTransform().TransformPoint(box->center);
+            const engine::Vec3 half = box->size * 0.5f;
+            const float reach = std::max(half.x, half.z);  // turned cars: their length lies across
+            closed |= std::abs(c.x - laneX) <= reach && c.y - box->size.y / 2 <= 0;
+        }
+        EXPECT_TRUE(closed);
+    }
+    const RunTemplates run = DefaultRunTemplates();
+    EXPECT_TRUE(static_cast<bool>(run.policeBarrier)) << "the tutorial road block is authored: " << run.policeBarrier.name << " barrier " << run.barrier.name;
+}
+
+}  // namespace
