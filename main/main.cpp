@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         std::fputs(nitro::UsageText().c_str(), stdout);
         return 0;
     }
-    // A script drives the game frame by frame, so it always runs headless.
-    if (cl.headless || !cl.scriptPath.empty()) return RunHeadless(cl);
+    // Without --headless a script runs in the window, on the window's frames.
+    if (cl.headless) return RunHeadless(cl);
     return nitro::RunWindow(cl);
 }

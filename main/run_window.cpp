@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "main/console_hooks.h"
 #include "main/game_launch.h"
@@ -28,6 +29,13 @@ int RunWindow(const CommandLine& cl) {
     if (cl.frames) options.frames = static_cast<int>(*cl.frames);
     if (!cl.screenshotPath.empty() && !cl.frames) options.frames = kDefaultCaptureFrames;
     options.dataFolder = cl.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+    // A --script runs its lines on the window's frames, printing to standard output.
+    std::unique_ptr<engine::ConsoleFeed> script;
+    if (!cl.scriptPath.empty() && !(script = engine::ConsoleFeed::Open(cl.scriptPath))) {
+        std::fprintf(stderr, "nitrolanes: cannot read the script \"%s\"\n", cl.scriptPath.c_str());
+        return 2;
+    }
+    options.onFrameDrawn = [&script](engine::DesktopHost&, engine::Scene&) { if (script) script->OnFrameDrawn(); };
 
     engine::DesktopHost host(options);
     if (!host.Open()) {
@@ -44,7 +52,9 @@ int RunWindow(const CommandLine& cl) {
         BuildGameScene(scene, cl);
         // The back-quote console: the same commands as a headless script.
         scene.CreateObject("Console Overlay")->AddComponent<engine::ConsoleOverlay>(InterfaceHooks(scene));
+        if (script) script->Start(scene, nullptr, std::cout, InterfaceHooks(scene));
         status = host.Run(scene);
+        script.reset();
     }
     return status;
 }

@@ -3,15 +3,22 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <istream>
+#include <mutex>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/headless_driver.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "platform/ui/press_target.h"
+#include "platform/ui/ui_camera.h"
+#include "platform/ui/ui_manager.h"
 
 namespace engine {
 
@@ -63,6 +70,9 @@ bool ParseInt(const std::string& s, long long& out) {
 
 std::string FormatFloat(float v) { return FormatFieldValue(FieldValue{static_cast<double>(v)}); }
 
+// How long "wait" waits when the line gives no time.
+constexpr double kDefaultWaitSeconds = 10;
+
 }  // namespace
 
 Console::Console(Scene& scene, ScriptedInput* input, std::ostream& out, Hooks hooks)
@@ -93,6 +103,68 @@ bool Console::ReadField(std::string_view target, std::string& value) {
     const auto* getter = c->Class().FindField(field);
     if (!getter) return Error(std::string(cls) + " has no field " + std::string(field));
     value = FormatFieldValue((*getter)(*c));
+    return true;
+}
+
+bool Console::FieldReads(std::string_view target, const std::string& expected, std::string& reading) {
+    std::string_view cls, field;
+    if (!SplitTarget(target, cls, field)) return false;
+    Component* c = scene_.FindComponentOfClass(cls);
+    if (!c) {
+        reading = "not there (no live component of class " + std::string(cls) + ")";
+        return false;
+    }
+    const auto* getter = c->Class().FindField(field);
+    if (!getter) {
+        reading = "not there (" + std::string(cls) + " has no field " + std::string(field) + ")";
+        return false;
+    }
+    reading = FormatFieldValue((*getter)(*c));
+    return reading == expected;
+}
+
+bool Console::Wait(const std::vector<std::string>& w) {
+    if (w.size() != 3 && w.size() != 4) return Error("wait needs Class.field, a value and at most a number of seconds");
+    std::string_view cls, field;
+    if (!SplitTarget(w[1], cls, field)) return Error("expected Class.field, not \"" + w[1] + "\"");
+    double timeout = kDefaultWaitSeconds;
+    if (w.size() == 4 && (!ParseDouble(w[3], timeout) || timeout < 0))
+        return Error("wait needs a number of seconds, not \"" + w[3] + "\"");
+    const std::string target = w[1], expected = w[2];
+    // The component may come and go while the game runs (a run replaced by
+    // the next one), so every check looks it up again.
+    auto reading = std::make_shared<std::string>();
+    auto met = [this, target, expected, reading] { return FieldReads(target, expected, *reading); };
+    auto timeoutMessage = [target, expected, reading, timeout] {
+        return target + " is " + *reading + " after " + FormatFieldValue(FieldValue{timeout}) + " s, expected " +
+               expected;
+    };
+    if (hooks_.runUntil) {
+        hooks_.runUntil(met, timeout, [this, timeoutMessage] { Error(timeoutMessage()); });
+        return true;
+    }
+    if (hooks_.runSeconds || !hooks_.runFrames) return Error("wait cannot advance frames here");
+    const auto limit = static_cast<std::int64_t>(std::ceil(timeout / hooks_.frameSeconds - 1e-6));
+    for (std::int64_t frame = 0; !met(); ++frame) {
+        if (frame >= limit) return Error(timeoutMessage());
+        hooks_.runFrames(1);
+    }
+    return true;
+}
+
+bool Console::Locate(std::string_view objectName) {
+    auto* ui = scene_.FindComponent<UIManager>();
+    Camera* camera = ui ? ui->GetCamera() : nullptr;
+    SceneObject* o = scene_.Find(objectName);
+    PressTarget* target = o ? o->GetComponentInChildren<PressTarget>() : nullptr;
+    if (!camera || !target || !target->IsActiveAndEnabled())
+        return Error("no button on an object named " + std::string(objectName));
+    const UIRect rect = target->HitRect();
+    const Vec2 centre = (rect.min + rect.max) * 0.5f;
+    const Vec3 world = target->GetTransform().TransformPoint({centre.x, centre.y, 0});
+    const Vec2 screen = OrthographicWorldToScreen(*camera, scene_.GetDevice(), world);
+    out_ << objectName << " at " << std::lround(screen.x) << ' ' << std::lround(screen.y) << '\n';
+    out_.flush();
     return true;
 }
 
@@ -190,6 +262,11 @@ bool Console::Execute(std::string_view line) {
             return Error("key needs down, up or tap, not \"" + w[1] + "\"");
         return true;
     }
+    if (cmd == "wait") return Wait(w);
+    if (cmd == "locate") {
+        if (w.size() != 2) return Error("locate needs an object name");
+        return Locate(w[1]);
+    }
     if (cmd == "press") {
         if (w.size() != 2) return Error("press needs an object name");
         if (!hooks_.pressButton || !hooks_.pressButton(w[1])) return Error("no button on an object named " + w[1]);
@@ -225,6 +302,120 @@ int Console::Run(std::istream& script) {
     while (!quit_ && std::getline(script, line))
         if (!Execute(line)) ++errors;
     return errors;
+}
+
+
+// ---- ConsoleFeed ----
+
+// Lines read so far and whether the input has ended, shared with the reading
+// thread (which may outlive the feed while it blocks on standard input).
+struct ConsoleFeed::Lines {
+    std::mutex mutex;
+    std::deque<std::string> ready;
+    bool ended = false;
+};
+
+namespace {
+
+void ReadLines(std::istream& in, ConsoleFeed::Lines& lines) {
+    std::string line;
+    while (std::getline(in, line)) {
+        std::lock_guard lock(lines.mutex);
+        lines.ready.push_back(std::move(line));
+    }
+    std::lock_guard lock(lines.mutex);
+    lines.ended = true;
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleFeed> ConsoleFeed::Open(const std::string& path) {
+    auto lines = std::make_shared<Lines>();
+    if (path == "-") {
+        // Blocks on standard input for as long as the game runs, so it is
+        // left to end with the program.
+        std::thread([lines] { ReadLines(std::cin, *lines); }).detach();
+    } else {
+        std::ifstream file(path);
+        if (!file) return nullptr;
+        ReadLines(file, *lines);
+    }
+    std::unique_ptr<ConsoleFeed> feed(new ConsoleFeed);
+    feed->lines_ = std::move(lines);
+    return feed;
+}
+
+ConsoleFeed::~ConsoleFeed() = default;
+
+void ConsoleFeed::Start(Scene& scene, ScriptedInput* input, std::ostream& out, Console::Hooks hooks) {
+    scene_ = &scene;
+    hooks.runFrames = [this](std::int64_t frames) {
+        wait_ = {};
+        wait_.kind = Wait::Kind::Frames;
+        wait_.frames = frames;
+    };
+    hooks.runSeconds = [this](double seconds) {
+        wait_ = {};
+        wait_.kind = Wait::Kind::Seconds;
+        wait_.seconds = seconds;
+        wait_.started = scene_->GetTime().RealTimeSinceStart();
+    };
+    hooks.runUntil = [this](std::function<bool()> met, double seconds, std::function<void()> timedOut) {
+        wait_ = {};
+        wait_.kind = Wait::Kind::Until;
+        wait_.seconds = seconds;
+        wait_.started = scene_->GetTime().RealTimeSinceStart();
+        wait_.met = std::move(met);
+        wait_.timedOut = std::move(timedOut);
+    };
+    console_ = std::make_unique<Console>(scene, input, out, std::move(hooks));
+}
+
+bool ConsoleFeed::WaitOver() {
+    const double elapsed = scene_->GetTime().RealTimeSinceStart() - wait_.started;
+    switch (wait_.kind) {
+        case Wait::Kind::None: return true;
+        case Wait::Kind::Frames: return wait_.framesDone >= wait_.frames;
+        case Wait::Kind::Seconds: return elapsed >= wait_.seconds;
+        case Wait::Kind::Until:
+            if (wait_.met()) return true;
+            if (elapsed < wait_.seconds) return false;
+            wait_.timedOut();
+            ++errors_;
+            return true;
+    }
+    return true;
+}
+
+void ConsoleFeed::OnFrameDrawn() {
+    if (!console_ || console_->QuitRequested()) return;
+    // The frame that started a wait does not count toward it.
+    if (wait_.kind != Wait::Kind::None) {
+        ++wait_.framesDone;
+        if (!WaitOver()) return;
+        wait_ = {};
+    }
+    while (true) {
+        std::string line;
+        {
+            std::lock_guard lock(lines_->mutex);
+            if (lines_->ready.empty()) {
+                if (lines_->ended) scene_->GetDevice().Quit(errors_ > 0 ? 1 : 0);
+                return;
+            }
+            line = std::move(lines_->ready.front());
+            lines_->ready.pop_front();
+        }
+        if (!console_->Execute(line)) ++errors_;
+        if (console_->QuitRequested()) {
+            scene_->GetDevice().Quit(console_->QuitStatus());
+            return;
+        }
+        if (wait_.kind != Wait::Kind::None) {
+            if (!WaitOver()) return;  // "frames 0" and a condition already met go on at once
+            wait_ = {};
+        }
+    }
 }
 
 }  // namespace engine
