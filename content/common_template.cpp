@@ -10,6 +10,7 @@
 #include "app/LoadingText.h"
 #include "app/SceneNames.h"
 #include "app/X.h"
+#include "content/music_loader.h"
 #include "platform/scene.h"
 #include "ui/WebGL_Control.h"
 
@@ -43,26 +44,11 @@ const std::array<engine::Color, 9> kOpponentColors = {
     engine::Color::FromBytes(214, 40, 40),
 };
 
-// Music: entry 0 for the garage, entry 1 + location for a run there. One
-// second of silence each until the synthesized music takes their place.
-constexpr int kMusicClipCount = 5;
-constexpr int kMusicSampleRate = 22050;
-
-std::shared_ptr<const engine::AudioClip> SilentClip(std::string name) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = kMusicSampleRate;
-    clip->channels = 1;
-    clip->samples.assign(kMusicSampleRate, 0.0f);
-    return clip;
-}
-
-std::vector<std::shared_ptr<const engine::AudioClip>> MusicClips() {
-    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
-    clips.push_back(SilentClip("music_garage"));
-    for (int location = 0; location + 1 < kMusicClipCount; ++location)
-        clips.push_back(SilentClip("music_location_" + std::to_string(location)));
-    return clips;
+// Music: entry 0 for the garage, entry 1 + location for a run there. The
+// loops are synthesized off the main thread by the loader on "Common",
+// which hands over stand-ins of the same names at once.
+std::vector<std::shared_ptr<const engine::AudioClip>> MusicClips(engine::SceneObject& common) {
+    return common.AddComponent<MusicLoader>()->Start(common.GetScene().Audio().PlaysSamples());
 }
 
 // The loading view: a 2D camera (100 pixels to a unit on a 720-pixel screen)
@@ -127,7 +113,7 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
             x->carSelected = 0;
             x->music = true;
             x->sounds = true;
-            x->musicClips = MusicClips();
+            x->musicClips = MusicClips(root);
             x->audioMiddlewareRoot = audioEvents;
             x->isDeviceMobile = false;
             x->carPrice = ToVector(kCarPrices);

@@ -34,21 +34,16 @@ constexpr float kAnchorDepth = 10;
 // Drawing order: the siren glows lie under the rest of the display, the
 // busted text over it (and under the results screen).
 constexpr int kSirenDepth = -5;
-constexpr int kHudDepth = 0;
 constexpr int kBustedDepth = 30;
 
 constexpr Color kSirenRed = Color::FromBytes(255, 40, 40, 160);
 constexpr Color kSirenBlue = Color::FromBytes(40, 110, 255, 160);
 // Each siren is a soft glow standing on the screen's side, half of it off
 // screen, narrow enough to leave the road and the distance readable.
-constexpr Vec2 kSirenGlowPx{440, 1000};
+constexpr Vec2 kSirenGlowPx{440, 1600};
+constexpr float kSirenPortraitOutPx = 90;
 
 constexpr float kBustedTextPx = 120;
-
-// The race progress bar (420 px wide, authored with the display) gets a
-// start tick at its left end and a chequered flag at its right end.
-constexpr float kProgressHalfWidthPx = 210;
-constexpr float kFlagSquarePx = 7;
 
 constexpr Color kChequerA = Color::FromBytes(245, 245, 245);
 constexpr Color kChequerB = Color::FromBytes(25, 25, 28);
@@ -60,10 +55,13 @@ SceneObject* Node(SceneObject& parent, std::string_view name, Vec3 at = {}) {
     return o;
 }
 
-SceneObject* Anchor(SceneObject& camera2D, engine::AnchorSide side) {
+// An anchor that scales its group with the screen like the rest of the display.
+engine::ScreenAnchor* Anchor(SceneObject& camera2D, engine::AnchorSide side) {
     SceneObject* o = Node(camera2D, engine::AnchorObjectName(side), {0, 0, kAnchorDepth});
-    o->AddComponent<engine::ScreenAnchor>()->side = side;
-    return o;
+    auto* anchor = o->AddComponent<engine::ScreenAnchor>();
+    anchor->side = side;
+    anchor->scaleWithScreen = true;
+    return anchor;
 }
 
 engine::Sprite* AddSprite(SceneObject& o, std::string_view sprite, Vec2 sizePx, Color color, int depth) {
@@ -78,7 +76,13 @@ engine::Sprite* AddSprite(SceneObject& o, std::string_view sprite, Vec2 sizePx, 
 // ---- Display ----
 
 AlphaControl* Siren(SceneObject& camera2D, engine::AnchorSide side, std::string_view name, Color color) {
-    SceneObject* siren = Node(*Anchor(camera2D, side), name);
+    engine::ScreenAnchor* anchor = Anchor(camera2D, side);
+    // An upright screen is narrow: the glow stands farther out there, so the
+    // side lanes stay clear.
+    anchor->hasPortraitPlacement = true;
+    anchor->portraitSide = side;
+    anchor->portraitOffsetPixels = {-kSirenPortraitOutPx, 0};
+    SceneObject* siren = Node(anchor->Object(), name);
     AddSprite(*siren, "glow", kSirenGlowPx, color, kSirenDepth);
     auto* fader = siren->AddComponent<AlphaControl>();
     siren->SetActive(false);
@@ -91,7 +95,7 @@ void BuildSirens(SceneObject& camera2D, Game& game) {
 }
 
 void BuildBustedText(SceneObject& camera2D, Game& game) {
-    SceneObject* busted = Node(*Anchor(camera2D, engine::AnchorSide::Center), names::kBustedText, Px(0, 60));
+    SceneObject* busted = Node(Anchor(camera2D, engine::AnchorSide::Center)->Object(), names::kBustedText, Px(0, 60));
     auto* text = busted->AddComponent<engine::TextMesh>();
     text->SetFontSize(kBustedTextPx);
     text->SetBold(true);
@@ -103,33 +107,6 @@ void BuildBustedText(SceneObject& camera2D, Game& game) {
     busted->AddComponent<BustedAnim>()->txtBusted = text;
     game.txtBusted = busted;
     busted->SetActive(false);
-}
-
-// A red and a blue light before the busted bar, so the bar reads as the police's.
-void DecoratePoliceBar(Game& game) {
-    if (!game.sprPoliceBar || !game.sprPoliceBar->Object().Parent()) return;
-    SceneObject& group = *game.sprPoliceBar->Object().Parent();
-    SceneObject* lights = Node(group, "Lights", Px(-150, 0));
-    AddSprite(*Node(*lights, "Red", Px(-10, 0)), "circle", {18, 18}, kSirenRed.WithAlpha(1), kHudDepth + 1);
-    AddSprite(*Node(*lights, "Blue", Px(10, 0)), "circle", {18, 18}, kSirenBlue.WithAlpha(1), kHudDepth + 1);
-}
-
-// A start tick and a chequered flag at the ends of the progress bar; they sit
-// in the bar's group, beside the bar, so the bar's own children stay its five
-// markers.
-void DecorateProgressBar(Game& game) {
-    if (!game.raceProgressSprite || !game.raceProgressSprite->Object().Parent()) return;
-    SceneObject& group = *game.raceProgressSprite->Object().Parent();
-    // A dark backing so the light bar reads against the sky.
-    auto* backing = AddSprite(*Node(group, "Backing"), "panel_r16", {2 * kProgressHalfWidthPx + 70, 40},
-                              Color(0.06f, 0.09f, 0.18f, 0.6f), kHudDepth - 1);
-    backing->SetMode(engine::SpriteMode::Sliced);
-    AddSprite(*Node(group, "StartTick", Px(-kProgressHalfWidthPx, 0)), "white", {4, 26}, Color::White(), kHudDepth + 1);
-    SceneObject* flag = Node(group, "FinishFlag", Px(kProgressHalfWidthPx + 2 * kFlagSquarePx, 0));
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 3; ++column)
-            AddSprite(*Node(*flag, "Square", Px((column - 1) * kFlagSquarePx, (row - 1.5f) * kFlagSquarePx)), "white",
-                      {kFlagSquarePx, kFlagSquarePx}, (row + column) % 2 ? kChequerB : kChequerA, kHudDepth + 1);
 }
 
 // ---- Sounds ----
@@ -210,8 +187,6 @@ std::shared_ptr<const engine::AudioClip> BustedSound() {
 void BuildRacePoliceHud(SceneObject& root, SceneObject& camera2D, Game& game) {
     BuildSirens(camera2D, game);
     BuildBustedText(camera2D, game);
-    DecoratePoliceBar(game);
-    DecorateProgressBar(game);
 
     // The gate across the road (road_gates.cpp).
     BuildCheckpointGate(root);

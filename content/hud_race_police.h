@@ -1,7 +1,7 @@
 // The chase and race pieces of the run root, built by code: the two siren
-// indicators at the screen's sides, the busted text, the police bar's
-// lights, the flags on the race progress bar, the checkpoint gate across the
-// road, the arches over the start and finish lines, and the siren, pull-over
+// indicators at the screen's sides, the busted text (the police bar and the
+// race progress bar are with the rest of the display, run_hud.h), the
+// checkpoint gate across the road, the arches over the start and finish lines, and the siren, pull-over
 // and busted sounds.
 #pragma once
 

@@ -228,6 +228,120 @@ void AddSettingsIcons(engine::SpriteAtlasBuilder& b) {
     addSwitch("switch_off", false);
 }
 
+
+// ---- The run's display ----
+
+// Angles of the speed dial's scale, in degrees counter-clockwise from the
+// right: the needle points to 135 at a standstill and turns 2 degrees for
+// each unit of speed, so the scale runs down to -45 at a speed of 90.
+constexpr float kDialStartDegrees = 135;
+constexpr float kDialEndDegrees = -45;
+constexpr int kDialTicks = 18;          // steps between the scale's ends
+constexpr int kDialRedTicks = 3;        // the last steps, in red
+constexpr Color kDialFaceTop = Color::FromBytes(44, 60, 108);
+constexpr Color kDialFaceBottom = Color::FromBytes(12, 18, 38);
+constexpr Color kDialRim = Color::FromBytes(120, 150, 230);
+constexpr Color kDialRed = Color::FromBytes(255, 80, 64);
+constexpr Color kNitroLight = Color::FromBytes(255, 196, 70);
+constexpr Color kNitroDark = Color::FromBytes(236, 92, 14);
+
+Vec2 AtAngle(Vec2 centre, float degrees, float radius) {
+    const float a = degrees * kPi / 180;
+    return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+}
+
+void AddHudSprites(engine::SpriteAtlasBuilder& b) {
+    // The speed dial's face: a glassy dark disc with a light rim and its scale.
+    b.Add("hud_dial", 256, 256, [](SpriteCanvas& c) {
+        const Vec2 centre = c.Centre();
+        c.Fill(shapes::Circle(centre, 127), Color(0.02f, 0.03f, 0.08f, 0.55f));
+        c.Fill(shapes::Circle(centre, 122), paints::VerticalGradient(8, kDialFaceBottom, 248, kDialFaceTop));
+        c.Fill(shapes::Ring(centre, 120, 2.5f), kDialRim.WithAlpha(0.7f));
+        for (int i = 0; i <= kDialTicks; ++i) {
+            const float t = static_cast<float>(i) / kDialTicks;
+            const float angle = kDialStartDegrees + (kDialEndDegrees - kDialStartDegrees) * t;
+            const bool major = i % 3 == 0;
+            const float inner = major ? 64.0f : 72.0f;
+            const Color color = i > kDialTicks - kDialRedTicks ? kDialRed : Color(1, 1, 1, major ? 0.95f : 0.6f);
+            c.Fill(shapes::Segment(AtAngle(centre, angle, inner), AtAngle(centre, angle, 84), major ? 3.0f : 1.8f),
+                   color);
+        }
+        // A soft gloss over the upper half.
+        c.Fill(shapes::Intersection(shapes::Circle(centre, 118), shapes::Circle(centre + Vec2{-30, 90}, 110)),
+               Color(1, 1, 1, 0.06f));
+    });
+    // A thin full ring; its radial fill draws the gauges' arcs and tracks.
+    b.Add("hud_ring", 256, 256, [](SpriteCanvas& c) { c.Fill(shapes::Ring(c.Centre(), 120, 7), Color::White()); });
+    // The needle: a tapered blade with a lighter edge, its pivot at 14 % of its length.
+    b.Add("hud_needle", 128, 16, [](SpriteCanvas& c) {
+        c.Fill(shapes::Polygon({{0, 5}, {18, 2}, {124, 7}, {128, 8}, {124, 9}, {18, 14}, {0, 11}}),
+               Color::FromBytes(255, 70, 54));
+        c.Fill(shapes::Polygon({{18, 8}, {124, 8.6f}, {18, 13}}), Color(1, 0.75f, 0.7f, 0.6f));
+    });
+    // The hub over the needle's pivot.
+    b.Add("hud_hub", 64, 64, [](SpriteCanvas& c) {
+        const Vec2 centre = c.Centre();
+        c.Fill(shapes::Circle(centre, 30), Color::FromBytes(30, 36, 56));
+        c.Fill(shapes::Circle(centre, 24), paints::VerticalGradient(8, Color::FromBytes(160, 170, 190), 56, Color::White()));
+    });
+    // The nitro button's face: a glowing orange disc with a bright rim.
+    b.Add("hud_nitro_button", 128, 128, [](SpriteCanvas& c) {
+        const Vec2 centre = c.Centre();
+        c.Fill(shapes::Circle(centre + Vec2{0, -3}, 61), Color(0, 0, 0, 0.35f));
+        c.Fill(shapes::Circle(centre, 61), Color::FromBytes(255, 230, 150));
+        c.Fill(shapes::Circle(centre, 56), paints::RadialGradient(centre + Vec2{-14, 20}, 80, kNitroLight, kNitroDark));
+        c.Fill(shapes::Intersection(shapes::Circle(centre, 56), shapes::Circle(centre + Vec2{-10, 44}, 52)),
+               Color(1, 1, 1, 0.18f));
+    });
+    // A flame for the nitro button.
+    b.Add("icon_flame", 64, 64, [](SpriteCanvas& c) {
+        auto outer = shapes::Union(shapes::Circle({32, 22}, 17),
+                                   shapes::Polygon({{15.5f, 24}, {22, 44}, {30, 62}, {36, 46}, {44, 52}, {48.5f, 24}}));
+        auto inner = shapes::Union(shapes::Circle({32, 19}, 9), shapes::Polygon({{23.5f, 20}, {31, 42}, {40.5f, 20}}));
+        c.Fill(outer, Color::White());
+        c.Fill(inner, Color::FromBytes(255, 206, 90));
+    });
+    // A chequered flag on a pole, for the checkpoints.
+    b.Add("icon_flag", 64, 64, [](SpriteCanvas& c) {
+        c.Fill(shapes::RoundedRect({8, 2}, {13, 62}, 2), Color::White());
+        constexpr float kSquare = 9.5f;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column) {
+                const Vec2 min{13 + column * kSquare, 30 + row * kSquare};
+                const Color color = (row + column) % 2 ? Color(0.12f, 0.14f, 0.2f) : Color::White();
+                c.Fill(shapes::RoundedRect(min, min + Vec2{kSquare, kSquare}, 0), color);
+            }
+    });
+    // The player's marker on the race progress bar: a disc with a dark ring and a pointer below.
+    b.Add("hud_player_marker", 64, 80, [](SpriteCanvas& c) {
+        auto pin = shapes::Union(shapes::Circle({32, 48}, 28), shapes::Polygon({{14, 30}, {50, 30}, {32, 2}}));
+        c.Fill(pin, Color::FromBytes(20, 26, 46));
+        c.Fill(shapes::Circle({32, 48}, 21), Color::White());
+        c.Fill(shapes::Circle({32, 48}, 12), Color::FromBytes(255, 150, 30));
+    });
+    // The loading view's logo: a road running into the distance under a flame.
+    b.Add("logo_road", 256, 160, [](SpriteCanvas& c) {
+        auto road = shapes::Polygon({{20, 0}, {236, 0}, {142, 120}, {114, 120}});
+        c.Fill(road, paints::VerticalGradient(0, Color::FromBytes(58, 66, 92), 120, Color::FromBytes(100, 112, 150)));
+        for (float side : {-1.0f, 1.0f})
+            c.Fill(shapes::Polygon({{128 + side * 104, 0}, {128 + side * 92, 0}, {128 + side * 12, 120},
+                                    {128 + side * 14, 120}}),
+                   Color::White());
+        for (int i = 0; i < 4; ++i) {
+            const float y0 = 8 + i * 30.0f, y1 = y0 + 16 - i * 3.0f;
+            const float w0 = 5 - i * 0.9f, w1 = w0 - 0.8f;
+            c.Fill(shapes::Polygon({{128 - w0, y0}, {128 + w0, y0}, {128 + w1, y1}, {128 - w1, y1}}),
+                   Color::FromBytes(255, 210, 70));
+        }
+        // The flame rising from the horizon.
+        auto outer = shapes::Union(shapes::Circle({128, 128}, 22),
+                                   shapes::Polygon({{106.5f, 130}, {116, 152}, {126, 160}, {134, 150}, {142, 158}, {149.5f, 130}}));
+        c.Fill(outer, paints::VerticalGradient(106, kNitroDark, 160, kNitroLight));
+        c.Fill(shapes::Union(shapes::Circle({128, 124}, 11), shapes::Polygon({{117.5f, 126}, {127, 148}, {138.5f, 126}})),
+               Color::FromBytes(255, 236, 160));
+    });
+}
+
 }  // namespace
 
 void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder) {
@@ -235,4 +349,5 @@ void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder) {
     AddCoin(builder);
     AddMedals(builder);
     AddSettingsIcons(builder);
+    AddHudSprites(builder);
 }

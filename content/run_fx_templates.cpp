@@ -8,6 +8,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/ui/screen_scale.h"
 #include "platform/ui/text_mesh.h"
 #include "run/BreakingSkid.h"
 #include "run/OvertakingCollider.h"
@@ -58,6 +59,8 @@ engine::Template ScoreFadeTemplate() {
                 text->SetColor(kScoreColor);
                 text->SetEffect(engine::TextEffect::Shadow, kScoreShadow, kScoreShadowPx);
                 text->SetDepth(kScoreDepth);
+                // As large on a 4K screen as on a small window, like the rest of the display.
+                root.AddComponent<engine::ScreenScale>();
                 root.AddComponent<AlphaControl>();
                 root.AddComponent<ScoreFade>()->_txt = text;
                 root.SetActive(false);

@@ -59,12 +59,18 @@ void ScreenAnchor::Apply() {
     // The camera's own size may not have caught up with a resize yet.
     if (UICamera* ui = uiCamera_.Get()) ui->Refresh();
     UIViewExtent e = OrthographicExtent(*cam, GetScene().GetDevice());
-    Vec2 point = AnchorPoint(side, e.halfWidth, e.halfHeight);
+    portrait_ = e.halfHeight > e.halfWidth;
+    const AnchorSide placedSide = CurrentSide();
+    const Vec2 offset = portrait_ && hasPortraitPlacement ? portraitOffsetPixels : offsetPixels;
+    // The view's own pixels, so a camera with a viewport scales by what it shows.
+    scale_ = scaleWithScreen ? scaleRule.For(2 * e.halfWidth * kUIPixelsPerUnit, 2 * e.halfHeight * kUIPixelsPerUnit)
+                             : 1.0f;
+    Vec2 point = AnchorPoint(placedSide, e.halfWidth, e.halfHeight);
     // Offsets point inward from the side they are on.
-    auto i = static_cast<int>(side);
+    auto i = static_cast<int>(placedSide);
     float inX = static_cast<float>(1 - i % 3), inY = static_cast<float>(1 - i / 3);
-    point.x += (inX == 0 ? offsetPixels.x : inX * offsetPixels.x) / kUIPixelsPerUnit;
-    point.y += (inY == 0 ? offsetPixels.y : inY * offsetPixels.y) / kUIPixelsPerUnit;
+    point.x += (inX == 0 ? offset.x : inX * offset.x) * scale_ / kUIPixelsPerUnit;
+    point.y += (inY == 0 ? offset.y : inY * offset.y) * scale_ / kUIPixelsPerUnit;
 
     const Transform& ct = cam->GetTransform();
     Transform& t = GetTransform();
@@ -73,6 +79,11 @@ void ScreenAnchor::Apply() {
     float depth = (t.Position() - ct.Position()).Dot(forward);
     Vec3 world = ct.Position() + ct.Right() * point.x + ct.Up() * point.y + forward * depth;
     if ((world - t.Position()).LengthSquared() > 1e-10f) t.SetPosition(world);
+    if (scaleWithScreen) {
+        const Vec3 current = t.LocalScale();
+        if (std::abs(current.x - scale_) > 1e-5f || std::abs(current.y - scale_) > 1e-5f)
+            t.SetLocalScale({scale_, scale_, 1});
+    }
 }
 
 void ScreenAnchor::OnEnable() { Apply(); }

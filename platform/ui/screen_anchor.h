@@ -3,6 +3,12 @@
 // corners, a centred title) stays on screen. It reads the screen size every
 // frame; its children keep their offsets from it. Content names these
 // objects "Anchor (LowerLeft)" and so on (AnchorObjectName).
+//
+// An anchor may also scale its group with the screen (UIScaleRule: laid out
+// for a 720-pixel shorter side), offsets included, so a corner's buttons
+// keep their proportions from a small window to a 4K monitor; and it may
+// take another side and offset on a view taller than wide, for groups that
+// would otherwise stand over the car on a phone held upright.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +17,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/ui/screen_scale.h"
 
 namespace engine {
 
@@ -42,8 +49,23 @@ public:
     // the scene's 2D camera.
     Handle<Camera> camera;
 
+    // Scaling: off, the group keeps its pixel sizes and its object's scale.
+    bool scaleWithScreen = false;
+    UIScaleRule scaleRule;
+
+    // The placement on a view taller than wide, when set.
+    bool hasPortraitPlacement = false;
+    AnchorSide portraitSide = AnchorSide::Center;
+    Vec2 portraitOffsetPixels{0, 0};
+
     // Places the object now.
     void Apply();
+    // After Apply: the scale given to the group (1 when not scaling) and
+    // whether the portrait placement was used.
+    float CurrentScale() const { return scale_; }
+    bool InPortrait() const { return portrait_; }
+    // The side and offset in use after Apply.
+    AnchorSide CurrentSide() const { return portrait_ && hasPortraitPlacement ? portraitSide : side; }
 
     void OnEnable() override;
     void OnLateFrame() override;
@@ -51,6 +73,8 @@ public:
 private:
     Camera* ResolveCamera();
     Handle<UICamera> uiCamera_;
+    float scale_ = 1;
+    bool portrait_ = false;
 };
 
 }  // namespace engine

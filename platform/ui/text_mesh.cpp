@@ -2,7 +2,9 @@
 // shadow or outline drawn first, change tracking.
 #include "platform/ui/text_mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/scene.h"
 #include "platform/ui/font_atlas.h"
@@ -133,11 +135,13 @@ const Mesh* TextMesh::GetMesh() {
 void TextMesh::OnCreate() {
     MoveToUILayer(Object());
     if (!font_) geometryDirty_ = true;
+    RefreshRenderScale();
     Update();
 }
 
 void TextMesh::OnEnable() {
     if (!font_) geometryDirty_ = true;
+    RefreshRenderScale();
     Update();
     if (renderer_) renderer_->SetEnabled(true);
 }
@@ -146,7 +150,33 @@ void TextMesh::OnDisable() {
     if (renderer_) renderer_->SetEnabled(false);
 }
 
-void TextMesh::OnLateFrame() { Update(); }
+void TextMesh::OnLateFrame() {
+    RefreshRenderScale();
+    Update();
+}
+
+namespace {
+constexpr float kRenderScaleStep = 0.25f;
+constexpr float kMinRenderScale = 0.25f;
+constexpr float kMaxRenderScale = 4.0f;
+// A pulse of up to a fifth larger keeps the glyphs it has; a smaller size
+// keeps them down to three quarters (drawing glyphs smaller costs nothing).
+constexpr float kKeepAbove = 1.21f;
+constexpr float kKeepBelow = 0.75f;
+}  // namespace
+
+void TextMesh::RefreshRenderScale() {
+    const Vec3 world = GetTransform().LossyScale();
+    const float shown = std::max(std::abs(world.x), std::abs(world.y));
+    if (renderScaleKnown_ && shown <= renderScale_ * kKeepAbove && shown >= renderScale_ * kKeepBelow) return;
+    // Up to the next step, so the glyphs are never drawn much larger than baked.
+    const float wanted =
+        std::clamp(std::ceil(shown / kRenderScaleStep - 1e-3f) * kRenderScaleStep, kMinRenderScale, kMaxRenderScale);
+    renderScaleKnown_ = true;
+    if (wanted == renderScale_) return;
+    renderScale_ = wanted;
+    geometryDirty_ = true;
+}
 
 void TextMesh::Changed(bool geometry) {
     if (geometry) geometryDirty_ = true;
@@ -188,9 +218,13 @@ void TextMesh::Update() {
     if (geometryDirty_) {
         layout_.Clear();
         codePoints_.clear();
+        // Room ahead for a text that grows (a byte or more per letter).
+        ReserveAhead(codePoints_, text_.size());
+        ReserveAhead(layout_.glyphs, text_.size());
+        ReserveAhead(quads_, text_.size() * (effect_ == TextEffect::Outline ? 9 : effect_ == TextEffect::Shadow ? 2 : 1));
         if (ResolveFont()) {
             DecodeUtf8(text_, codePoints_);
-            LayoutText(*font_, codePoints_, style_, layout_);
+            LayoutAtRenderScale();
         }
         BuildQuads();
         WriteQuads(*mesh_, quads_);
@@ -205,6 +239,30 @@ void TextMesh::Update() {
         WriteQuadColors(*mesh_, quads_);
     }
     colorDirty_ = false;
+}
+
+void TextMesh::LayoutAtRenderScale() {
+    if (renderScale_ == 1) {
+        LayoutText(*font_, codePoints_, style_, layout_);
+        return;
+    }
+    // Laid out at the size it is shown, then brought back to its own pixels.
+    TextStyle shown = style_;
+    shown.fontSize *= renderScale_;
+    shown.characterSpacing *= renderScale_;
+    shown.maxWidth *= renderScale_;
+    LayoutText(*font_, codePoints_, shown, layout_);
+    const float back = 1 / renderScale_;
+    for (PlacedGlyph& g : layout_.glyphs) {
+        g.min = g.min * back;
+        g.max = g.max * back;
+    }
+    for (float& w : layout_.lineWidths) w *= back;
+    layout_.width *= back;
+    layout_.height *= back;
+    layout_.min = layout_.min * back;
+    layout_.max = layout_.max * back;
+    layout_.scale *= back;
 }
 
 namespace {

@@ -4,6 +4,11 @@
 // with alpha, and an optional shadow or outline in a second colour for
 // legibility over busy backgrounds. Rebuilds its mesh only when the text or
 // its look changed (a colour change rewrites vertex colours only).
+//
+// A text drawn larger than its font size (under a group scaled with the
+// screen) takes its glyphs from the font's page for the size it is shown
+// at, so it stays sharp on a 4K screen; its layout in its own pixels does
+// not change.
 #pragma once
 
 #include <memory>
@@ -66,6 +71,9 @@ public:
     const TextLayout& Layout();
     const Mesh* GetMesh();
     MeshRenderer* Renderer() const { return renderer_; }
+    // How many times its font size the text is drawn on screen, as its
+    // glyphs are chosen (a step of a quarter, kept through small pulses).
+    float RenderScale() const { return renderScale_; }
 
     void OnCreate() override;
     void OnEnable() override;
@@ -79,6 +87,8 @@ private:
     void BuildQuads();
     void ApplyColors();
     void EnsureRenderer();
+    void RefreshRenderScale();
+    void LayoutAtRenderScale();
 
     std::string text_;
     std::vector<char32_t> codePoints_;
@@ -101,6 +111,8 @@ private:
     bool geometryDirty_ = true;
     bool colorDirty_ = true;
     bool warnedNoFont_ = false;
+    float renderScale_ = 1;
+    bool renderScaleKnown_ = false;
 };
 
 }  // namespace engine

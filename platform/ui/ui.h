@@ -7,6 +7,7 @@
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/press_target.h"
 #include "platform/ui/screen_anchor.h"
+#include "platform/ui/screen_scale.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/sprite_canvas.h"

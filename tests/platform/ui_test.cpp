@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/headless/headless_driver.h"
@@ -383,6 +384,83 @@ TEST_F(UITest, AnchorOffsetsPointInward) {
     EXPECT_NEAR(px.y, 720 - 30, 0.01);
 }
 
+
+TEST(UIScaleRuleTest, ScalesByTheShorterSideWithinItsLimits) {
+    const UIScaleRule rule;  // 720-pixel shorter side, 0.75 to 4
+    struct Case {
+        float w, h, scale;
+    };
+    const Case cases[] = {
+        {1280, 720, 1},      {720, 1280, 1},    {1920, 1080, 1.5f}, {1080, 1920, 1.5f}, {800, 600, 600.0f / 720},
+        {3840, 2160, 3},     {2560, 1080, 1.5f}, {480, 320, 0.75f}, {7680, 4320, 4},    {0, 720, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(rule.For(c.w, c.h), c.scale, 1e-5f) << c.w << "x" << c.h;
+}
+
+TEST_F(UITest, ScalingAnchorGrowsItsGroupAndOffsetsAndMovesOnUprightViews) {
+    SceneObject* o = scene.CreateObject("Anchor (LowerRight)", camera);
+    auto* a = o->AddComponent<ScreenAnchor>();
+    a->side = AnchorSide::LowerRight;
+    a->offsetPixels = {100, 50};
+    a->scaleWithScreen = true;
+    a->hasPortraitPlacement = true;
+    a->portraitSide = AnchorSide::UpperRight;
+    a->portraitOffsetPixels = {40, 200};
+    SceneObject* child = scene.CreateObject("child", o);
+    child->GetTransform().SetLocalPosition({-0.5f, 0.25f, 0});  // 50 px left, 25 px up at scale 1
+
+    Camera& cam = *camera->GetComponent<Camera>();
+    struct Case {
+        int w, h;
+        float scale;
+        Vec2 anchorPx;  // where the anchor lands, pixels from the lower left
+    };
+    const Case cases[] = {
+        {1280, 720, 1, {1180, 50}},
+        {3840, 2160, 3, {3540, 150}},
+        {800, 600, 600.0f / 720, {800 - 100 * 600.0f / 720, 50 * 600.0f / 720}},
+        {720, 1280, 1, {680, 1080}},
+        {1080, 1920, 1.5f, {1020, 1620}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SetScreen(c.w, c.h);
+        driver.RunFrame();
+        EXPECT_NEAR(a->CurrentScale(), c.scale, 1e-5f);
+        EXPECT_EQ(a->InPortrait(), c.h > c.w);
+        const Vec2 px = OrthographicWorldToScreen(cam, scene.GetDevice(), o->GetTransform().Position());
+        EXPECT_NEAR(px.x, c.anchorPx.x, 0.01);
+        EXPECT_NEAR(px.y, c.anchorPx.y, 0.01);
+        const Vec2 childPx = OrthographicWorldToScreen(cam, scene.GetDevice(), child->GetTransform().Position());
+        EXPECT_NEAR(childPx.x - px.x, -50 * c.scale, 0.01);
+        EXPECT_NEAR(childPx.y - px.y, 25 * c.scale, 0.01);
+    }
+
+    // Without scaling the group keeps its own scale and pixel offsets.
+    a->scaleWithScreen = false;
+    o->GetTransform().SetLocalScale({1, 1, 1});
+    SetScreen(3840, 2160);
+    driver.RunFrame();
+    EXPECT_EQ(a->CurrentScale(), 1.0f);
+    EXPECT_EQ(o->GetTransform().LocalScale().x, 1.0f);
+    const Vec2 px = OrthographicWorldToScreen(cam, scene.GetDevice(), o->GetTransform().Position());
+    EXPECT_NEAR(px.x, 3840 - 100, 0.01);
+}
+
+TEST_F(UITest, ScreenScaleKeepsAPieceOffAnchorsOnTheRule) {
+    SceneObject* o = scene.CreateObject("ScoreText", camera);
+    auto* s = o->AddComponent<ScreenScale>();
+    for (auto [w, h, scale] : {std::tuple{1280, 720, 1.0f}, std::tuple{3840, 2160, 3.0f}, std::tuple{720, 1280, 1.0f},
+                               std::tuple{640, 360, 0.75f}}) {
+        SetScreen(w, h);
+        driver.RunFrame();
+        EXPECT_NEAR(s->CurrentScale(), scale, 1e-5f);
+        EXPECT_NEAR(o->GetTransform().LossyScale().x, scale, 1e-5f);
+        EXPECT_EQ(o->GetTransform().LossyScale().z, 1.0f);
+    }
+}
+
 // ---- Sprites ----
 
 // Rectangle covered by a mesh's positions.
@@ -747,6 +825,39 @@ TEST_F(UITest, TextRebuildsOnlyWhenItChanges) {
     EXPECT_EQ(mesh->version, v);
     text->SetText("1235 m");
     EXPECT_GT(mesh->version, v);
+}
+
+TEST_F(UITest, TextShownLargerTakesSharperGlyphsAndKeepsItsLayout) {
+    SceneObject* group = scene.CreateObject("group", camera);
+    auto* text = scene.CreateObject("distanceTxt", group)->AddComponent<TextMesh>();
+    text->SetFontSize(40);
+    text->SetText("1234");
+    driver.RunFrame();
+    const Vec2 size = text->SizePixels();
+    EXPECT_EQ(text->RenderScale(), 1.0f);
+    EXPECT_EQ(text->Layout().page->PixelSize(), 40);
+
+    // Three times larger on screen: glyphs from the page for 120 pixels (the
+    // 128 page), the layout in the text's own pixels as before.
+    group->GetTransform().SetLocalScale({3, 3, 1});
+    driver.RunFrame();
+    EXPECT_EQ(text->RenderScale(), 3.0f);
+    EXPECT_EQ(text->Layout().page->PixelSize(), 128);
+    EXPECT_NEAR(text->SizePixels().x, size.x, size.x * 0.05f);
+    EXPECT_NEAR(text->SizePixels().y, size.y, size.y * 0.05f);
+
+    // A pulse of a tenth keeps the glyphs (no rebuild every frame of it).
+    const DataVersion v = text->GetMesh()->version;
+    group->GetTransform().SetLocalScale({3.3f, 3.3f, 1});
+    driver.RunFrame();
+    EXPECT_EQ(text->RenderScale(), 3.0f);
+    EXPECT_EQ(text->GetMesh()->version, v);
+
+    // Back at its size, back to its own page.
+    group->GetTransform().SetLocalScale({1, 1, 1});
+    driver.RunFrame();
+    EXPECT_EQ(text->RenderScale(), 1.0f);
+    EXPECT_EQ(text->Layout().page->PixelSize(), 40);
 }
 
 TEST_F(UITest, GrowingGlyphPageRefreshesEarlierTexts) {
