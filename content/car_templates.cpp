@@ -1,14 +1,23 @@
-// Car templates: plain low-poly cars from a few side silhouettes, with the
-// children and physics the car code expects. Meshes and materials are made
-// once per template and shared by its instances; the car code copies a
-// material before it changes a colour.
+// Car templates: the meshes of each shape (content/car_models.cpp) and the
+// wheels (content/car_wheels.cpp) put together with the children, physics
+// and components the car code expects. Meshes are made once per shape and
+// materials once per template, and both are shared by every instance; the
+// car code copies a material before it changes a colour, and the renderer
+// carries colours per instance, so sharing keeps the road to a few batches.
 #include "content/car_templates.h"
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "app/X.h"
+#include "content/car_light_bar.h"
+#include "content/car_models.h"
+#include "content/car_shapes.h"
+#include "content/car_tables.h"
+#include "content/car_wheels.h"
 #include "content/low_poly.h"
+#include "garage/PlayerCar.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -17,225 +26,133 @@
 
 namespace {
 
+using car_shapes::CarShape;
 using engine::Color;
 using engine::SceneObject;
-using engine::Vec2;
+using engine::ShaderRole;
 using engine::Vec3;
-using lowpoly::MeshBuilder;
 
 namespace names = car_names;
 
-// The side silhouette of a car, in metres from the car's origin (on the road,
-// in the middle of the car).
-struct CarShape {
-    float length = 4.2f;
-    float width = 1.8f;
-    float sill = 0.28f;         // bottom of the body
-    float noseHeight = 0.62f;   // top of the front bumper line
-    float hoodHeight = 0.88f;   // shoulder line at the front
-    float deckHeight = 0.9f;    // shoulder line at the back
-    float cabinFront = 1.0f;    // z where the windscreen meets the hood
-    float cabinBack = -1.55f;   // z where the rear window meets the deck
-    float roofFront = 0.3f;
-    float roofBack = -1.2f;
-    float roofHeight = 1.4f;
-    float wheelRadius = 0.34f;
-    float axle = 1.3f;          // z of the front axle; the rear one mirrors it
-    float cargoHeight = 0;      // a box body behind the cabin (vans and trucks) when above 0
-    bool spoiler = false;
-};
-
-// ---- Shapes ----
-
-constexpr CarShape kHatch{3.7f, 1.72f, 0.28f, 0.62f, 0.86f, 0.95f, 0.85f, -1.7f, 0.2f, -1.65f, 1.45f, 0.32f, 1.15f};
-constexpr CarShape kSedan{};
-constexpr CarShape kCoupe{4.3f, 1.82f, 0.26f, 0.56f, 0.8f, 0.84f, 0.9f, -1.5f, 0.05f, -1.05f, 1.28f, 0.34f, 1.35f};
-constexpr CarShape kSports{4.4f, 1.9f, 0.22f, 0.48f, 0.7f, 0.76f, 0.75f, -1.45f, -0.15f, -1.0f, 1.15f, 0.35f, 1.4f,
-                           0, true};
-constexpr CarShape kMuscle{4.7f, 1.9f, 0.3f, 0.66f, 0.92f, 0.94f, 0.55f, -1.4f, -0.05f, -1.05f, 1.36f, 0.37f, 1.5f,
-                           0, true};
-constexpr CarShape kWedge{4.5f, 1.98f, 0.2f, 0.4f, 0.66f, 0.8f, 1.05f, -1.2f, 0.0f, -0.85f, 1.1f, 0.36f, 1.45f, 0,
-                          true};
-constexpr CarShape kSuv{4.6f, 1.9f, 0.42f, 0.85f, 1.12f, 1.15f, 1.15f, -2.0f, 0.55f, -1.95f, 1.85f, 0.4f, 1.45f};
-constexpr CarShape kVan{4.9f, 1.95f, 0.35f, 0.8f, 1.05f, 1.1f, 1.7f, 1.2f, 1.2f, 1.0f, 1.9f, 0.36f, 1.65f, 2.1f};
-constexpr CarShape kTruck{5.6f, 2.0f, 0.45f, 0.9f, 1.15f, 1.15f, 2.0f, 0.9f, 1.6f, 0.95f, 2.05f, 0.42f, 1.9f, 2.5f};
-
 // ---- Colours ----
 
-constexpr Color kTyre = Color(0.12f, 0.12f, 0.13f);
-constexpr Color kHub = Color(0.85f, 0.86f, 0.88f);
-constexpr Color kTrim = Color(0.16f, 0.17f, 0.19f);
+constexpr Color kNeutralPaint = Color(0.6f, 0.6f, 0.62f);  // replaced by the saved colour
 constexpr Color kGlassTint = Color(0.08f, 0.1f, 0.14f);
+constexpr Color kTrafficGlass = Color(0.12f, 0.15f, 0.2f);
 constexpr Color kBrakeRed = Color(1.0f, 0.12f, 0.1f);
 constexpr Color kSignalAmber = Color(1.0f, 0.62f, 0.1f);
-constexpr Color kHeadlight = Color(1.0f, 0.97f, 0.85f);
-// Lamps: a dark housing, and dim lenses that show where a lamp is while it is
-// off; the lit lamps sit just in front of them.
-constexpr Color kLampHousing = Color(0.05f, 0.05f, 0.06f);
-constexpr Color kBrakeLensOff = Color(0.32f, 0.05f, 0.05f);
-constexpr Color kSignalLensOff = Color(0.4f, 0.22f, 0.05f);
+constexpr Color kSirenRed = Color(1.0f, 0.1f, 0.12f);
+constexpr Color kSirenBlue = Color(0.15f, 0.35f, 1.0f);
+constexpr Color kSirenOff = Color(0.18f, 0.18f, 0.22f);
+constexpr Color kPoliceBand = Color(0.12f, 0.17f, 0.45f);
 constexpr Color kFlameStart = Color(1.0f, 0.65f, 0.25f, 1.0f);
 constexpr Color kFlameEnd = Color(1.0f, 0.2f, 0.1f, 0.0f);
 
-// ---- Meshes of one shape ----
+Color PaintColor(const CarPaint& p) { return Color::FromBytes(p.r, p.g, p.b); }
 
-// Where the lamps of one side (-1 left, +1 right) sit: at each rear corner
-// a brake lamp beside an indicator, both in one housing, and an indicator
-// at the front corner beside the headlight.
-struct LampPlaces {
-    Vec3 brake, brakeSize, rearSignal, rearSignalSize, frontSignal, frontSignalSize, housing, housingSize;
+// ---- Materials every car shares ----
+
+struct SharedMaterials {
+    std::shared_ptr<engine::Material> trim, lamps, brake, signal, tyre, rim, trafficWheel, flame, sirenRed, sirenBlue;
 };
 
-LampPlaces LampsOf(const CarShape& s, float side) {
-    const float half = s.width / 2, back = -s.length / 2, front = s.length / 2;
-    const float rearY = s.deckHeight - 0.16f;
-    LampPlaces p;
-    // Lit lamps stand 1 cm proud of their housing, which stands 2 cm behind the tail.
-    p.brake = {side * (half - 0.36f), rearY, back - 0.01f};
-    p.brakeSize = {0.32f, 0.14f, 0.04f};
-    p.rearSignal = {side * (half - 0.12f), rearY, back - 0.01f};
-    p.rearSignalSize = {0.13f, 0.14f, 0.04f};
-    p.housing = {side * (half - 0.29f), rearY, back - 0.005f};
-    p.housingSize = {0.5f, 0.2f, 0.03f};
-    p.frontSignal = {side * (half - 0.07f), s.noseHeight + 0.05f, front - 0.03f};
-    p.frontSignalSize = {0.1f, 0.1f, 0.08f};
-    return p;
+const SharedMaterials& Shared() {
+    static const SharedMaterials m = [] {
+        SharedMaterials s;
+        s.trim = lowpoly::MakeMaterial(ShaderRole::StandardLit, Color::White());
+        s.trim->name = "car_trim";
+        s.lamps = lowpoly::MakeMaterial(ShaderRole::Unlit, Color::White());
+        s.lamps->name = "car_lamps";
+        s.brake = lowpoly::MakeMaterial(ShaderRole::Unlit, kBrakeRed);
+        s.brake->name = "car_brake_lamps";
+        s.signal = lowpoly::MakeMaterial(ShaderRole::Unlit, kSignalAmber);
+        s.signal->name = "car_indicators";
+        s.tyre = lowpoly::MakeMaterial(ShaderRole::StandardLit, Color::White());
+        s.tyre->name = "car_tyre";
+        // Rims are plain specular at every quality: no reflection to drop.
+        s.rim = lowpoly::MakeMaterial(ShaderRole::Specular, Color::White());
+        s.rim->name = "car_rim";
+        s.trafficWheel = lowpoly::MakeMaterial(ShaderRole::StandardLit, Color::White());
+        s.trafficWheel->name = "traffic_wheel";
+        s.flame = lowpoly::MakeMaterial(ShaderRole::Additive, Color::White());
+        s.flame->name = "nitro_flame";
+        s.sirenRed = lowpoly::MakeMaterial(ShaderRole::Unlit, kSirenRed);
+        s.sirenBlue = lowpoly::MakeMaterial(ShaderRole::Unlit, kSirenBlue);
+        return s;
+    }();
+    return m;
 }
 
-// A lens of a lamp that is off: a little smaller than the lit lamp and
-// half a centimetre behind its face, so the lit lamp covers it cleanly.
-void AddLensOff(MeshBuilder& b, Vec3 at, Vec3 size, float facing, Color color) {
-    b.AddBox({at.x, at.y, at.z - facing * 0.0025f}, {size.x - 0.01f, size.y - 0.01f, size.z - 0.005f}, color);
-}
+// ---- The look of one template ----
 
-// The painted shell: lower body, roof and (for vans and trucks) the cargo box.
-std::shared_ptr<engine::Mesh> BodyMesh(const CarShape& s, const std::string& name) {
-    MeshBuilder b;
-    const float front = s.length / 2, back = -s.length / 2, half = s.width / 2;
-    const Vec2 profile[] = {
-        {back + 0.08f, s.sill}, {front - 0.08f, s.sill},  {front, s.noseHeight},
-        {front - 0.3f, s.hoodHeight}, {back + 0.15f, s.deckHeight}, {back, s.noseHeight},
-    };
-    b.AddExtrusion(profile, -half, half);
-    if (s.cargoHeight > 0) {
-        // A box from behind the cabin to the tail.
-        const float boxFront = s.roofBack - 0.05f;
-        b.AddBox({0, (s.deckHeight + s.cargoHeight) / 2, (boxFront + back) / 2},
-                 {s.width, s.cargoHeight - s.deckHeight, boxFront - back});
-    }
-    const float roofHalf = half - 0.08f;
-    b.AddBox({0, s.roofHeight + 0.025f, (s.roofFront + s.roofBack) / 2},
-             {roofHalf * 2, 0.05f, s.roofFront - s.roofBack + 0.05f});
-    return b.Build(name);
-}
-
-// The windows: the cabin between hood, deck and roof, a little narrower.
-std::shared_ptr<engine::Mesh> GlassMesh(const CarShape& s, const std::string& name) {
-    MeshBuilder b;
-    const float half = s.width / 2 - 0.08f;
-    const float base = std::min(s.hoodHeight, s.deckHeight) - 0.02f;
-    const Vec2 cabin[] = {{s.cabinBack, base}, {s.cabinFront, base}, {s.roofFront, s.roofHeight},
-                          {s.roofBack, s.roofHeight}};
-    b.AddExtrusion(cabin, -half, half);
-    return b.Build(name);
-}
-
-// Bumpers, skirts, a spoiler and the lamps: the unpainted (or second-colour) parts.
-std::shared_ptr<engine::Mesh> TrimMesh(const CarShape& s, const std::string& name) {
-    MeshBuilder b;
-    const float front = s.length / 2, back = -s.length / 2, half = s.width / 2;
-    const float bumperY = s.sill + 0.12f;
-    b.AddBox({0, bumperY, front - 0.02f}, {s.width + 0.04f, 0.2f, 0.14f}, kTrim);
-    b.AddBox({0, bumperY, back + 0.02f}, {s.width + 0.04f, 0.2f, 0.14f}, kTrim);
-    for (float side : {-1.0f, 1.0f}) {
-        b.AddBox({side * (half + 0.01f), s.sill + 0.06f, 0}, {0.04f, 0.12f, s.axle * 2 - s.wheelRadius * 2.4f}, kTrim);
-        b.AddBox({side * (half - 0.32f), s.noseHeight + 0.05f, front - 0.05f}, {0.36f, 0.1f, 0.06f}, kHeadlight);
-        // Lamp housings and the lenses of lamps that are off.
-        const LampPlaces lamps = LampsOf(s, side);
-        b.AddBox(lamps.housing, lamps.housingSize, kLampHousing);
-        AddLensOff(b, lamps.brake, lamps.brakeSize, -1, kBrakeLensOff);
-        AddLensOff(b, lamps.rearSignal, lamps.rearSignalSize, -1, kSignalLensOff);
-        AddLensOff(b, lamps.frontSignal, lamps.frontSignalSize, 1, kSignalLensOff);
-    }
-    if (s.spoiler) {
-        b.AddBox({0, s.deckHeight + 0.22f, back + 0.25f}, {s.width - 0.1f, 0.05f, 0.32f}, kTrim);
-        for (float side : {-0.6f, 0.6f}) b.AddBox({side, s.deckHeight + 0.1f, back + 0.28f}, {0.06f, 0.2f, 0.1f}, kTrim);
-    }
-    return b.Build(name);
-}
-
-std::shared_ptr<engine::Mesh> WheelMesh(float radius) {
-    MeshBuilder b;
-    b.AddDisc({0, 0}, radius, 10, -0.12f, 0.12f, kTyre);
-    // The hub stands a little proud of the tyre on both sides.
-    b.AddDisc({0, 0}, radius * 0.6f, 10, -0.13f, 0.13f, kHub);
-    return b.Build("wheel");
-}
-
-// Brake lights: one wide lamp at each rear corner.
-std::shared_ptr<engine::Mesh> BrakeLampMesh(const CarShape& s) {
-    MeshBuilder b;
-    for (float side : {-1.0f, 1.0f}) {
-        const LampPlaces lamps = LampsOf(s, side);
-        b.AddBox(lamps.brake, lamps.brakeSize);
-    }
-    return b.Build("brake_lamps");
-}
-
-// Indicators of one side (-1 left, +1 right): a small lamp at the front and
-// one at the rear corner.
-std::shared_ptr<engine::Mesh> SignalLampMesh(const CarShape& s, float side) {
-    MeshBuilder b;
-    const LampPlaces lamps = LampsOf(s, side);
-    b.AddBox(lamps.rearSignal, lamps.rearSignalSize);
-    b.AddBox(lamps.frontSignal, lamps.frontSignalSize);
-    return b.Build(side < 0 ? "signal_lamps_left" : "signal_lamps_right");
-}
-
-// ---- Shared look of one car template ----
+enum class Kind { Player, Opponent, Traffic, Police };
 
 struct CarLook {
     CarShape shape;
-    std::shared_ptr<engine::Mesh> body, glass, trim, wheel, brake, signalLeft, signalRight, sirenRed, sirenBlue;
-    std::shared_ptr<engine::Material> bodyMaterial, glassMaterial, trimMaterial, wheelMaterial, brakeMaterial,
-        signalMaterial, sirenRedMaterial, sirenBlueMaterial, flameMaterial;
+    car_models::CarMeshes meshes;
+    std::shared_ptr<engine::Mesh> lightBarBase, lightBarRed, lightBarBlue, livery;
+    std::shared_ptr<engine::Material> body, glass;
 };
 
-std::shared_ptr<const CarLook> MakeLook(const CarShape& shape, Color paint, bool reflective, bool police,
+// Meshes of a shape, made once however many templates use it.
+const car_models::CarMeshes& MeshesOf(const CarShape& shape, const std::string& name) {
+    struct Entry {
+        std::string name;
+        car_models::CarMeshes meshes;
+    };
+    static std::vector<std::unique_ptr<Entry>> made;
+    for (const auto& e : made)
+        if (e->name == name) return e->meshes;
+    auto entry = std::make_unique<Entry>();
+    entry->name = name;
+    entry->meshes = car_models::BuildCarMeshes(shape, name);
+    made.push_back(std::move(entry));
+    return made.back()->meshes;
+}
+
+// The police livery: a dark band along each side, just outside the paint.
+std::shared_ptr<engine::Mesh> PoliceBand(const CarShape& shape) {
+    lowpoly::MeshBuilder band;
+    const float hw = shape.width / 2 + 0.008f;
+    const float z0 = shape.rearAxle + shape.wheelRadius * 1.2f, z1 = shape.frontAxle - shape.wheelRadius * 1.2f;
+    const float y0 = shape.sill + 0.14f, y1 = shape.hoodY - 0.12f;
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec3 quad[4] = {{side * hw, y0, z0}, {side * hw, y0, z1}, {side * hw, y1, z1}, {side * hw, y1, z0}};
+        band.AddPolygon(quad, {side, 0, 0}, kPoliceBand);
+    }
+    return band.Build("police_band");
+}
+
+std::shared_ptr<const CarLook> MakeLook(const CarShape& shape, const std::string& meshName, Color paint, Kind kind,
                                         const std::string& name) {
     auto look = std::make_shared<CarLook>();
     look->shape = shape;
-    look->body = BodyMesh(shape, name + "_body");
-    look->glass = GlassMesh(shape, name + "_glass");
-    look->trim = TrimMesh(shape, name + "_trim");
-    look->wheel = WheelMesh(shape.wheelRadius);
-    look->brake = BrakeLampMesh(shape);
-    look->signalLeft = SignalLampMesh(shape, -1);
-    look->signalRight = SignalLampMesh(shape, 1);
-
-    using engine::ShaderRole;
+    look->meshes = MeshesOf(shape, meshName);
+    const bool reflective = kind == Kind::Player || kind == Kind::Opponent;
     const ShaderRole paintRole = reflective ? ShaderRole::ReflectiveSpecular : ShaderRole::Specular;
-    look->bodyMaterial = lowpoly::MakeMaterial(paintRole, paint, reflective ? lowpoly::ReflectionStrip() : nullptr);
-    look->bodyMaterial->detailTexture = lowpoly::SoftDetail();
-    look->bodyMaterial->name = name + "_paint";
-    look->glassMaterial = lowpoly::MakeMaterial(paintRole, kGlassTint, reflective ? lowpoly::ReflectionStrip() : nullptr);
-    look->glassMaterial->detailTexture = lowpoly::SoftDetail();
-    look->glassMaterial->name = name + "_glass";
-    look->trimMaterial = lowpoly::MakeMaterial(ShaderRole::StandardLit, Color::White());
-    look->wheelMaterial = lowpoly::MakeMaterial(ShaderRole::Specular, Color::White());
-    look->brakeMaterial = lowpoly::MakeMaterial(ShaderRole::Unlit, kBrakeRed);
-    look->signalMaterial = lowpoly::MakeMaterial(ShaderRole::Unlit, kSignalAmber);
-    look->flameMaterial = lowpoly::MakeMaterial(ShaderRole::Additive, Color::White());
-    if (police) {
-        MeshBuilder red, blue;
-        const float y = shape.roofHeight + 0.1f;
-        const float z = (shape.roofFront + shape.roofBack) / 2;
-        red.AddBox({-0.35f, y, z}, {0.6f, 0.12f, 0.22f});
-        blue.AddBox({0.35f, y, z}, {0.6f, 0.12f, 0.22f});
-        look->sirenRed = red.Build("siren_red");
-        look->sirenBlue = blue.Build("siren_blue");
-        look->sirenRedMaterial = lowpoly::MakeMaterial(ShaderRole::Unlit, Color(1, 0.15f, 0.15f));
-        look->sirenBlueMaterial = lowpoly::MakeMaterial(ShaderRole::Unlit, Color(0.2f, 0.4f, 1));
+    look->body = lowpoly::MakeMaterial(paintRole, paint, reflective ? lowpoly::ReflectionStrip() : nullptr);
+    look->body->detailTexture = lowpoly::SoftDetail();
+    look->body->name = name + "_paint";
+    // Windows reflect a faint strip of their own: the body's would wash
+    // the dark glass out.
+    look->glass = lowpoly::MakeMaterial(paintRole, reflective ? kGlassTint : kTrafficGlass,
+                                        reflective ? lowpoly::GlassReflectionStrip() : nullptr);
+    look->glass->detailTexture = lowpoly::SoftDetail();
+    look->glass->name = name + "_glass";
+    if (kind == Kind::Police) {
+        lowpoly::MeshBuilder base, red, blue;
+        const float y = look->meshes.roofY, z = look->meshes.roofCentreZ;
+        const float half = std::min(look->meshes.roofHalfWidth * 0.8f, 0.62f);
+        base.AddBox({0, y + 0.035f, z}, {half * 2 + 0.06f, 0.07f, 0.26f}, Color(0.12f, 0.12f, 0.14f));
+        // Dark lenses where the lamps are off.
+        base.AddBox({-half / 2, y + 0.1f, z}, {half - 0.04f, 0.09f, 0.2f}, kSirenOff);
+        base.AddBox({half / 2, y + 0.1f, z}, {half - 0.04f, 0.09f, 0.2f}, kSirenOff);
+        red.AddBox({-half / 2, y + 0.1f, z}, {half - 0.02f, 0.1f, 0.22f});
+        blue.AddBox({half / 2, y + 0.1f, z}, {half - 0.02f, 0.1f, 0.22f});
+        look->lightBarBase = base.Build("light_bar");
+        look->lightBarRed = red.Build("light_bar_red");
+        look->lightBarBlue = blue.Build("light_bar_blue");
+        look->livery = PoliceBand(shape);
     }
     return look;
 }
@@ -252,40 +169,63 @@ engine::MeshRenderer* AddPart(SceneObject& parent, std::string_view name, const 
     return r;
 }
 
-enum class WheelNames { Lod2, Traffic };
+struct WheelPlace {
+    std::string_view lod2, traffic;
+    Vec3 at;
+    float side;
+};
 
-void AddWheels(SceneObject& root, const CarLook& look, WheelNames naming) {
-    const CarShape& s = look.shape;
-    const float x = s.width / 2 - 0.14f;
-    struct Wheel {
-        std::string_view lod2, traffic;
-        float side, z;
-    };
+std::array<WheelPlace, 4> WheelPlaces(const car_models::CarMeshes& m) {
     // In the order rear left, rear right, front left, front right.
-    const Wheel wheels[] = {
-        {names::kWheelBackLeftLod2, names::kWheelRearLeft, -1, -s.axle},
-        {names::kWheelBackRightLod2, names::kWheelRearRight, 1, -s.axle},
-        {names::kWheelFrontLeftLod2, names::kWheelFrontLeft, -1, s.axle},
-        {names::kWheelFrontRightLod2, names::kWheelFrontRight, 1, s.axle},
-    };
-    for (const Wheel& w : wheels)
-        AddPart(root, naming == WheelNames::Lod2 ? w.lod2 : w.traffic, look.wheel, look.wheelMaterial,
-                {w.side * x, s.wheelRadius, w.z});
+    return {{
+        {names::kWheelBackLeftLod2, names::kWheelRearLeft, m.wheelLeftRear, -1},
+        {names::kWheelBackRightLod2, names::kWheelRearRight, m.wheelRightRear, 1},
+        {names::kWheelFrontLeftLod2, names::kWheelFrontLeft, m.wheelLeftFront, -1},
+        {names::kWheelFrontRightLod2, names::kWheelFrontRight, m.wheelRightFront, 1},
+    }};
+}
+
+// A rim of `design` with its tyre below it, at `at`, scaled to the wheel.
+SceneObject* AddRimWheel(SceneObject& parent, std::string_view name, const WheelPlace& w, float radius, int design) {
+    const SharedMaterials& shared = Shared();
+    engine::MeshRenderer* rim = AddPart(parent, name, car_wheels::RimMesh(design, w.side), shared.rim, w.at);
+    rim->Object().GetTransform().SetLocalScale({radius, radius, radius});
+    AddPart(rim->Object(), names::kTyre, car_wheels::TyreMesh(), shared.tyre);
+    return &rim->Object();
+}
+
+// Run wheels of the player's car and of opponents: rim renderers that the
+// wheel code paints and spins, the tyre turning with them.
+void AddDetailedWheels(SceneObject& root, const CarLook& look, int design) {
+    for (const WheelPlace& w : WheelPlaces(look.meshes)) AddRimWheel(root, w.lod2, w, look.meshes.wheelRadius, design);
+}
+
+void AddTrafficWheels(SceneObject& root, const CarLook& look) {
+    const float r = look.meshes.wheelRadius;
+    for (const WheelPlace& w : WheelPlaces(look.meshes)) {
+        engine::MeshRenderer* wheel =
+            AddPart(root, w.traffic, car_wheels::TrafficWheelMesh(), Shared().trafficWheel, w.at);
+        wheel->Object().GetTransform().SetLocalScale({r, r, r});
+    }
 }
 
 void AddLights(SceneObject& root, const CarLook& look) {
-    AddPart(root, names::kBrakeLights, look.brake, look.brakeMaterial);
-    AddPart(root, names::kSignalsLeft, look.signalLeft, look.signalMaterial);
-    AddPart(root, names::kSignalsRight, look.signalRight, look.signalMaterial);
+    const SharedMaterials& shared = Shared();
+    AddPart(root, names::kBrakeLights, look.meshes.brake, shared.brake);
+    AddPart(root, names::kSignalsLeft, look.meshes.signalLeft, shared.signal);
+    AddPart(root, names::kSignalsRight, look.meshes.signalRight, shared.signal);
 }
 
 void AddNitro(SceneObject& root, const CarLook& look) {
     engine::Scene& scene = root.GetScene();
     SceneObject* holder = scene.CreateObject(std::string(names::kNitro), &root);
-    holder->GetTransform().SetLocalPosition({0, look.shape.sill + 0.1f, -look.shape.length / 2 - 0.05f});
-    for (float side : {-0.4f, 0.4f}) {
-        SceneObject* flame = scene.CreateObject(side < 0 ? "flame_left" : "flame_right", holder);
-        flame->GetTransform().SetLocalPosition({side, 0, 0});
+    const auto& tips = look.meshes.exhaustTips;
+    // More pipes share the fire: smaller flames each.
+    const float size = tips.size() > 2 ? 0.3f : 0.4f;
+    int n = 0;
+    for (const Vec3& tip : tips) {
+        SceneObject* flame = scene.CreateObject("flame_" + std::to_string(n++), holder);
+        flame->GetTransform().SetLocalPosition(tip);
         auto* p = flame->AddComponent<engine::ParticleSystem>();
         p->playOnEnable = false;
         p->looping = true;
@@ -294,19 +234,19 @@ void AddNitro(SceneObject& root, const CarLook& look) {
         p->startSpeed = 7;
         p->direction = {0, 0, -1};
         p->spread = 0.15f;
-        p->startSize = 0.4f;
+        p->startSize = size;
         p->endSize = 0.08f;
         p->startColor = kFlameStart;
         p->endColor = kFlameEnd;
         p->worldSpace = false;
-        p->material = look.flameMaterial;
+        p->material = Shared().flame;
     }
 }
 
 constexpr float kBelowRoad = 0.3f;
 
 // The root's physics: a body that only yaws, at a fixed height, with a box
-// from the road up to the roof.
+// from below the road up to the roof.
 void AddPhysics(SceneObject& root, const CarShape& s, float mass) {
     auto* body = root.AddComponent<engine::RigidBody>();
     body->mass = mass;
@@ -317,7 +257,7 @@ void AddPhysics(SceneObject& root, const CarShape& s, float mass) {
     auto* box = root.AddComponent<engine::BoxCollider>();
     // The look-ahead rays run at road height (y 0), so the box reaches a
     // little below the road rather than ending exactly on it.
-    const float top = std::max(s.roofHeight, s.cargoHeight);
+    const float top = std::max(s.roofY, s.cargoY);
     box->center = {0, (top - kBelowRoad) / 2, 0};
     box->size = {s.width, top + kBelowRoad, s.length};
 }
@@ -330,115 +270,189 @@ void PutOnLayer(SceneObject& o, int layer) {
 
 constexpr float kCarMass = 1000;
 
-// ---- The four kinds of car ----
+// The painted shell (with the blob shadow), the trim, the windows and the lamps.
+engine::MeshRenderer* AddShell(SceneObject& root, const CarLook& look, engine::MeshRenderer** trim,
+                               engine::MeshRenderer** glass) {
+    engine::MeshRenderer* body = AddPart(root, names::kBody, look.meshes.body, look.body);
+    body->castsBlobShadow = true;
+    body->blobShadowSize = 1.0f;  // the footprint of the body itself
+    engine::MeshRenderer* t = AddPart(root, names::kMatte, look.meshes.trim, Shared().trim);
+    engine::MeshRenderer* g = AddPart(root, names::kGlass, look.meshes.glass, look.glass);
+    AddPart(root, names::kLamps, look.meshes.lamps, Shared().lamps);
+    if (trim) *trim = t;
+    if (glass) *glass = g;
+    return body;
+}
 
-engine::Template PlayerTemplate(int car, const CarShape& shape) {
+// The rims set fitted to the selected car, for the run's player car; set 1
+// without a manager (a bare test scene).
+int FittedRims(engine::Scene& scene) {
+    const X* app = X::Instance(scene);
+    if (!app) return 1;
+    const int car = app->carSelected >= 0 && app->carSelected < kCarCount ? app->carSelected : 0;
+    const int rims = app->playerCars[car].rimsSelected;
+    return rims >= 1 && rims <= car_wheels::kRimDesignCount ? rims : 1;
+}
+
+// ---- The kinds of car ----
+
+std::string PlayerMeshName(int car) { return "car_" + std::string(kPlayerCarTable[car].name); }
+
+engine::Template PlayerTemplate(int car) {
     const std::string name = "PlayerCar_" + std::to_string(car);
-    auto look = MakeLook(shape, Color(0.6f, 0.6f, 0.62f), true, false, name);
+    auto look = MakeLook(car_shapes::kPlayerShapes[car], PlayerMeshName(car), kNeutralPaint, Kind::Player, name);
     return {name, [look](SceneObject& root) {
                 AddPhysics(root, look->shape, kCarMass);
-                auto* car = root.AddComponent<PlayerCarLow>();
-                car->body = AddPart(root, names::kBody, look->body, look->bodyMaterial);
-                car->body->castsBlobShadow = true;
-                car->body->blobShadowSize = 1.0f;  // the footprint of the body itself
-                car->body2 = AddPart(root, names::kMatte, look->trim, look->trimMaterial);
-                car->glass = AddPart(root, names::kGlass, look->glass, look->glassMaterial);
-                AddWheels(root, *look, WheelNames::Lod2);
+                auto* script = root.AddComponent<PlayerCarLow>();
+                script->body = AddShell(root, *look, &script->body2, &script->glass);
+                AddDetailedWheels(root, *look, FittedRims(root.GetScene()));
                 AddNitro(root, *look);
                 PutOnLayer(root, root.GetScene().AddLayer(names::kTrafficLayer));
             }};
 }
 
-engine::Template ComputerCarTemplate(std::string name, const CarShape& shape, Color paint, bool police) {
-    auto look = MakeLook(shape, paint, false, police, name);
+engine::Template GarageTemplate(int car) {
+    const std::string name = "Car_" + std::to_string(car);
+    auto look = MakeLook(car_shapes::kPlayerShapes[car], PlayerMeshName(car), kNeutralPaint, Kind::Player, name);
+    const CarTableEntry& figures = kPlayerCarTable[car];
+    return {name, [look, figures](SceneObject& root) {
+                auto* model = root.AddComponent<PlayerCar>();
+                model->defaultSpeed = figures.defaultSpeed;
+                model->defaultHandling = figures.defaultHandling;
+                model->defaultNitro = figures.defaultNitro;
+                model->maxSpeed = figures.maxSpeed;
+                model->maxHandling = figures.maxHandling;
+                model->maxNitro = figures.maxNitro;
+                engine::MeshRenderer* body = AddPart(root, names::kBody, look->meshes.body, look->body);
+                body->castsBlobShadow = true;
+                AddPart(root, names::kMatte, look->meshes.trim, Shared().trim);
+                // Lamp covers come before the windows: the last "glass_" part
+                // is the one painted as windows.
+                AddPart(root, names::kLampCovers, look->meshes.lamps, Shared().lamps);
+                AddPart(root, names::kGlass, look->meshes.glass, look->glass);
+                for (int set = 1; set <= car_wheels::kRimDesignCount; ++set) {
+                    SceneObject* holder =
+                        root.GetScene().CreateObject(std::string(names::kWheelSetPrefix) + std::to_string(set), &root);
+                    for (const WheelPlace& w : WheelPlaces(look->meshes))
+                        AddRimWheel(*holder, w.lod2, w, look->meshes.wheelRadius, set);
+                }
+            }};
+}
+
+engine::Template ComputerCarTemplate(std::string name, const CarShape& shape, const std::string& meshName, Color paint,
+                                     bool police) {
+    auto look = MakeLook(shape, meshName, paint, police ? Kind::Police : Kind::Traffic, name);
     return {std::move(name), [look, police](SceneObject& root) {
                 AddPhysics(root, look->shape, kCarMass);
                 root.AddComponent<Wehicle>()->wehicleType = police ? WehicleType::POLICE : WehicleType::TRAFFIC;
-                auto* body = AddPart(root, names::kBody, look->body, look->bodyMaterial);
-                body->castsBlobShadow = true;
-                body->blobShadowSize = 1.0f;  // the footprint of the body itself
-                AddPart(root, names::kMatte, look->trim, look->trimMaterial);
-                AddPart(root, names::kGlass, look->glass, look->glassMaterial);
-                AddWheels(root, *look, WheelNames::Traffic);
+                AddShell(root, *look, nullptr, nullptr);
+                AddTrafficWheels(root, *look);
                 AddLights(root, *look);
                 if (police) {
-                    AddPart(root, "siren_red", look->sirenRed, look->sirenRedMaterial);
-                    AddPart(root, "siren_blue", look->sirenBlue, look->sirenBlueMaterial);
+                    const SharedMaterials& shared = Shared();
+                    AddPart(root, "livery", look->livery, shared.trim);
+                    AddPart(root, "light_bar", look->lightBarBase, shared.trim);
+                    auto* bar = root.AddComponent<CarLightBar>();
+                    bar->red = &AddPart(root, "light_bar_red", look->lightBarRed, shared.sirenRed)->Object();
+                    bar->blue = &AddPart(root, "light_bar_blue", look->lightBarBlue, shared.sirenBlue)->Object();
                 }
                 PutOnLayer(root, root.GetScene().AddLayer(names::kTrafficLayer));
             }};
 }
 
-engine::Template OpponentTemplate(std::string name, const CarShape& shape, Color paint) {
-    auto look = MakeLook(shape, paint, true, false, name);
-    return {std::move(name), [look](SceneObject& root) {
+engine::Template OpponentTemplate(std::string name, int shapeOfCar, Color paint, int rims) {
+    auto look = MakeLook(car_shapes::kPlayerShapes[shapeOfCar], PlayerMeshName(shapeOfCar), paint, Kind::Opponent,
+                         name);
+    return {std::move(name), [look, rims](SceneObject& root) {
                 AddPhysics(root, look->shape, kCarMass);
                 root.AddComponent<Wehicle>()->wehicleType = WehicleType::OPPONENT;
-                auto* body = AddPart(root, names::kBody, look->body, look->bodyMaterial);
-                body->castsBlobShadow = true;
-                body->blobShadowSize = 1.0f;  // the footprint of the body itself
-                AddPart(root, names::kMatte, look->trim, look->trimMaterial);
-                AddPart(root, names::kGlass, look->glass, look->glassMaterial);
-                AddWheels(root, *look, WheelNames::Lod2);
+                AddShell(root, *look, nullptr, nullptr);
+                AddDetailedWheels(root, *look, rims);
                 AddNitro(root, *look);
                 PutOnLayer(root, root.GetScene().AddLayer(names::kTrafficLayer));
             }};
 }
 
-// The garage's cars from the cheapest to the dearest: lower, wider and
-// longer as they go up.
-CarShape PlayerShape(int car) {
-    static constexpr std::array<CarShape, 12> kShapes = {
-        kHatch, kSedan, kCoupe, kHatch, kCoupe, kMuscle, kSports, kMuscle, kSports, kWedge, kSports, kWedge,
-    };
-    CarShape s = kShapes[car];
-    // Later cars of the same family are a touch longer and lower.
-    const float step = static_cast<float>(car) / 11.0f;
-    s.length += 0.2f * step;
-    s.roofHeight -= 0.06f * step;
-    s.spoiler = s.spoiler || car >= 6;
-    return s;
+const CarPaint& Paint(std::string_view name) {
+    for (const CarPaint& p : kTrafficPaints)
+        if (p.name == name) return p;
+    return kTrafficPaints[0];
 }
 
 }  // namespace
 
 std::vector<engine::Template> PlayerCarTemplates() {
     std::vector<engine::Template> cars;
-    for (int car = 0; car < 12; ++car) cars.push_back(PlayerTemplate(car, PlayerShape(car)));
+    for (int car = 0; car < kCarCount; ++car) cars.push_back(PlayerTemplate(car));
+    return cars;
+}
+
+std::vector<engine::Template> GarageCarTemplates() {
+    std::vector<engine::Template> cars;
+    for (int car = 0; car < kCarCount; ++car) cars.push_back(GarageTemplate(car));
     return cars;
 }
 
 std::vector<engine::Template> TrafficCarTemplates() {
-    return {
-        ComputerCarTemplate("traffic_sedan_red", kSedan, Color::FromBytes(190, 45, 40), false),
-        ComputerCarTemplate("traffic_sedan_blue", kSedan, Color::FromBytes(40, 80, 170), false),
-        ComputerCarTemplate("traffic_hatch_yellow", kHatch, Color::FromBytes(235, 190, 50), false),
-        ComputerCarTemplate("traffic_suv_silver", kSuv, Color::FromBytes(175, 180, 185), false),
-        ComputerCarTemplate("traffic_van_white", kVan, Color::FromBytes(235, 235, 230), false),
-        ComputerCarTemplate("traffic_truck_green", kTruck, Color::FromBytes(70, 120, 80), false),
+    struct Model {
+        std::string_view name;
+        const CarShape& shape;
+        std::array<std::string_view, 4> paints;  // empty names are unused
     };
+    // Everyday cars in several colours each, vans, trucks and a bus more rarely.
+    const Model models[] = {
+        {"hatch", car_shapes::kTrafficHatch, {"yellow", "red", "teal", "white"}},
+        {"sedan", car_shapes::kTrafficSedan, {"blue", "silver", "maroon", "black"}},
+        {"estate", car_shapes::kTrafficEstate, {"green", "grey", "sky"}},
+        {"suv", car_shapes::kTrafficSuv, {"silver", "navy", "white"}},
+        {"van", car_shapes::kTrafficVan, {"white", "sky"}},
+        {"box_truck", car_shapes::kTrafficBoxTruck, {"red", "blue"}},
+        {"pickup", car_shapes::kTrafficPickup, {"orange", "green"}},
+        {"bus", car_shapes::kTrafficBus, {"yellow"}},
+    };
+    std::vector<engine::Template> cars;
+    for (const Model& m : models) {
+        const std::string meshName = "traffic_" + std::string(m.name);
+        for (std::string_view paint : m.paints) {
+            if (paint.empty()) continue;
+            cars.push_back(ComputerCarTemplate(meshName + "_" + std::string(paint), m.shape, meshName,
+                                               PaintColor(Paint(paint)), false));
+        }
+    }
+    return cars;
 }
 
 std::vector<engine::Template> PoliceCarTemplates() {
     return {
-        ComputerCarTemplate("police_sedan", kSedan, Color::FromBytes(240, 240, 245), true),
-        ComputerCarTemplate("police_suv", kSuv, Color::FromBytes(30, 32, 40), true),
+        ComputerCarTemplate("police_sedan", car_shapes::kPoliceSedan, "police_sedan", PaintColor(kPoliceSedanPaint),
+                            true),
+        ComputerCarTemplate("police_suv", car_shapes::kPoliceSuv, "police_suv", PaintColor(kPoliceSuvPaint), true),
     };
 }
 
 std::vector<engine::Template> OpponentCarTemplates() {
-    return {
-        OpponentTemplate("opponent_coupe", kCoupe, Color::FromBytes(200, 60, 40)),
-        OpponentTemplate("opponent_sports", kSports, Color::FromBytes(40, 140, 220)),
-        OpponentTemplate("opponent_wedge", kWedge, Color::FromBytes(250, 200, 40)),
-        // A league draws from four of these (two pairs, 2L-2 on), so the ten
-        // cover all four leagues, sportier shapes going up.
-        OpponentTemplate("opponent_coupe_green", kCoupe, Color::FromBytes(60, 170, 90)),
-        OpponentTemplate("opponent_muscle", kMuscle, Color::FromBytes(240, 120, 30)),
-        OpponentTemplate("opponent_sports_purple", kSports, Color::FromBytes(130, 70, 200)),
-        OpponentTemplate("opponent_muscle_black", kMuscle, Color::FromBytes(35, 35, 40)),
-        OpponentTemplate("opponent_wedge_white", kWedge, Color::FromBytes(235, 235, 240)),
-        OpponentTemplate("opponent_sports_red", kSports, Color::FromBytes(210, 30, 40)),
-        OpponentTemplate("opponent_wedge_teal", kWedge, Color::FromBytes(30, 170, 170)),
+    // A league draws from four of these (two pairs, 2L-2 on), so the ten
+    // cover all four leagues, sportier shapes going up. Each has its own
+    // rims; the body colour is drawn from the manager's table at the start.
+    struct Opponent {
+        std::string_view name;
+        int shapeOfCar;
+        Color paint;
+        int rims;
     };
+    const Opponent opponents[] = {
+        {"opponent_hot_hatch", 2, Color::FromBytes(200, 60, 40), 3},
+        {"opponent_pony_coupe", 3, Color::FromBytes(40, 140, 220), 9},
+        {"opponent_rally_sedan", 4, Color::FromBytes(250, 200, 40), 7},
+        {"opponent_roadster", 5, Color::FromBytes(60, 170, 90), 4},
+        {"opponent_muscle", 6, Color::FromBytes(240, 120, 30), 9},
+        {"opponent_gt_coupe", 7, Color::FromBytes(130, 70, 200), 5},
+        {"opponent_fastback", 9, Color::FromBytes(35, 35, 40), 10},
+        {"opponent_super_suv", 8, Color::FromBytes(235, 235, 240), 6},
+        {"opponent_wedge", 10, Color::FromBytes(210, 30, 40), 8},
+        {"opponent_hypercar", 11, Color::FromBytes(30, 170, 170), 2},
+    };
+    std::vector<engine::Template> cars;
+    for (const Opponent& o : opponents) cars.push_back(OpponentTemplate(std::string(o.name), o.shapeOfCar, o.paint, o.rims));
+    return cars;
 }

@@ -1,5 +1,6 @@
-// The run's car templates, built by code: the player's car for each of the
-// twelve cars of the garage, and the traffic, police and opponent cars.
+// The car templates, built by code: the player's car in the run and the
+// garage model for each of the twelve cars of the garage, and the traffic,
+// police and opponent cars.
 //
 // Every car is a root with a rigid body (only yaw free, height frozen), a
 // box collider reaching down to the road (the cars' look-ahead rays run at
@@ -38,10 +39,22 @@ inline constexpr std::string_view kNitro = "nitro";  // its children carry the f
 inline constexpr std::string_view kBody = "body_paint";
 inline constexpr std::string_view kMatte = "matte_trim";
 inline constexpr std::string_view kGlass = "glass_windows";
+// Lamps that glow without being switched (headlights, tail lamps, plate).
+inline constexpr std::string_view kLamps = "lamps";
+// The same lamps on a garage model, where they are the lamp covers.
+inline constexpr std::string_view kLampCovers = "glass_lights";
+// Rims set n of a garage model is "wheel_set_" + n.
+inline constexpr std::string_view kWheelSetPrefix = "wheel_set_";
+inline constexpr std::string_view kTyre = "tyre";
 }  // namespace car_names
 
 // Run car of each car number 0 to 11 (a PlayerCarLow with its renderers).
+// It wears the rims set the profile has fitted to the selected car.
 std::vector<engine::Template> PlayerCarTemplates();
+// Garage model of each car number 0 to 11: a PlayerCar with the car's stat
+// levels, its paint parts and its ten wheel sets. The start scene hands
+// these to the manager, which builds them once to read the stats.
+std::vector<engine::Template> GarageCarTemplates();
 // Computer-driven cars (a Wehicle each). Opponent names contain "opponent".
 std::vector<engine::Template> TrafficCarTemplates();
 std::vector<engine::Template> PoliceCarTemplates();

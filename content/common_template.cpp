@@ -10,6 +10,8 @@
 #include "app/LoadingText.h"
 #include "app/SceneNames.h"
 #include "app/X.h"
+#include "content/car_tables.h"
+#include "content/car_templates.h"
 #include "content/music_loader.h"
 #include "platform/scene.h"
 #include "ui/WebGL_Control.h"
@@ -18,10 +20,13 @@ namespace {
 
 // ---- Shop prices, in coins ----
 
-// By car number. The first car is free: the garage tutorial hands it over
-// to a player who has no coins yet.
-constexpr std::array<int, 12> kCarPrices = {0,     3000,  6000,  9000,  12500, 16000,
-                                            20000, 25000, 30000, 36000, 43000, 50000};
+// By car number, from the car table. The first car is free: the garage
+// tutorial hands it over to a player who has no coins yet.
+std::vector<int> CarPrices() {
+    std::vector<int> prices;
+    for (const CarTableEntry& car : kPlayerCarTable) prices.push_back(car.price);
+    return prices;
+}
 // The step from speed or handling level L to L + 1 costs entry L. Levels
 // run up to 20 at most, so every level below that has a price.
 constexpr std::array<int, 20> kUpgradePrices = {100,  150,  200,  300,  400,  500,  650,  800,  1000, 1200,
@@ -74,11 +79,7 @@ engine::Template PlaceholderGarageRootTemplate() { return RootWith2DCamera("Gara
 
 engine::Template PlaceholderRunRootTemplate() { return RootWith2DCamera("Game"); }
 
-std::vector<engine::Template> CarTemplateSlots() {
-    std::vector<engine::Template> slots;
-    for (int car = 0; car < kCarCount; ++car) slots.push_back(engine::Template{"Car_" + std::to_string(car), {}});
-    return slots;
-}
+std::vector<engine::Template> CarTemplateSlots() { return GarageCarTemplates(); }
 
 engine::Template CommonTemplate(StartSceneTemplates templates) {
     return engine::Template{
@@ -116,7 +117,7 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
             x->musicClips = MusicClips(root);
             x->audioMiddlewareRoot = audioEvents;
             x->isDeviceMobile = false;
-            x->carPrice = ToVector(kCarPrices);
+            x->carPrice = CarPrices();
             x->upgradePrice = ToVector(kUpgradePrices);
             x->upgradeNitroPrice = ToVector(kUpgradeNitroPrices);
             x->rimsPrice = ToVector(kRimsPrices);

@@ -19,8 +19,8 @@ class SceneObject;
 // looks up after a switch.
 engine::Template PlaceholderGarageRootTemplate();
 engine::Template PlaceholderRunRootTemplate();
-// One slot per car of the garage, named "Car_0" to "Car_11"; the slots have
-// no builder yet, so they hold no car model.
+// One garage car model per car of the garage, named "Car_0" to "Car_11",
+// each with the car's stat levels on its PlayerCar.
 std::vector<engine::Template> CarTemplateSlots();
 
 // The templates the manager switches between.

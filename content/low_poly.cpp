@@ -2,6 +2,7 @@
 // textures drawn by code.
 #include "content/low_poly.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -95,6 +96,76 @@ void MeshBuilder::AddGroundQuad(float x0, float z0, float x1, float z1, float y,
     }
 }
 
+void MeshBuilder::AddFacet(std::span<const Vec3> corners, Vec3 inside, Color color) {
+    auto addTriangle = [&](Vec3 a, Vec3 b, Vec3 c) {
+        Vec3 n = (b - a).Cross(c - a);
+        if (n.LengthSquared() < 1e-12f) return;  // a corner repeated: nothing to draw
+        n = n.Normalized();
+        const Vec3 centre = (a + b + c) / 3.0f;
+        if (n.Dot(centre - inside) < 0) n = -n;
+        const Vec3 tri[3] = {a, b, c};
+        AddPolygon(tri, n, color);
+    };
+    if (corners.size() == 3) {
+        addTriangle(corners[0], corners[1], corners[2]);
+        return;
+    }
+    if (corners.size() != 4) {
+        // Larger faces are given flat and convex; one normal for all of them.
+        Vec3 n{};
+        for (std::size_t i = 0; i < corners.size(); ++i) n += corners[i].Cross(corners[(i + 1) % corners.size()]);
+        if (n.LengthSquared() < 1e-12f) return;
+        n = n.Normalized();
+        Vec3 centre{};
+        for (const Vec3& c : corners) centre += c;
+        centre = centre / static_cast<float>(corners.size());
+        if (n.Dot(centre - inside) < 0) n = -n;
+        AddPolygon(corners, n, color);
+        return;
+    }
+    const Vec3 a = corners[0], b = corners[1], c = corners[2], d = corners[3];
+    const Vec3 n = (c - a).Cross(d - b);
+    const float span = std::max((c - a).Length(), (d - b).Length());
+    // Flat enough: one face; otherwise two triangles that meet at a crease.
+    if (n.LengthSquared() > 1e-12f && std::abs((d - a).Dot(n.Normalized())) < 0.002f * span &&
+        std::abs((b - a).Dot(n.Normalized())) < 0.002f * span) {
+        Vec3 normal = n.Normalized();
+        if (normal.Dot((a + b + c + d) / 4.0f - inside) < 0) normal = -normal;
+        AddPolygon(corners, normal, color);
+        return;
+    }
+    addTriangle(a, b, c);
+    addTriangle(a, c, d);
+}
+
+void MeshBuilder::AddTube(Vec2 c, float r, int sides, float z0, float z1, Color color) {
+    std::vector<Vec3> near, far;
+    for (int i = 0; i < sides; ++i) {
+        const float angle = (i + 0.5f) * 2 * engine::kPi / sides;
+        near.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle), z0});
+        far.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle), z1});
+    }
+    const float dir = z1 >= z0 ? 1.0f : -1.0f;
+    AddPolygon(near, {0, 0, -dir}, color);
+    AddPolygon(far, {0, 0, dir}, color);
+    for (int i = 0; i < sides; ++i) {
+        const int j = (i + 1) % sides;
+        const float angle = (i + 1.0f) * 2 * engine::kPi / sides;
+        const Vec3 quad[4] = {near[i], near[j], far[j], far[i]};
+        AddPolygon(quad, {std::cos(angle), std::sin(angle), 0}, color);
+    }
+}
+
+void MeshBuilder::Append(const MeshBuilder& other, Vec3 offset) {
+    const auto base = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (const Vec3& p : other.mesh_.positions) mesh_.positions.push_back(p + offset);
+    mesh_.normals.insert(mesh_.normals.end(), other.mesh_.normals.begin(), other.mesh_.normals.end());
+    mesh_.colors.insert(mesh_.colors.end(), other.mesh_.colors.begin(), other.mesh_.colors.end());
+    mesh_.uv0.insert(mesh_.uv0.end(), other.mesh_.uv0.begin(), other.mesh_.uv0.end());
+    mesh_.uv1.insert(mesh_.uv1.end(), other.mesh_.uv1.begin(), other.mesh_.uv1.end());
+    for (std::uint32_t i : other.mesh_.indices) mesh_.indices.push_back(base + i);
+}
+
 std::shared_ptr<engine::Mesh> MeshBuilder::Build(std::string name) const {
     auto mesh = std::make_shared<engine::Mesh>(mesh_);
     mesh->name = std::move(name);
@@ -132,23 +203,51 @@ float Hash(unsigned x, unsigned y, unsigned seed) {
 
 }  // namespace
 
+namespace {
+
+// A strip 4 texels wide and 64 high; `shade` gives the colour (with the
+// strength of the reflection as alpha) at v from 0 (bottom) to 1 (top).
+template <class Shade>
+std::shared_ptr<engine::Texture> Strip(std::string name, Shade shade) {
+    auto t = std::make_shared<engine::Texture>();
+    t->name = std::move(name);
+    t->width = 4;
+    t->height = 64;
+    t->rgba.resize(static_cast<std::size_t>(t->width) * t->height * 4);
+    for (int y = 0; y < t->height; ++y) {
+        const Color c = shade(static_cast<float>(y) / (t->height - 1));
+        for (int x = 0; x < t->width; ++x) Put(*t, x, y, c);
+    }
+    return t;
+}
+
+// 1 at `centre`, falling smoothly to 0 at `width` away.
+float Streak(float v, float centre, float width) {
+    const float d = std::abs(v - centre) / width;
+    if (d >= 1) return 0;
+    const float s = 1 - d;
+    return s * s * (3 - 2 * s);
+}
+
+}  // namespace
+
 std::shared_ptr<const engine::Texture> ReflectionStrip() {
-    static const std::shared_ptr<const engine::Texture> strip = [] {
-        auto t = std::make_shared<engine::Texture>();
-        t->name = "reflection_strip";
-        t->width = 4;
-        t->height = 64;
-        t->rgba.resize(static_cast<std::size_t>(t->width) * t->height * 4);
-        for (int y = 0; y < t->height; ++y) {
-            const float v = static_cast<float>(y) / (t->height - 1);  // 0 ground, 1 sky
-            Color c;
-            if (v < 0.45f) c = Lerp(Color(0.55f, 0.55f, 0.58f), Color(0.75f, 0.75f, 0.78f), v / 0.45f);
-            else if (v < 0.55f) c = Color(1, 1, 1);  // the bright horizon line
-            else c = Lerp(Color(0.95f, 0.97f, 1.0f), Color(0.8f, 0.88f, 1.0f), (v - 0.55f) / 0.45f);
-            for (int x = 0; x < t->width; ++x) Put(*t, x, y, c);
-        }
-        return t;
-    }();
+    static const std::shared_ptr<const engine::Texture> strip = Strip("reflection_strip", [](float v) {
+        // A faint cool sky everywhere, a bright horizon streak and a second,
+        // softer one; the strip repeats as it scrolls.
+        const float sky = 0.12f + 0.08f * v;
+        const float streak = 0.75f * Streak(v, 0.3f, 0.07f) + 0.35f * Streak(v, 0.72f, 0.12f);
+        const Color tint = Lerp(Color(0.7f, 0.82f, 1.0f), Color(1, 1, 1), engine::Clamp01(streak * 1.5f));
+        return tint.WithAlpha(engine::Clamp01(sky + streak));
+    });
+    return strip;
+}
+
+std::shared_ptr<const engine::Texture> GlassReflectionStrip() {
+    static const std::shared_ptr<const engine::Texture> strip = Strip("glass_reflection_strip", [](float v) {
+        const float streak = 0.55f * Streak(v, 0.45f, 0.1f);
+        return Color(0.75f, 0.85f, 1.0f).WithAlpha(0.06f + streak);
+    });
     return strip;
 }
 

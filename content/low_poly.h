@@ -33,6 +33,18 @@ public:
     // A flat rectangle on the ground plane y, from (x0, z0) to (x1, z1),
     // textured from above with one tile per 4 units.
     void AddGroundQuad(float x0, float z0, float x1, float z1, float y, engine::Color color = engine::Color::White());
+    // A flat face through three or four corners (in any winding) that faces
+    // away from `inside`. A four-corner face that is not flat is split into
+    // two triangles, each with its own normal, for the faceted look.
+    void AddFacet(std::span<const engine::Vec3> corners, engine::Vec3 inside,
+                  engine::Color color = engine::Color::White());
+    // A prism along z: a regular polygon of `sides` around (x, y) with
+    // radius r, from z0 to z1 (exhaust tips, round lamps, light domes).
+    void AddTube(engine::Vec2 centerXY, float radius, int sides, float z0, float z1,
+                 engine::Color color = engine::Color::White());
+    // Every face of another builder, moved by `offset`.
+    void Append(const MeshBuilder& other, engine::Vec3 offset = {});
+    std::size_t TriangleCount() const { return mesh_.indices.size() / 3; }
 
     bool Empty() const { return mesh_.positions.empty(); }
     std::shared_ptr<engine::Mesh> Build(std::string name) const;
@@ -44,8 +56,14 @@ private:
 std::shared_ptr<engine::Material> MakeMaterial(engine::ShaderRole role, engine::Color color,
                                                std::shared_ptr<const engine::Texture> mainTexture = nullptr);
 
-// A vertical strip from sky to horizon to ground, for reflective bodies.
+// A vertical strip from sky to horizon to ground, for reflective bodies. The
+// shader adds it over the paint by its alpha, so it is mostly faint (the
+// paint keeps its colour) with a few bright streaks that slide over the
+// body as the car moves.
 std::shared_ptr<const engine::Texture> ReflectionStrip();
+// The same for windows: nearly clear, so dark glass stays dark, with one
+// soft streak of sky.
+std::shared_ptr<const engine::Texture> GlassReflectionStrip();
 // A soft, almost white detail texture used in place of the reflection at
 // the cheaper quality levels.
 std::shared_ptr<const engine::Texture> SoftDetail();

@@ -347,7 +347,7 @@ void Game::SetUpPlayerCar() {
                                     static_cast<float>(carScript->acceleration), this);
 
     // The car's stats: its model's defaults plus the upgrades bought.
-    const CarModelStats& model = CarModelStatsFor(x.carSelected);
+    const CarModelStats model = CarModelStatsOf(&x, x.carSelected);
     const CarStat& stat = x.playerCars[x.carSelected >= 0 && x.carSelected < kCarCount ? x.carSelected : 0];
     int nitroLevel = kTutorialNitroLevel;
     if (x.tutorialStep == -1) {

@@ -1,12 +1,12 @@
-// The stat figures of each car of the garage: default level of speed,
-// handling and nitro before any upgrade, and the highest level upgrades can
-// reach. The player's car in the run turns default + upgrades into its
-// driving values; the car templates carry the same figures.
+// The stat figures of a car of the garage as the run reads them: default
+// level of speed, handling and nitro before any upgrade, and the highest
+// level upgrades can reach. They live on the PlayerCar component of each
+// garage car template, which the manager builds once at boot and keeps in
+// playerPrefabCars; the run turns default + upgrades into driving values.
 #pragma once
 
-#include <array>
-
-#include "app/CarStat.h"
+#include "app/X.h"
+#include "garage/PlayerCar.h"
 
 struct CarModelStats {
     int defaultSpeed = 1;
@@ -17,25 +17,12 @@ struct CarModelStats {
     int maxNitro = 1;
 };
 
-// Cars are ordered by price: each step up is a little faster, handles a
-// little better or carries a bigger tank. Nitro levels stop at 4, the
-// highest level the nitro table knows.
-inline constexpr std::array<CarModelStats, kCarCount> kCarModelStats{{
-    {1, 1, 1, 4, 4, 2},
-    {1, 2, 1, 5, 4, 2},
-    {2, 1, 1, 5, 5, 3},
-    {2, 2, 1, 6, 5, 3},
-    {3, 2, 2, 6, 6, 3},
-    {3, 3, 2, 7, 6, 3},
-    {4, 3, 2, 7, 7, 4},
-    {4, 4, 2, 8, 7, 4},
-    {5, 4, 3, 8, 8, 4},
-    {5, 5, 3, 9, 8, 4},
-    {6, 5, 3, 9, 9, 4},
-    {6, 6, 4, 10, 10, 4},
-}};
-
-// The figures of car number `car`; the first car's for a number outside 0 to 11.
-constexpr const CarModelStats& CarModelStatsFor(int car) {
-    return kCarModelStats[car >= 0 && car < kCarCount ? car : 0];
+// The figures of car number `car` from its garage model. A car without one
+// (no manager, a number outside 0 to 11, a template slot without a model)
+// gets the lowest levels, 1, so a run can still start.
+inline CarModelStats CarModelStatsOf(const X* app, int car) {
+    const PlayerCar* model = app ? app->PlayerPrefabCar<PlayerCar>(car) : nullptr;
+    if (!model) return {};
+    return {model->defaultSpeed, model->defaultHandling, model->defaultNitro,
+            model->maxSpeed,     model->maxHandling,     model->maxNitro};
 }

@@ -57,7 +57,7 @@ void PlayerCarLow::OnCreate() {
     if (!app) return;
     const int car = app->carSelected;
     const CarStat& stat = app->playerCars[car >= 0 && car < kCarCount ? car : 0];
-    const CarModelStats& model = CarModelStatsFor(car);
+    const CarModelStats model = CarModelStatsOf(app, car);
     acceleration = app->defaultCarSpeed + app->upgradeSpeedStep * (model.defaultSpeed + stat.upgradeSpeed - 3);
     steering = stat.upgradeHandling;
     nitro = model.defaultNitro + stat.upgradeNitro;

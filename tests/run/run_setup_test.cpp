@@ -8,6 +8,7 @@
 
 #include "platform/ui/sprite.h"
 #include "run_fixture.h"
+#include "vehicles/CarModelStats.h"
 
 using runtest::CallsOf;
 using runtest::Field;
@@ -125,7 +126,9 @@ TEST(RunSetup, LightsTheSceneAndColoursTheBordersOfTheLocation) {
 TEST(RunSetup, ThePlayersCarDrivesFromTheMiddleLaneWithItsStats) {
     RunWorld world(runtest::WithTestCars());
     X& x = world.Manager();
-    // Car 5: handling 3 by default, two upgrades bought; nitro 2 and one.
+    // Car 5 with two handling upgrades and one nitro upgrade bought.
+    const CarModelStats model = CarModelStatsOf(&x, 5);
+    ASSERT_GT(model.defaultHandling, 1) << "the car's own figures, read from its garage model";
     x.playerCars[5].upgradeHandling = 2;
     x.playerCars[5].upgradeNitro = 1;
     Game& game = world.Start({.car = 5});
@@ -135,8 +138,8 @@ TEST(RunSetup, ThePlayersCarDrivesFromTheMiddleLaneWithItsStats) {
     EXPECT_EQ(game.carScript->wehicleType, WehicleType::PLAYER);
     EXPECT_EQ(game.carScript->GetLane(), 2);
     EXPECT_FLOAT_EQ(game.carScript->GetTargetSpeed(), static_cast<float>(game.carScript->acceleration));
-    // (3 + 2 - 3) x 0.2 + 1.
-    EXPECT_NEAR(game.carScript->NKsteerSpeedInc, 1.4f, 1e-6f);
+    // (default + 2 - 3) x 0.2 + 1.
+    EXPECT_NEAR(game.carScript->NKsteerSpeedInc, static_cast<float>(model.defaultHandling + 2 - 3) * 0.2f + 1, 1e-5f);
 }
 
 TEST(RunSetup, TheTutorialCarGetsTheSmallestNitro) {

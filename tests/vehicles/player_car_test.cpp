@@ -107,7 +107,7 @@ TEST(PlayerCarLow, DrivingValuesComeFromTheCarsStatsAndItsUpgrades) {
         stat.upgradeHandling = c.upgradeHandling;
         stat.upgradeNitro = c.upgradeNitro;
         PlayerCarLow& car = world.BuildCar();
-        const CarModelStats& model = CarModelStatsFor(c.car);
+        const CarModelStats model = CarModelStatsOf(world.x, c.car);
         EXPECT_EQ(car.acceleration, 35 + 3 * (model.defaultSpeed + c.upgradeSpeed - 3));
         EXPECT_EQ(car.steering, c.upgradeHandling);
         EXPECT_EQ(car.nitro, model.defaultNitro + c.upgradeNitro);
@@ -116,11 +116,11 @@ TEST(PlayerCarLow, DrivingValuesComeFromTheCarsStatsAndItsUpgrades) {
 
 TEST(PlayerCarLow, TargetSpeedOfTheSlowestAndOfADefaultTwoWithOneUpgrade) {
     PlayerWorld world;
-    ASSERT_EQ(CarModelStatsFor(0).defaultSpeed, 1);
+    ASSERT_EQ(CarModelStatsOf(world.x, 0).defaultSpeed, 1);
     EXPECT_EQ(world.BuildCar().acceleration, 29);
 
     PlayerWorld second;
-    ASSERT_EQ(CarModelStatsFor(2).defaultSpeed, 2);
+    ASSERT_EQ(CarModelStatsOf(second.x, 2).defaultSpeed, 2);
     second.x->carSelected = 2;
     second.x->playerCars[2].upgradeSpeed = 1;
     EXPECT_EQ(second.BuildCar().acceleration, 35);

@@ -1,0 +1,608 @@
+// Car meshes from a shape: the body is lofted through a row of cross
+// sections from the tail to the nose (each a rounded side that narrows into
+// the cabin and the roof), and every face of the loft goes to the paint or
+// the windows by where it is: the roof and the pillars behind the rear
+// side windows are paint, the windscreen, rear window and side windows are
+// glass. Bumpers, skirts, wheel arches, exhausts, a diffuser and the
+// spoiler's stands are the dark trim; the lamps are one unlit mesh.
+#include "content/car_models.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "content/low_poly.h"
+
+namespace car_models {
+
+namespace {
+
+using car_shapes::Body;
+using car_shapes::CarShape;
+using car_shapes::Exhaust;
+using car_shapes::HeadLamps;
+using car_shapes::Spoiler;
+using car_shapes::TailLamps;
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+using lowpoly::MeshBuilder;
+
+// ---- Colours baked into the vertices ----
+// The trim material is white on traffic and the second paint colour on the
+// player's car, so these read as dark plastic, rubber and metal on either.
+constexpr Color kTrimDark = Color(0.15f, 0.15f, 0.17f);
+constexpr Color kArch = Color(0.05f, 0.05f, 0.06f);
+constexpr Color kExhaustMetal = Color(0.72f, 0.72f, 0.75f);
+constexpr Color kExhaustInside = Color(0.04f, 0.04f, 0.04f);
+constexpr Color kAccent = Color(0.95f, 0.95f, 0.95f);  // stripes: the trim colour itself
+constexpr Color kCargoBox = Color(0.92f, 0.92f, 0.9f);
+// Lamps are unlit: the vertex colour is what shows.
+constexpr Color kTailRunning = Color(0.78f, 0.07f, 0.06f);
+constexpr Color kHeadlight = Color(1.0f, 0.97f, 0.86f);
+constexpr Color kSignalOff = Color(0.55f, 0.3f, 0.06f);
+constexpr Color kPlate = Color(0.88f, 0.88f, 0.82f);
+constexpr Color kLampHousing = Color(0.08f, 0.08f, 0.09f);
+
+// One cross section of the loft: half-width, bottom, the belt line (top of
+// the lower body) and the top (the roof over the cabin, else the belt).
+struct Station {
+    float z, halfWidth, bottom, belt, topHalfWidth, top;
+};
+enum class Part { Body, Glass };
+// What the faces between one station and the next are made of.
+struct Span {
+    Part cabinSides = Part::Body;
+    Part top = Part::Body;
+};
+
+constexpr int kRingPoints = 12;
+using Ring = std::array<Vec3, kRingPoints>;
+
+// The section as a ring: from the bottom centre up the right side to the
+// top centre and down the left side.
+Ring RingOf(const Station& s) {
+    const float h = std::max(s.belt - s.bottom, 0.05f);
+    const float crown = s.top > s.belt + 0.05f ? 0.025f : 0.035f;
+    const Vec2 right[7] = {
+        {0, s.bottom},
+        {s.halfWidth * 0.93f, s.bottom},
+        {s.halfWidth, s.bottom + 0.35f * h},
+        {s.halfWidth * 0.985f, s.belt - std::min(0.06f, 0.3f * h)},
+        {s.halfWidth * 0.9f, s.belt},
+        {s.topHalfWidth, s.top},
+        {0, s.top + crown},
+    };
+    Ring ring;
+    for (int i = 0; i < 7; ++i) ring[i] = {right[i].x, right[i].y, s.z};
+    for (int i = 1; i < 6; ++i) ring[6 + i] = {-right[6 - i].x, right[6 - i].y, s.z};
+    return ring;
+}
+
+// Which part a band of the ring (from point k to k + 1) belongs to.
+enum class Band { Under, LowerSide, CabinSide, Top };
+Band BandOf(int k) {
+    switch (k) {
+        case 0: case 11: return Band::Under;
+        case 4: case 7: return Band::CabinSide;
+        case 5: case 6: return Band::Top;
+        default: return Band::LowerSide;
+    }
+}
+
+void Loft(const std::vector<Station>& stations, const std::vector<Span>& spans, MeshBuilder& body,
+          MeshBuilder& glass) {
+    std::vector<Ring> rings;
+    for (const Station& s : stations) rings.push_back(RingOf(s));
+    for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+        const Ring& a = rings[i];
+        const Ring& b = rings[i + 1];
+        const Vec3 inside{0, (stations[i].bottom + stations[i].belt) / 2, (stations[i].z + stations[i + 1].z) / 2};
+        for (int k = 0; k < kRingPoints; ++k) {
+            const Band band = BandOf(k);
+            if (band == Band::Under) continue;  // never seen
+            const int k1 = (k + 1) % kRingPoints;
+            const Vec3 quad[4] = {a[k], a[k1], b[k1], b[k]};
+            Part part = Part::Body;
+            if (band == Band::CabinSide) part = spans[i].cabinSides;
+            if (band == Band::Top) part = spans[i].top;
+            (part == Part::Glass ? glass : body).AddFacet(quad, inside);
+        }
+    }
+    // The tail and the nose are flat caps.
+    for (std::size_t end : {std::size_t{0}, rings.size() - 1}) {
+        const Station& s = stations[end];
+        const Vec3 inside{0, (s.bottom + s.belt) / 2, end == 0 ? s.z + 1 : s.z - 1};
+        body.AddFacet(rings[end], inside);
+    }
+}
+
+// Where the belt line runs at z, along the car's stations.
+float BeltAt(const std::vector<Station>& stations, float z) {
+    if (z <= stations.front().z) return stations.front().belt;
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
+        const Station& a = stations[i];
+        const Station& b = stations[i + 1];
+        if (z <= b.z) return engine::Lerp(a.belt, b.belt, (z - a.z) / std::max(b.z - a.z, 1e-4f));
+    }
+    return stations.back().belt;
+}
+
+// The height of the top surface at x across and z along (the crown falls
+// off toward the sides).
+float TopAt(const std::vector<Station>& stations, float x, float z) {
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
+        const Station& a = stations[i];
+        const Station& b = stations[i + 1];
+        if (z > b.z && i + 2 < stations.size()) continue;
+        const float t = engine::Clamp01((z - a.z) / std::max(b.z - a.z, 1e-4f));
+        auto at = [x](const Station& s) {
+            const float crown = s.top > s.belt + 0.05f ? 0.025f : 0.035f;
+            return s.top + crown * (1 - std::min(std::abs(x) / std::max(s.topHalfWidth, 0.1f), 1.0f));
+        };
+        return engine::Lerp(at(a), at(b), t);
+    }
+    return stations.back().top;
+}
+
+// A flat rectangle facing along `normal` (one of the axes), centred at c,
+// `w` wide and `h` high in the face's plane.
+void AddPanel(MeshBuilder& b, Vec3 c, Vec3 normal, float w, float h, Color color) {
+    Vec3 u, v{0, 1, 0};
+    if (std::abs(normal.x) > 0.5f) u = {0, 0, 1};
+    else if (std::abs(normal.z) > 0.5f) u = {1, 0, 0};
+    else {
+        u = {1, 0, 0};
+        v = {0, 0, 1};
+    }
+    const Vec3 corners[4] = {c - u * (w / 2) - v * (h / 2), c + u * (w / 2) - v * (h / 2),
+                             c + u * (w / 2) + v * (h / 2), c - u * (w / 2) + v * (h / 2)};
+    b.AddPolygon(corners, normal, color);
+}
+
+// A lamp of `radius` as a flat hexagon facing along z (dir -1 back, +1 front).
+void AddRoundLamp(MeshBuilder& b, Vec2 c, float radius, float z, float dir, Color color) {
+    Vec3 corners[6];
+    for (int i = 0; i < 6; ++i) {
+        const float a = (i + 0.5f) * engine::kPi / 3;
+        corners[i] = {c.x + radius * std::cos(a), c.y + radius * std::sin(a), z};
+    }
+    b.AddPolygon(corners, {0, 0, dir}, color);
+}
+
+// ---- Stations of each kind of body ----
+
+std::vector<Station> CarStations(const CarShape& s, std::vector<Span>& spans) {
+    const float l2 = s.length / 2, hw = s.width / 2;
+    const float cabinBelt = engine::Lerp(s.deckY, s.hoodY, 0.5f);
+    auto cabinBeltAt = [&](float z) {
+        return engine::Lerp(s.deckY, s.hoodY, (z - s.rearGlassZ) / std::max(s.windscreenZ - s.rearGlassZ, 0.1f));
+    };
+    (void)cabinBelt;
+    std::vector<Station> st;
+    const float roofHw = hw * s.roofTaper;
+    st.push_back({-l2, hw * s.tailTaper, s.sill + 0.06f, s.tailY, hw * s.tailTaper * 0.9f, s.tailY});
+    spans.push_back({});
+    const float tailEdge = -l2 + 0.2f;
+    if (tailEdge < s.rearGlassZ - 0.05f) {
+        const float belt = engine::Lerp(s.tailY, s.deckY, 0.75f);
+        const float w = hw * (0.6f + 0.4f * s.tailTaper) * 1.02f;
+        st.push_back({tailEdge, std::min(w, hw), s.sill, belt, std::min(w, hw) * 0.9f, belt});
+        spans.push_back({});
+    }
+    st.push_back({s.rearGlassZ, hw, s.sill, s.deckY, hw * 0.9f, s.deckY});
+    spans.push_back({Part::Body, Part::Glass});  // C pillars and the rear window
+    st.push_back({s.roofBackZ, hw, s.sill, cabinBeltAt(s.roofBackZ), roofHw, s.roofY});
+    spans.push_back({Part::Glass, Part::Body});  // side windows under the roof
+    st.push_back({s.roofFrontZ, hw, s.sill, cabinBeltAt(s.roofFrontZ), roofHw, s.roofY});
+    spans.push_back({Part::Glass, Part::Glass});  // the windscreen
+    st.push_back({s.windscreenZ, hw, s.sill, s.hoodY, hw * 0.9f, s.hoodY});
+    spans.push_back({});
+    const float noseBelt = engine::Lerp(s.noseY, s.hoodY, 0.6f);
+    st.push_back({l2 - 0.3f, hw * (0.7f + 0.3f * s.noseTaper), s.sill, noseBelt,
+                  hw * (0.7f + 0.3f * s.noseTaper) * 0.9f, noseBelt});
+    spans.push_back({});
+    st.push_back({l2, hw * s.noseTaper, s.sill + 0.08f, s.noseY, hw * s.noseTaper * 0.9f, s.noseY});
+    return st;
+}
+
+// A van, or the cab of a truck or pickup: the roof runs from `backZ` to the
+// windscreen; side windows in the cab's last `cabWindow` units.
+std::vector<Station> CabStations(const CarShape& s, float backZ, float backBottom, float cabWindow,
+                                 std::vector<Span>& spans) {
+    const float l2 = s.length / 2, hw = s.width / 2;
+    const float belt = s.hoodY + 0.08f;
+    const float roofHw = hw * s.roofTaper;
+    std::vector<Station> st;
+    st.push_back({backZ, hw, backBottom, belt, roofHw, s.roofY});
+    const float windowZ = std::max(backZ + 0.05f, s.roofFrontZ - cabWindow);
+    if (windowZ > backZ + 0.05f) {
+        spans.push_back({});
+        st.push_back({windowZ, hw, s.sill, belt, roofHw, s.roofY});
+    }
+    spans.push_back({Part::Glass, Part::Body});
+    st.push_back({s.roofFrontZ, hw, s.sill, belt, roofHw, s.roofY});
+    spans.push_back({Part::Glass, Part::Glass});
+    st.push_back({s.windscreenZ, hw, s.sill, s.hoodY, hw * 0.9f, s.hoodY});
+    spans.push_back({});
+    const float noseZ = std::max(s.windscreenZ + 0.05f, l2 - 0.25f);
+    if (noseZ < l2 - 0.05f) {
+        const float noseBelt = engine::Lerp(s.noseY, s.hoodY, 0.6f);
+        st.push_back({noseZ, hw * (0.8f + 0.2f * s.noseTaper), s.sill, noseBelt,
+                      hw * (0.8f + 0.2f * s.noseTaper) * 0.9f, noseBelt});
+        spans.push_back({});
+    }
+    st.push_back({l2, hw * s.noseTaper, s.sill + 0.06f, s.noseY, hw * s.noseTaper * 0.9f, s.noseY});
+    return st;
+}
+
+// ---- Lamps ----
+
+struct LampRect {
+    float x, y, w, h;
+    bool round = false;
+};
+
+// Tail lamps of the right side (the left mirrors them) and the indicator.
+void TailLampsOf(TailLamps style, float tw, float y, std::vector<LampRect>& tail, LampRect& signal) {
+    switch (style) {
+        case TailLamps::Pair:
+            tail.push_back({tw - 0.2f, y, 0.3f, 0.14f});
+            signal = {tw - 0.42f, y, 0.12f, 0.12f};
+            break;
+        case TailLamps::Bar:
+            tail.push_back({tw - 0.2f, y, 0.32f, 0.1f});
+            tail.push_back({(tw - 0.36f) / 2, y + 0.01f, tw - 0.37f, 0.035f});
+            signal = {tw - 0.2f, y - 0.085f, 0.3f, 0.04f};
+            break;
+        case TailLamps::Round:
+            tail.push_back({tw - 0.16f, y, 0.075f, 0.075f, true});
+            tail.push_back({tw - 0.38f, y, 0.075f, 0.075f, true});
+            signal = {tw - 0.58f, y, 0.09f, 0.08f};
+            break;
+        case TailLamps::Slim:
+            tail.push_back({tw - 0.27f, y + 0.03f, 0.44f, 0.05f});
+            tail.push_back({tw - 0.07f, y - 0.02f, 0.06f, 0.14f});
+            signal = {tw - 0.29f, y - 0.03f, 0.32f, 0.03f};
+            break;
+    }
+}
+
+void HeadLampsOf(HeadLamps style, float nw, float y, std::vector<LampRect>& head, LampRect& signal) {
+    switch (style) {
+        case HeadLamps::Square:
+            head.push_back({nw - 0.22f, y, 0.3f, 0.12f});
+            signal = {nw - 0.04f, y, 0.06f, 0.1f};
+            break;
+        case HeadLamps::Slim:
+            head.push_back({nw - 0.24f, y + 0.02f, 0.38f, 0.05f});
+            signal = {nw - 0.26f, y - 0.035f, 0.3f, 0.025f};
+            break;
+        case HeadLamps::Round:
+            head.push_back({nw - 0.19f, y, 0.08f, 0.08f, true});
+            signal = {nw - 0.04f, y - 0.05f, 0.05f, 0.05f};
+            break;
+    }
+}
+
+void AddLampRect(MeshBuilder& b, const LampRect& r, float side, float z, float dir, float grow, Color color) {
+    if (r.round) {
+        AddRoundLamp(b, {side * r.x, r.y}, r.w + grow, z, dir, color);
+        return;
+    }
+    AddPanel(b, {side * r.x, r.y, z}, {0, 0, dir}, r.w + 2 * grow, r.h + 2 * grow, color);
+}
+
+}  // namespace
+
+CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
+    MeshBuilder body, glass, trim, lamps, brake, signalLeft, signalRight;
+    const float l2 = s.length / 2, hw = s.width / 2, r = s.wheelRadius;
+
+    // ---- The shell ----
+    std::vector<Station> stations;
+    std::vector<Span> spans;
+    float tailHw = hw, tailTop = s.tailY, lampY = s.tailY - 0.12f;
+    switch (s.body) {
+        case Body::Car:
+            stations = CarStations(s, spans);
+            tailHw = hw * s.tailTaper;
+            break;
+        case Body::Van:
+            stations = CabStations(s, -l2, s.sill + 0.05f, 0.9f, spans);
+            tailTop = s.roofY;
+            lampY = s.sill + 0.55f;
+            break;
+        case Body::BoxTruck:
+            stations = CabStations(s, s.cargoFrontZ + 0.05f, s.sill, 0.8f, spans);
+            lampY = s.sill + 0.05f;
+            break;
+        case Body::Pickup: {
+            // The bed: sides up to cargoY, then the cab's back wall.
+            const float bedHw = hw * s.tailTaper;
+            stations.push_back({-l2, bedHw, s.sill + 0.05f, s.cargoY, bedHw * 0.9f, s.cargoY});
+            spans.push_back({});
+            stations.push_back({s.cargoFrontZ, hw, s.sill, s.cargoY, hw * 0.9f, s.cargoY});
+            spans.push_back({});
+            std::vector<Span> cabSpans;
+            auto cab = CabStations(s, s.cargoFrontZ + 0.03f, s.sill, 0.9f, cabSpans);
+            stations.insert(stations.end(), cab.begin(), cab.end());
+            spans.insert(spans.end(), cabSpans.begin(), cabSpans.end());
+            tailHw = bedHw;
+            tailTop = s.cargoY;
+            lampY = s.cargoY - 0.14f;
+            break;
+        }
+        case Body::Bus:
+            stations.push_back({-l2, hw, s.sill + 0.05f, s.roofY - 0.3f, hw * 0.96f, s.roofY});
+            spans.push_back({});
+            stations.push_back({l2 - 0.2f, hw, s.sill, s.roofY - 0.3f, hw * 0.96f, s.roofY});
+            spans.push_back({});
+            stations.push_back({l2, hw * s.noseTaper, s.sill + 0.05f, s.roofY - 0.35f, hw * s.noseTaper * 0.94f,
+                                s.roofY - 0.05f});
+            tailTop = s.roofY;
+            lampY = 0.95f;
+            break;
+    }
+    Loft(stations, spans, body, glass);
+    const float tailZ = -l2, noseZ = l2;
+    const float noseHw = stations.back().halfWidth;
+
+    // Windows laid over flat panels: the rear doors of a van, the band of a
+    // bus, the back of a cab.
+    if (s.body == Body::Van) {
+        for (float side : {-1.0f, 1.0f})
+            AddPanel(glass, {side * hw * 0.45f, (s.hoodY + s.roofY) / 2 + 0.1f, tailZ - 0.004f}, {0, 0, -1},
+                     hw * 0.75f, (s.roofY - s.hoodY) * 0.5f, Color::White());
+        AddPanel(trim, {0, (s.sill + s.roofY) / 2, tailZ - 0.006f}, {0, 0, -1}, 0.03f, s.roofY - s.sill - 0.2f,
+                 kTrimDark);
+    }
+    if (s.body == Body::Pickup || s.body == Body::BoxTruck) {
+        const float backZ = stations[s.body == Body::Pickup ? 2 : 0].z - 0.004f;
+        AddPanel(glass, {0, (s.hoodY + s.roofY) / 2 + 0.1f, backZ}, {0, 0, -1}, hw * 1.2f,
+                 (s.roofY - s.hoodY) * 0.45f, Color::White());
+    }
+    if (s.body == Body::Bus) {
+        const float y0 = 1.45f, y1 = 2.55f;
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = side * (hw + 0.004f);
+            const float z0 = tailZ + 0.4f, z1 = noseZ - 1.3f;
+            AddPanel(glass, {x, (y0 + y1) / 2, (z0 + z1) / 2}, {side, 0, 0}, z1 - z0, y1 - y0, Color::White());
+            for (int i = 1; i < 6; ++i) {
+                const float z = z0 + (z1 - z0) * i / 6.0f;
+                AddPanel(trim, {x + side * 0.003f, (y0 + y1) / 2, z}, {side, 0, 0}, 0.08f, y1 - y0, kTrimDark);
+            }
+            // The door by the driver.
+            AddPanel(glass, {x, 1.35f, noseZ - 0.75f}, {side, 0, 0}, 0.8f, 1.9f, Color::White());
+        }
+        AddPanel(glass, {0, 2.0f, noseZ + 0.004f}, {0, 0, 1}, s.width * 0.86f, 1.4f, Color::White());
+        AddPanel(glass, {0, 2.25f, tailZ - 0.004f}, {0, 0, -1}, s.width * 0.7f, 0.7f, Color::White());
+    }
+
+    // ---- Cargo ----
+    if (s.body == Body::BoxTruck) {
+        const float back = tailZ, front = s.cargoFrontZ;
+        trim.AddBox({0, (s.sill + 0.25f + s.cargoY) / 2, (back + front) / 2},
+                    {s.width + 0.06f, s.cargoY - s.sill - 0.25f, front - back}, kCargoBox);
+        trim.AddBox({0, s.sill + 0.05f, (back + 0.3f + front) / 2}, {s.width * 0.8f, 0.4f, front - back - 0.3f},
+                    kTrimDark);
+        // The doors at the back.
+        AddPanel(trim, {0, (s.sill + 0.25f + s.cargoY) / 2, back - 0.004f}, {0, 0, -1}, 0.04f,
+                 s.cargoY - s.sill - 0.45f, kTrimDark);
+        AddPanel(trim, {0, s.sill + 0.32f, back - 0.004f}, {0, 0, -1}, s.width, 0.05f, kTrimDark);
+    }
+    if (s.body == Body::Pickup) {
+        const float inset = 0.08f;
+        AddPanel(trim, {0, s.cargoY + 0.006f, (tailZ + s.cargoFrontZ) / 2}, {0, 1, 0},
+                 tailHw * 2 - inset * 2, (s.cargoFrontZ - tailZ) - inset * 2, kArch);
+    }
+
+    // ---- Bumpers, grille, skirts, arches ----
+    trim.AddBox({0, s.sill + 0.09f, tailZ + 0.18f}, {tailHw * 2 + 0.03f, 0.24f, 0.44f}, kTrimDark);
+    trim.AddBox({0, s.sill + 0.09f, noseZ - 0.18f}, {noseHw * 2 + 0.03f, 0.22f, 0.44f}, kTrimDark);
+    if (s.noseY - s.sill > 0.42f) {
+        const float top = s.noseY - 0.16f, bottom = s.sill + 0.22f;
+        AddPanel(trim, {0, (top + bottom) / 2, noseZ + 0.004f}, {0, 0, 1}, noseHw * 0.9f, top - bottom, kTrimDark);
+    } else {
+        // Low noses breathe through a wide intake in the bumper.
+        AddPanel(trim, {0, s.sill + 0.11f, noseZ + 0.045f}, {0, 0, 1}, noseHw * 1.3f, 0.1f, kArch);
+    }
+    const float skirtFront = s.frontAxle - r * 1.15f, skirtBack = s.rearAxle + r * 1.15f;
+    if (s.body != Body::Bus && skirtFront > skirtBack) {
+        for (float side : {-1.0f, 1.0f})
+            trim.AddBox({side * (hw - 0.01f), s.sill + 0.03f, (skirtFront + skirtBack) / 2},
+                        {0.06f, 0.1f, skirtFront - skirtBack}, kTrimDark);
+    }
+    for (float axle : {s.frontAxle, s.rearAxle}) {
+        for (float side : {-1.0f, 1.0f}) {
+            std::vector<Vec3> arch;
+            const float ar = r * 1.14f, floor = s.sill - 0.02f;
+            for (int i = 0; i <= 8; ++i) {
+                const float a = engine::kPi * i / 8;
+                const float y = r + ar * std::sin(a);
+                if (y < floor) continue;
+                arch.push_back({side * (hw + 0.006f), y, axle + ar * std::cos(a)});
+            }
+            // Closed along the bottom of the body.
+            const float dy = floor - r;
+            if (std::abs(dy) < ar) {
+                const float dz = std::sqrt(ar * ar - dy * dy);
+                arch.insert(arch.begin(), {side * (hw + 0.006f), floor, axle + dz});
+                arch.push_back({side * (hw + 0.006f), floor, axle - dz});
+            }
+            if (arch.size() >= 3) trim.AddPolygon(arch, {side, 0, 0}, kArch);
+        }
+    }
+
+    // ---- Details ----
+    if (s.body != Body::Bus) {
+        // Mirrors by the foot of the windscreen, painted.
+        const float mz = s.body == Body::Car ? s.windscreenZ - 0.15f : s.roofFrontZ - 0.05f;
+        const float my = BeltAt(stations, mz) + 0.1f;
+        for (float side : {-1.0f, 1.0f}) body.AddBox({side * (hw * 0.9f + 0.09f), my, mz}, {0.13f, 0.09f, 0.12f});
+    }
+    if (s.hoodScoop) {
+        const float z = s.windscreenZ + (noseZ - s.windscreenZ) * 0.45f;
+        const float y = TopAt(stations, 0, z);
+        body.AddBox({0, y + 0.03f, z}, {0.5f, 0.1f, 0.55f});
+        AddPanel(trim, {0, y + 0.05f, z + 0.276f}, {0, 0, 1}, 0.4f, 0.06f, kArch);
+    }
+    if (s.sideIntakes) {
+        const float z0 = s.rearAxle + r * 1.3f, z1 = z0 + 0.55f;
+        const float belt = BeltAt(stations, z1);
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = side * (hw + 0.004f);
+            const Vec3 quad[4] = {{x, s.sill + 0.14f, z0}, {x, s.sill + 0.14f, z1}, {x, belt - 0.12f, z1},
+                                  {x, belt - 0.16f, z0 + 0.12f}};
+            trim.AddPolygon(quad, {side, 0, 0}, kArch);
+        }
+    }
+    if (s.roofRails) {
+        const float len = s.roofFrontZ - s.roofBackZ - 0.2f;
+        for (float side : {-1.0f, 1.0f})
+            trim.AddBox({side * hw * s.roofTaper * 0.85f, s.roofY + 0.05f, (s.roofFrontZ + s.roofBackZ) / 2},
+                        {0.05f, 0.05f, len}, kTrimDark);
+    }
+    if (s.bonnetStripes) {
+        // Two stripes over the painted top surfaces, in the trim colour.
+        for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
+            if (spans[i].top == Part::Glass) continue;
+            const float za = stations[i].z, zb = stations[i + 1].z;
+            for (float side : {-1.0f, 1.0f}) {
+                const float x0 = side * 0.1f, x1 = side * 0.26f;
+                const Vec3 quad[4] = {{x0, TopAt(stations, x0, za) + 0.006f, za},
+                                      {x1, TopAt(stations, x1, za) + 0.006f, za},
+                                      {x1, TopAt(stations, x1, zb) + 0.006f, zb},
+                                      {x0, TopAt(stations, x0, zb) + 0.006f, zb}};
+                trim.AddFacet(quad, {0, 0, (za + zb) / 2}, kAccent);
+            }
+        }
+    }
+
+    // ---- Spoiler ----
+    const float deckZ = tailZ + 0.2f;
+    const float deckTop = TopAt(stations, 0, deckZ);
+    const float tw = tailHw;
+    switch (s.spoiler) {
+        case Spoiler::None: break;
+        case Spoiler::Lip:
+            if (s.roofBackZ - s.rearGlassZ < 0.5f) {
+                body.AddBox({0, s.roofY + 0.02f, s.roofBackZ - 0.1f}, {hw * s.roofTaper * 1.9f, 0.04f, 0.34f});
+            } else {
+                body.AddBox({0, deckTop + 0.02f, tailZ + 0.12f}, {tw * 1.9f, 0.04f, 0.22f});
+            }
+            break;
+        case Spoiler::Duck: {
+            const Vec2 profile[] = {{tailZ + 0.02f, deckTop - 0.02f}, {tailZ + 0.42f, deckTop - 0.02f},
+                                    {tailZ + 0.02f, deckTop + 0.1f}};
+            body.AddExtrusion(profile, -tw * 0.94f, tw * 0.94f);
+            break;
+        }
+        case Spoiler::Wing:
+        case Spoiler::BigWing: {
+            const bool big = s.spoiler == Spoiler::BigWing;
+            const float h = big ? 0.4f : 0.26f, chord = big ? 0.44f : 0.34f;
+            const float span = big ? hw * 0.98f : tw * 0.9f;
+            const float z = tailZ + 0.05f + chord / 2;
+            for (float side : {-1.0f, 1.0f}) {
+                trim.AddBox({side * tw * 0.55f, deckTop + h / 2 - 0.02f, z + 0.04f}, {0.05f, h, 0.12f}, kTrimDark);
+                trim.AddBox({side * span, deckTop + h - 0.02f, z}, {0.03f, 0.16f, chord + 0.04f}, kTrimDark);
+            }
+            const Vec2 profile[] = {{z - chord / 2, deckTop + h}, {z + chord / 2, deckTop + h - 0.02f},
+                                    {z + chord / 2 - 0.05f, deckTop + h + 0.03f}, {z - chord / 2, deckTop + h + 0.06f}};
+            body.AddExtrusion(profile, -span, span);
+            break;
+        }
+    }
+
+    // ---- Diffuser and exhausts ----
+    if (s.diffuser) {
+        trim.AddBox({0, s.sill - 0.03f, tailZ + 0.22f}, {tw * 1.4f, 0.1f, 0.48f}, kArch);
+        for (float x : {-0.45f, -0.16f, 0.16f, 0.45f})
+            trim.AddBox({x * tw / 0.9f, s.sill - 0.05f, tailZ + 0.2f}, {0.025f, 0.14f, 0.46f}, kTrimDark);
+    }
+    std::vector<Vec2> pipes;
+    float pipeRadius = 0.045f;
+    const float pipeY = std::max(s.sill + 0.02f, 0.16f);
+    switch (s.exhaust) {
+        case Exhaust::Hidden: break;
+        case Exhaust::Single: pipes = {{-tw * 0.6f, pipeY}}; break;
+        case Exhaust::Twin: pipes = {{-tw * 0.6f, pipeY}, {tw * 0.6f, pipeY}}; break;
+        case Exhaust::Quad:
+            pipeRadius = 0.04f;
+            pipes = {{-tw * 0.66f, pipeY}, {-tw * 0.52f, pipeY}, {tw * 0.52f, pipeY}, {tw * 0.66f, pipeY}};
+            break;
+        case Exhaust::Centre:
+            pipeRadius = 0.05f;
+            pipes = {{-0.08f, pipeY + 0.1f}, {0.08f, pipeY + 0.1f}};
+            break;
+    }
+    CarMeshes out;
+    const float pipeEnd = tailZ - 0.1f;
+    for (const Vec2& p : pipes) {
+        trim.AddTube(p, pipeRadius, 6, tailZ + 0.15f, pipeEnd, kExhaustMetal);
+        AddRoundLamp(trim, p, pipeRadius * 0.62f, pipeEnd - 0.002f, -1, kExhaustInside);
+        out.exhaustTips.push_back({p.x, p.y, pipeEnd - 0.02f});
+    }
+    if (pipes.empty())
+        for (float side : {-1.0f, 1.0f}) out.exhaustTips.push_back({side * tw * 0.5f, s.sill + 0.06f, tailZ - 0.08f});
+
+    // ---- Lamps ----
+    std::vector<LampRect> tail, head;
+    LampRect tailSignal{}, headSignal{};
+    lampY = std::clamp(lampY, s.sill + 0.28f, tailTop - 0.08f);
+    TailLampsOf(s.tailLamps, tw, lampY, tail, tailSignal);
+    const float headY = std::clamp(s.noseY - 0.09f, s.sill + 0.26f, s.noseY - 0.04f);
+    HeadLampsOf(s.headLamps, noseHw, headY, head, headSignal);
+    const float tailFace = tailZ - 0.005f, noseFace = noseZ + 0.005f;
+    for (float side : {-1.0f, 1.0f}) {
+        // A dark housing around each group of tail lamps, then the lenses.
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const LampRect& l : tail) {
+            const float hw2 = l.round ? l.w : l.w / 2, hh = l.round ? l.w : l.h / 2;
+            minX = std::min(minX, l.x - hw2);
+            maxX = std::max(maxX, l.x + hw2);
+            minY = std::min(minY, l.y - hh);
+            maxY = std::max(maxY, l.y + hh);
+        }
+        if (s.tailLamps == TailLamps::Round || s.tailLamps == TailLamps::Pair) {
+            minX = std::min(minX, tailSignal.x - tailSignal.w / 2);
+            AddPanel(lamps, {side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.003f}, {0, 0, -1},
+                     maxX - minX + 0.05f, maxY - minY + 0.05f, kLampHousing);
+        }
+        for (const LampRect& l : tail) {
+            AddLampRect(lamps, l, side, tailFace, -1, 0, kTailRunning);
+            AddLampRect(brake, l, side, tailFace - 0.006f, -1, 0.006f, Color::White());
+        }
+        AddLampRect(lamps, tailSignal, side, tailFace, -1, 0, kSignalOff);
+        MeshBuilder& signal = side < 0 ? signalLeft : signalRight;
+        AddLampRect(signal, tailSignal, side, tailFace - 0.006f, -1, 0.004f, Color::White());
+        for (const LampRect& l : head) AddLampRect(lamps, l, side, noseFace, 1, 0, kHeadlight);
+        AddLampRect(lamps, headSignal, side, noseFace, 1, 0, kSignalOff);
+        AddLampRect(signal, headSignal, side, noseFace + 0.006f, 1, 0.004f, Color::White());
+    }
+    // The number plate on the rear bumper.
+    AddPanel(lamps, {0, s.sill + 0.12f, tailZ - 0.045f}, {0, 0, -1}, 0.42f, 0.1f, kPlate);
+
+    out.body = body.Build(name + "_body");
+    out.glass = glass.Build(name + "_glass");
+    out.trim = trim.Build(name + "_trim");
+    out.lamps = lamps.Build(name + "_lamps");
+    out.brake = brake.Build(name + "_brake");
+    out.signalLeft = signalLeft.Build(name + "_signal_left");
+    out.signalRight = signalRight.Build(name + "_signal_right");
+    out.triangles = static_cast<int>(body.TriangleCount() + glass.TriangleCount() + trim.TriangleCount() +
+                                     lamps.TriangleCount());
+    out.wheelRadius = r;
+    const float wheelX = hw + 0.025f - 0.31f * r;
+    out.wheelLeftFront = {-wheelX, r, s.frontAxle};
+    out.wheelRightFront = {wheelX, r, s.frontAxle};
+    out.wheelLeftRear = {-wheelX, r, s.rearAxle};
+    out.wheelRightRear = {wheelX, r, s.rearAxle};
+    out.roofY = s.roofY + 0.025f;
+    out.roofCentreZ = (s.roofFrontZ + s.roofBackZ) / 2;
+    out.roofHalfWidth = hw * s.roofTaper;
+    return out;
+}
+
+}  // namespace car_models
