@@ -100,7 +100,11 @@ std::string UsageText() {
            "                         from the first frame; --frames or --seconds then cap the run\n"
            "  --lang LANGUAGE        language of the texts: English, German, French, Spanish,\n"
            "                         Portuguese, Italian or en, de, fr, es, pt, it\n"
-           "                         (default: the locale environment)\n";
+           "                         (default: the locale environment)\n"
+           "  --autopilot            the game drives itself and retries at the results (an endless\n"
+           "                         run unless --mode says otherwise); in a window: attract mode\n"
+           "  --stats-json FILE      headless: write the run's figures as JSON to FILE (- for standard output)\n"
+           "  --runs N               headless: stop once N runs have ended and paid their reward\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -204,6 +208,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.scriptPath = v;
+        } else if (flag == "--autopilot") {
+            o.autopilot = true;
+        } else if (flag == "--stats-json") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--stats-json needs a file name, or - for standard output";
+                return r;
+            }
+            o.statsJsonPath = v;
+        } else if (flag == "--runs") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseInteger(v, n) || n < 1) {
+                r.error = "--runs needs a whole number of runs, at least 1, not \"" + v + "\"";
+                return r;
+            }
+            o.runs = n;
         } else if (flag == "--lang") {
             if (!value(v)) return r;
             o.language = LanguageNameFromFlag(v);

@@ -38,6 +38,13 @@ struct CommandLine {
     // English name of the device language to use ("German"); empty: the
     // locale environment decides.
     std::string language;
+    // The game drives itself (and retries at the results screen).
+    bool autopilot = false;
+    // Headless: where the run's figures go as one JSON object at the end
+    // ("-" for standard output); empty: nowhere.
+    std::string statsJsonPath;
+    // Headless: stop once this many runs have ended and been paid.
+    std::optional<int> runs;
 };
 
 struct ParseResult {

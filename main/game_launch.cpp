@@ -7,6 +7,7 @@
 #include "platform/locale.h"
 #include "platform/scene.h"
 #include "platform/sqlite/sqlite_prefs.h"
+#include "run/Autopilot.h"
 #include "run/Game.h"
 
 namespace nitro {
@@ -29,7 +30,13 @@ void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services) {
 X* BuildGameScene(engine::Scene& scene, const CommandLine& cl) {
     InstantiateStartScene(scene);
     X* manager = X::Instance(scene);
-    if (manager && cl.run) StartRunNow(*manager, *cl.run);
+    // The autopilot drives a run: an endless one unless another was asked for.
+    std::optional<RunRequest> run = cl.run;
+    if (cl.autopilot && !run) run.emplace();
+    if (manager && run) StartRunNow(*manager, *run);
+    // Beside the start scene, not under a run root, so that it stays for
+    // every run that follows a retry.
+    if (cl.autopilot) scene.CreateObject(kAutopilotObjectName)->AddComponent<Autopilot>();
     return manager;
 }
 

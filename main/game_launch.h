@@ -20,6 +20,9 @@ class X;
 
 namespace nitro {
 
+// The object that carries the autopilot when --autopilot is given.
+inline constexpr const char* kAutopilotObjectName = "Autopilot";
+
 // The device language: --lang, else the locale environment.
 std::string DeviceLanguage(const CommandLine& cl);
 
@@ -31,8 +34,9 @@ std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl)
 void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services);
 
 // Builds the start scene (the manager boots in it and loads or creates the
-// profile) and, when the command line asks for a run, starts it at once.
-// Returns the manager.
+// profile) and, when the command line asks for a run, starts it at once;
+// with --autopilot it adds the driver (and starts an endless run when no
+// other was asked for). Returns the manager.
 X* BuildGameScene(engine::Scene& scene, const CommandLine& cl);
 
 // Starts a run now: the boot's loading is cancelled, the manager's run

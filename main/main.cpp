@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "main/command_line.h"
 #include "main/console_hooks.h"
 #include "main/game_launch.h"
+#include "main/run_recorder.h"
 #include "main/run_window.h"
 #include "platform/console.h"
 #include "platform/headless/headless_driver.h"
+#include "platform/heap_counter.h"
 #include "platform/scene.h"
 
 namespace {
@@ -33,8 +36,8 @@ std::optional<std::int64_t> FrameLimit(const nitro::CommandLine& cl, double fram
 
 // Runs the script's lines until its end, a quit, the game quitting or the
 // frame limit. Returns the exit status.
-int RunScript(engine::Scene& scene, engine::HeadlessDriver& driver, std::istream& script,
-              std::optional<std::int64_t> limit) {
+int RunScript(engine::Scene& scene, engine::HeadlessDriver& driver, nitro::RunRecorder& recorder,
+              std::istream& script, std::optional<std::int64_t> limit) {
     std::int64_t framesRun = 0;
     bool limitReached = false;
     engine::Console::Hooks hooks = nitro::InterfaceHooks(scene);
@@ -42,7 +45,7 @@ int RunScript(engine::Scene& scene, engine::HeadlessDriver& driver, std::istream
     hooks.runFrames = [&](std::int64_t frames) {
         std::int64_t allowed = frames;
         if (limit) allowed = std::min(frames, *limit - framesRun);
-        driver.RunFrames(allowed);
+        recorder.RunFrames(driver, allowed);
         framesRun += allowed;
         if (allowed < frames) limitReached = true;
     };
@@ -61,6 +64,23 @@ int RunScript(engine::Scene& scene, engine::HeadlessDriver& driver, std::istream
         }
     }
     return errors > 0 ? 1 : 0;
+}
+
+// Writes the run's figures to a file, or to standard output for "-".
+bool WriteStats(const std::string& path, const std::string& json) {
+    if (path == "-") {
+        std::fputs(json.c_str(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << json;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "nitrolanes: cannot write the figures to \"%s\"\n", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 int RunHeadless(const nitro::CommandLine& cl) {
@@ -84,12 +104,23 @@ int RunHeadless(const nitro::CommandLine& cl) {
     engine::Scene scene(std::move(services));
     engine::HeadlessDriver driver(scene);
     nitro::BuildGameScene(scene, cl);
+    nitro::RunRecorder recorder(scene, &engine::HeapAllocations);
+    if (cl.runs) recorder.SetRunTarget(*cl.runs);
 
     const std::optional<std::int64_t> limit = FrameLimit(cl, driver.FrameSeconds());
-    if (script) return RunScript(scene, driver, *script, limit);
-    driver.RunFrames(limit.value_or(kDefaultHeadlessFrames));
-    std::printf("ran %llu frames\n", static_cast<unsigned long long>(scene.GetTime().FrameCount()));
-    return scene.GetDevice().quitStatus;
+    int status = 0;
+    if (script) {
+        status = RunScript(scene, driver, recorder, *script, limit);
+    } else {
+        // With a run target and no limit, the runs decide when to stop.
+        const std::int64_t frames =
+            limit.value_or(cl.runs ? std::numeric_limits<std::int64_t>::max() : kDefaultHeadlessFrames);
+        recorder.RunFrames(driver, frames);
+        std::printf("ran %llu frames\n", static_cast<unsigned long long>(scene.GetTime().FrameCount()));
+        status = scene.GetDevice().quitStatus;
+    }
+    if (!cl.statsJsonPath.empty() && !WriteStats(cl.statsJsonPath, recorder.Json() + "\n")) return 1;
+    return status;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 namespace engine {
 
 void Log::Write(LogLevel level, std::string_view line) {
+    ++written_[static_cast<std::size_t>(level)];
     if (echo_) {
         const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());

@@ -35,6 +35,9 @@ public:
     const std::deque<Line>& Lines() const { return lines_; }
     bool Contains(std::string_view text) const;
     std::size_t Count(LogLevel level) const;
+    // Lines of this level written since the log was made, including the
+    // ones no longer kept (a long run's reports read these).
+    std::size_t Written(LogLevel level) const { return written_[static_cast<std::size_t>(level)]; }
     void Clear() { lines_.clear(); }
 
     // The process-wide log for code that runs outside a scene.
@@ -42,6 +45,7 @@ public:
 
 private:
     std::deque<Line> lines_;
+    std::size_t written_[3] = {0, 0, 0};
     bool echo_ = true;
 };
 

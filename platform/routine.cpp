@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "platform/component.h"
 #include "platform/scene_object.h"
@@ -11,7 +12,74 @@
 
 namespace engine {
 
+namespace {
+
+// Keeps freed blocks by size class (multiples of 64 bytes up to 4 KiB) and
+// hands them out again; larger blocks go to the heap each time. Coroutine
+// frames and routine states come from here: a run starts routines all the
+// time (a car's look-ahead at each spawn, blinks, fades), and after the
+// first few of each kind they cost no allocation. Routines run on the
+// engine's main thread only, so the lists need no lock.
+class BlockRecycler {
+public:
+    void* Allocate(std::size_t size) {
+        const std::size_t c = SizeClass(size);
+        if (c >= kClasses) return ::operator new(size);
+        if (FreeBlock* block = free_[c]) {
+            free_[c] = block->next;
+            return block;
+        }
+        return ::operator new((c + 1) * kGrain);
+    }
+    void Release(void* p, std::size_t size) noexcept {
+        if (!p) return;
+        const std::size_t c = SizeClass(size);
+        if (c >= kClasses) {
+            ::operator delete(p);
+            return;
+        }
+        auto* block = static_cast<FreeBlock*>(p);
+        block->next = free_[c];
+        free_[c] = block;
+    }
+
+private:
+    static constexpr std::size_t kGrain = 64;
+    static constexpr std::size_t kClasses = 64;
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static std::size_t SizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+    FreeBlock* free_[kClasses] = {};
+};
+
+BlockRecycler& Recycler() {
+    static BlockRecycler recycler;
+    return recycler;
+}
+
+// For the shared state of a started routine.
+template <class T>
+struct RecyclingAllocator {
+    using value_type = T;
+    RecyclingAllocator() = default;
+    template <class U>
+    RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(Recycler().Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { Recycler().Release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RecyclingAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace
+
 namespace detail {
+
+void* RoutinePromise::operator new(std::size_t size) { return Recycler().Allocate(size); }
+
+void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept { Recycler().Release(frame, size); }
 
 Routine RoutinePromise::get_return_object() { return Routine(Routine::Coroutine::from_promise(*this)); }
 
@@ -65,6 +133,18 @@ bool Routine::await_suspend(Coroutine awaiting) {
     return true;
 }
 
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+    entries_.reserve(kEntryRoom);
+    // A routine's state lives as long as a handle to it (a car keeps the
+    // handle of its look-ahead until its next spawn), so a run holds one for
+    // nearly every pooled car: states for a full list are made ready now,
+    // rather than one by one as the pool's cars first take to the road.
+    std::vector<std::shared_ptr<detail::RoutineState>> ready;
+    ready.reserve(kEntryRoom);
+    for (std::size_t i = 0; i < kEntryRoom; ++i)
+        ready.push_back(std::allocate_shared<detail::RoutineState>(RecyclingAllocator<detail::RoutineState>{}));
+}
+
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component& host) {
@@ -73,7 +153,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component& host) {
     auto& p = h.promise();
     p.scheduler = this;
     p.host = &host;
-    auto state = std::make_shared<detail::RoutineState>();
+    auto state = std::allocate_shared<detail::RoutineState>(RecyclingAllocator<detail::RoutineState>{});
     entries_.push_back({h, &host, state, false});
     Step(entries_.size() - 1);
     return RoutineHandle(state);
@@ -157,11 +237,17 @@ void RoutineScheduler::Sweep() {
     needsSweep_ = false;
     // Destroying a coroutine frame runs its locals' destructors, which may
     // stop other routines: take the finished entries out first.
+    // The list keeps its room from sweep to sweep; a sweep started by one
+    // of those destructors gets a list of its own.
     std::vector<Routine::Coroutine> dead;
+    dead.swap(sweepBuffer_);
+    dead.clear();
     for (auto& e : entries_)
         if (e.state->finished && !e.running) dead.push_back(e.coroutine);
     std::erase_if(entries_, [](const Entry& e) { return e.state->finished && !e.running; });
     for (auto h : dead) h.destroy();
+    dead.clear();
+    if (dead.capacity() > sweepBuffer_.capacity()) dead.swap(sweepBuffer_);
 }
 
 void RoutineScheduler::StopHostedBy(const Component& host) {

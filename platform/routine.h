@@ -52,6 +52,11 @@ struct RoutinePromise {
     RoutineScheduler* scheduler = nullptr;
     Component* host = nullptr;
 
+    // Coroutine frames are recycled (routine.cpp), so that starting a
+    // routine during a run allocates nothing once the first ones have ended.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object();
     co::suspend_always initial_suspend() noexcept { return {}; }
     co::suspend_always final_suspend() noexcept { return {}; }
@@ -149,7 +154,7 @@ class Time;
 // Runs the routines of one scene.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    explicit RoutineScheduler(const Time& time);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -164,6 +169,9 @@ public:
     const Time& GetTime() const { return time_; }
 
 private:
+    // Routines running at once that fit before the list has to grow: a run
+    // with its traffic, police and interface has a few hundred.
+    static constexpr std::size_t kEntryRoom = 512;
     struct Entry {
         Routine::Coroutine coroutine;
         Component* host;
@@ -178,6 +186,7 @@ private:
 
     const Time& time_;
     std::vector<Entry> entries_;
+    std::vector<Routine::Coroutine> sweepBuffer_;  // kept between sweeps for its room
     int depth_ = 0;        // nesting of steps and passes; sweeping waits until 0
     bool needsSweep_ = false;
 };

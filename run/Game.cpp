@@ -30,6 +30,10 @@ namespace {
 constexpr float kAmbientIntensity = 2.2f;
 constexpr engine::Color kAmbientColor = engine::Color::FromBytes(100, 130, 148);
 
+// Segments of roadside plan made room for at the start: 8192 segments of
+// 32 are 262 km, more than an hour of driving at top speed.
+constexpr std::size_t kBiomePlanRoom = 8192;
+
 // The player's car starts in the middle lane.
 constexpr int kPlayerStartLane = 2;
 // Lane-change strength: 1 at handling level 3, 0.2 more per level above.
@@ -235,7 +239,11 @@ void Game::Setup() {
         for (engine::Sprite* border : borderSprite)
             if (border) border->SetColor(borderColor[x.gameLocation]);
 
-    // 6, 7. The roadside plan starts with a meadow on both sides.
+    // 6, 7. The roadside plan starts with a meadow on both sides. The plan
+    // only grows; room for a long drive is made now so that laying the road
+    // does not allocate during the run.
+    leftBiome.reserve(kBiomePlanRoom);
+    rightBiome.reserve(kBiomePlanRoom);
     leftBiome.push_back(Biome::MEADOW);
     rightBiome.push_back(Biome::MEADOW);
     moveZ = 0;
@@ -324,12 +332,16 @@ void Game::CreatePools() {
         for (int i = 0; i < trafficPoolSize; ++i) {
             engine::SceneObject* o = scene.Instantiate(pick(trafficCar), engine::Vec3{}, engine::Quat::Identity(), &Object());
             trafficPool.push_back(o->GetComponent<Wehicle>());
+            // The wheels are set up here, once, rather than at the car's first
+            // spawn, so that spawning during the run builds no objects.
+            if (Wehicle* car = trafficPool.back()) car->InitWheels();
             o->SetActive(false);
         }
     if (!policeCar.empty())
         for (int i = 0; i < policePoolSize; ++i) {
             engine::SceneObject* o = scene.Instantiate(pick(policeCar), engine::Vec3{}, engine::Quat::Identity(), &Object());
             policePool.push_back(o);
+            if (auto* car = o->GetComponent<Wehicle>()) car->InitWheels();
             o->SetActive(false);
         }
     if (barrierPrefab)
@@ -542,7 +554,7 @@ void Game::UpdateClock() {
     if (timeLeft <= 0) {
         timeLeft = 0;
         // The run ends once the car has coasted to a stop after the clock.
-        if (PlayerForwardVelocity() < kStoppedSpeed && !gameOver) GameOver();
+        if (PlayerForwardVelocity() < kStoppedSpeed && !gameOver) EndRun(RunEndReason::Clock);
     }
     if (timeLeft <= kClockWarningSeconds) {
         if (timeAnimation && !timeAnimation->IsPlaying()) timeAnimation->Play();
@@ -577,12 +589,18 @@ void Game::RecordRaceResult(engine::PreferenceStore& prefs, int league, int plac
     if (prefs.GetFloat(timeKey, 0) > raceDuration) prefs.SetFloat(timeKey, raceDuration);
 }
 
+void Game::EndRun(RunEndReason reason) {
+    if (!gameOver) stats.NoteEnd(reason);
+    GameOver();
+}
+
 void Game::GameOver() {
     if (gameOver) return;
     X& x = App();
     if (x.gameMode == RaceMode::RACE) {
         raceDuration = gameDuration;
-        RecordRaceResult(GetScene().Prefs(), x.league, GetPlayerRacePosition(), raceDuration);
+        stats.racePlace = GetPlayerRacePosition();
+        RecordRaceResult(GetScene().Prefs(), x.league, stats.racePlace, raceDuration);
     }
     gameOver = true;
     SetActive(btnPause, false);

@@ -29,6 +29,7 @@
 #include "platform/routine.h"
 #include "platform/template.h"
 #include "run/Biome.h"
+#include "run/RunStats.h"
 
 namespace engine {
 class Animation;
@@ -174,9 +175,15 @@ public:
     float raceDistance = 3000;
     int checkpointCounter = 0;
 
+    // What happened in this run, counted where it happens (RunStats.h).
+    RunStats stats;
+
     // ---- Operations ----
     // Ends the run, once: race records, the pause button hidden, the results.
     void GameOver();
+    // GameOver for a reason, which the run's statistics keep when the run
+    // was not over yet.
+    void EndRun(RunEndReason reason);
     // A fresh run (buttons of the results screen and the pause window).
     void RestartGame();
     // Back to the garage, at time scale 1.
@@ -203,6 +210,8 @@ public:
     void AddSegment();
     void GenerateBiomeIfNeeded();
     std::vector<Biome> GetNewBiomeList(Biome lastBiome);
+    // The same run of biomes, added to the end of a plan.
+    void AppendNewBiomes(std::vector<Biome>& plan, Biome lastBiome);
     int SegmentsGenerated() const { return segmentsGenerated; }
     float MoveZ() const { return moveZ; }
 

@@ -111,6 +111,7 @@ void Game::Overtake() {
     if (car.nitroActive) {
         // Burning: half a step more fuel, beyond a full tank if need be.
         car.nitroLevel += kBurnStepShare * car.nitroStep;
+        ++stats.boostOvertakes;
         ShowScoreText(kBoostTextDepth, kBoostText);
         return;
     }

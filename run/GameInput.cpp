@@ -63,7 +63,11 @@ void Game::TurnRightClicked() {
 
 void Game::NitroClicked() {
     // In the tutorial only once the tutorial asks for it.
-    if ((App().tutorialStep == -1 || tutorialNitro) && carScript) carScript->ActivateNitro();
+    if ((App().tutorialStep == -1 || tutorialNitro) && carScript) {
+        const bool burning = carScript->nitroActive;
+        carScript->ActivateNitro();
+        if (!burning && carScript->nitroActive) ++stats.nitroFired;
+    }
 }
 
 void Game::SetSwipe(bool value) {

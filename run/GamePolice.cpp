@@ -50,6 +50,7 @@ engine::Routine Game::AddPolice(float delay) {
         co_await engine::NextFrame{};
         co_return;
     }
+    ++stats.policeCalls;
     App().PlaySND(sndSiren, 1.0f);
     co_await engine::WaitSeconds{kPullOverDelaySeconds};
 
@@ -68,7 +69,11 @@ void Game::AddPolice() {
     usableTraffic.clear();
     for (std::size_t i = 0; i < policePool.size(); ++i)
         if (policePool[i] && !policePool[i]->ActiveSelf()) usableTraffic.push_back(static_cast<int>(i));
-    if (usableTraffic.empty()) return;  // thirty cars are far more than any chase needs
+    if (usableTraffic.empty()) {
+        // Thirty cars are far more than any chase needs: say so if it happens.
+        GetScene().GetLog().Warning("no free police car");
+        return;
+    }
     const int pick = usableTraffic[static_cast<std::size_t>(
         GetScene().GetRandom().Range(0, static_cast<int>(usableTraffic.size())))];
     engine::SceneObject& police = *policePool[static_cast<std::size_t>(pick)];
@@ -125,7 +130,7 @@ void Game::UpdatePolice() {
     }
     if (bustedMeter >= bustedDelay && !gameOver) {
         busted = true;
-        GameOver();
+        EndRun(RunEndReason::Busted);
     }
 }
 

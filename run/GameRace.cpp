@@ -125,7 +125,7 @@ void Game::UpdateRaceProgress() {
 void Game::UpdateRace() {
     // Crossing the finish ends the race in that very frame; the position
     // shown stays that of the frame before.
-    if (PlayerZ() > raceDistance) GameOver();
+    if (PlayerZ() > raceDistance) EndRun(RunEndReason::Finish);
     if (!gameOver && racePositionTxt) racePositionTxt->SetText(GetPosText());
 }
 

@@ -64,19 +64,23 @@ void Game::GenerateBiomeIfNeeded() {
     for (std::vector<Biome>* plan : {&leftBiome, &rightBiome}) {
         if (segmentsGenerated + 1 < static_cast<int>(plan->size())) continue;
         const Biome last = plan->empty() ? Biome::MEADOW : plan->back();
-        const std::vector<Biome> run = GetNewBiomeList(last);
-        plan->insert(plan->end(), run.begin(), run.end());
+        // Straight onto the plan, which has room, with no list in between.
+        AppendNewBiomes(*plan, last);
     }
 }
 
 std::vector<Biome> Game::GetNewBiomeList(Biome lastBiome) {
     std::vector<Biome> run;
+    AppendNewBiomes(run, lastBiome);
+    return run;
+}
+
+void Game::AppendNewBiomes(std::vector<Biome>& plan, Biome lastBiome) {
     const int location = App().gameLocation;
-    if (location < 0 || location > 3) return run;
+    if (location < 0 || location > 3) return;
     // A hill side eases back down before the meadows (not at location 1).
-    if (location != 1 && lastBiome == Biome::HILL) run.push_back(Biome::HILL_TO_MEADOW);
+    if (location != 1 && lastBiome == Biome::HILL) plan.push_back(Biome::HILL_TO_MEADOW);
     engine::Random& random = GetScene().GetRandom();
     // meadowLen to 2 × meadowLen - 1 meadows, the longer runs less likely.
-    for (int i = 0; i < meadowLen + random.Range(0, meadowLen); ++i) run.push_back(Biome::MEADOW);
-    return run;
+    for (int i = 0; i < meadowLen + random.Range(0, meadowLen); ++i) plan.push_back(Biome::MEADOW);
 }

@@ -192,6 +192,9 @@ void ResultScreen::AddReward() {
     if (!x || !RunController() || rewardPaid) return;
     rewardPaid = true;
     engine::PreferenceStore& prefs = GetScene().Prefs();
+    const int paid = RaceLayout() ? racePrize : iAnimatedValues[3];
+    RunController()->stats.rewardPaid = true;
+    RunController()->stats.coinsPaid = paid;
     if (!RaceLayout()) {
         x->coins += iAnimatedValues[3];
     } else {

@@ -23,5 +23,5 @@ void PlayerCarLow::CollisionGameOver() {
 engine::Routine PlayerCarLow::GameOver() {
     gameOver = true;
     co_await engine::WaitSeconds{kGameOverDelaySeconds};
-    if (game) game->GameOver();
+    if (game) game->EndRun(RunEndReason::Crash);
 }

@@ -83,7 +83,15 @@ const engine::ClassInfo& Wehicle::StaticClass() {
     return info;
 }
 
-Wehicle::Wehicle() { laneX = kLaneX; }
+// Room for the lateral speeds of the first half of a lane change (about 20
+// physics steps for the slowest steering across one lane), so that lane
+// changes do not allocate during a run.
+constexpr std::size_t kLaneChangeRecordRoom = 64;
+
+Wehicle::Wehicle() {
+    laneX = kLaneX;
+    NKSpeedTmp.reserve(kLaneChangeRecordRoom);
+}
 
 X* Wehicle::App() const { return X::Instance(GetScene()); }
 

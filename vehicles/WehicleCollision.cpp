@@ -143,6 +143,7 @@ void Wehicle::OnPlayerContact(const engine::Contact& contact, Wehicle* other, bo
     // A new touch of the same collider measures its stuck time afresh.
     RemoveCollision(contact.otherCollider->InstanceId());
     if (!onTraffic || !game || contact.points.empty()) return;
+    ++game->stats.trafficContacts;
 
     // A car without a manager (a bare car scene) drives by the endless rules.
     const RaceMode mode = app ? app->gameMode : RaceMode::ENDLESS;
@@ -155,6 +156,7 @@ void Wehicle::OnPlayerContact(const engine::Contact& contact, Wehicle* other, bo
 
     if (n.z < kFrontContactNormalZ) {
         // The player's car ran into the car ahead.
+        ++game->stats.frontContacts;
         game->screenShake = kFrontShakeSeconds;
         const float speedShare = maxSpeed != 0 ? ForwardSpeed() / maxSpeed : 0;
         game->shakeAmount = kFrontShakePerSpeed * speedShare + kFrontShakeBase;

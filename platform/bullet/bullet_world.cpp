@@ -116,6 +116,24 @@ struct ColliderRecord {
     int Layer() const { return component->Object().Layer(); }
 };
 
+// One collider's box relative to its body's object, in world units, while
+// the body's shape is built.
+struct BodyBox {
+    ColliderRecord* rec;
+    Vec3 pos;
+    Quat rot;
+    Vec3 half;
+};
+
+// A record from the spares, or a new one.
+template <class Record>
+std::unique_ptr<Record> TakeRecord(std::vector<std::unique_ptr<Record>>& spares) {
+    if (spares.empty()) return std::make_unique<Record>();
+    std::unique_ptr<Record> rec = std::move(spares.back());
+    spares.pop_back();
+    return rec;
+}
+
 // What the world keeps for one registered RigidBody.
 struct BodyRecord {
     RigidBody* component = nullptr;
@@ -302,7 +320,8 @@ public:
 
     void AddCollider(BoxCollider& c) override {
         if (c.backendData) return;
-        auto rec = std::make_unique<ColliderRecord>();
+        std::unique_ptr<ColliderRecord> rec = TakeRecord(spareColliders_);
+        *rec = ColliderRecord{};
         rec->component = &c;
         rec->transform = &c.GetTransform();
         rec->index = colliders_.size();
@@ -322,6 +341,8 @@ public:
         c.backendData = nullptr;
         c.backendSerial = 0;
         const std::size_t index = rec->index;
+        // The record is kept for the next collider that comes on.
+        spareColliders_.push_back(std::move(colliders_[index]));
         if (index + 1 != colliders_.size()) {
             colliders_[index] = std::move(colliders_.back());
             colliders_[index]->index = index;
@@ -337,7 +358,14 @@ public:
 
     void AddBody(RigidBody& b) override {
         if (b.backendData) return;
-        auto rec = std::make_unique<BodyRecord>();
+        std::unique_ptr<BodyRecord> rec = TakeRecord(spareBodies_);
+        {
+            // A fresh record that keeps its collider list's room.
+            std::vector<ColliderRecord*> colliders = std::move(rec->colliders);
+            colliders.clear();
+            *rec = BodyRecord{};
+            rec->colliders = std::move(colliders);
+        }
         BodyRecord& r = *rec;
         r.component = &b;
         r.transform = &b.GetTransform();
@@ -364,7 +392,8 @@ public:
         bodies_.push_back(std::move(rec));
 
         // Registered colliders in the subtree that should now move with it.
-        std::vector<BoxCollider*> below;
+        std::vector<BoxCollider*>& below = collidersBelow_;
+        below.clear();
         b.Object().GetComponentsInChildren(below);
         for (BoxCollider* c : below) {
             auto* cr = static_cast<ColliderRecord*>(c->backendData);
@@ -377,7 +406,8 @@ public:
         if (!rec) return;
         if (rec->inWorld) world_.removeRigidBody(rec->body.get());
         rec->inWorld = false;
-        std::vector<ColliderRecord*> orphans = std::move(rec->colliders);
+        std::vector<ColliderRecord*>& orphans = orphans_;
+        orphans.assign(rec->colliders.begin(), rec->colliders.end());
         rec->colliders.clear();
         for (ColliderRecord* c : orphans) {
             RemoveObject(*c);
@@ -393,6 +423,7 @@ public:
         }
         b.backendData = nullptr;
         const std::size_t index = rec->index;
+        spareBodies_.push_back(std::move(bodies_[index]));
         if (index + 1 != bodies_.size()) {
             bodies_[index] = std::move(bodies_.back());
             bodies_[index]->index = index;
@@ -761,13 +792,8 @@ private:
         const Quat toBody = bodyRot.Inverse();
 
         // Each collider's box relative to the body's object, in world units.
-        struct Box {
-            ColliderRecord* rec;
-            Vec3 pos;
-            Quat rot;
-            Vec3 half;
-        };
-        std::vector<Box> boxes;
+        std::vector<BodyBox>& boxes = boxesScratch_;
+        boxes.clear();
         boxes.reserve(b.colliders.size());
         for (ColliderRecord* rec : b.colliders) {
             RemoveObject(*rec);
@@ -782,7 +808,7 @@ private:
         float volume = 0;
         Vec3 weighted;
         int solids = 0;
-        for (const Box& box : boxes) {
+        for (const BodyBox& box : boxes) {
             if (box.rec->trigger) continue;
             const float v = 8 * box.half.x * box.half.y * box.half.z;
             volume += v;
@@ -796,7 +822,7 @@ private:
         // values along the body's axes; the diagonal is close enough for
         // boxes that are not wildly off-axis.
         btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
-        for (const Box& box : boxes) {
+        for (const BodyBox& box : boxes) {
             if (box.rec->trigger) continue;
             const float share = (8 * box.half.x * box.half.y * box.half.z) / volume;
             const Vec3 s = box.half * 2.0f;
@@ -820,17 +846,17 @@ private:
         b.singleSolid = nullptr;
         const btCollisionShape* shape = &emptyShape_;
         ColliderRecord* only = nullptr;
-        for (const Box& box : boxes)
+        for (const BodyBox& box : boxes)
             if (!box.rec->trigger) only = box.rec;
-        const Box* onlyBox = nullptr;
-        for (const Box& box : boxes)
+        const BodyBox* onlyBox = nullptr;
+        for (const BodyBox& box : boxes)
             if (box.rec == only) onlyBox = &box;
         if (solids == 1 && std::fabs(onlyBox->rot.w) > 0.999999f) {
             shape = only->shape.get();
             only->inBodyShape = true;
         } else if (solids > 0) {
             b.compound = std::make_unique<btCompoundShape>(true, solids);
-            for (const Box& box : boxes) {
+            for (const BodyBox& box : boxes) {
                 if (box.rec->trigger) continue;
                 b.compound->addChildShape(ToBt(box.pos - b.centerOfMass, box.rot), box.rec->shape.get());
                 box.rec->inBodyShape = true;
@@ -838,7 +864,7 @@ private:
             shape = b.compound.get();
         }
         if (solids == 1) b.singleSolid = only;
-        for (const Box& box : boxes) box.rec->local = ToBt(box.pos - b.centerOfMass, box.rot);
+        for (const BodyBox& box : boxes) box.rec->local = ToBt(box.pos - b.centerOfMass, box.rot);
 
         btRigidBody& body = *b.body;
         body.setCollisionShape(const_cast<btCollisionShape*>(shape));
@@ -873,7 +899,7 @@ private:
         if (!b.kinematic) body.activate(true);
 
         // Triggers: objects of their own that follow the body.
-        for (const Box& box : boxes) {
+        for (const BodyBox& box : boxes) {
             ColliderRecord& rec = *box.rec;
             if (rec.trigger) {
                 MakeObject(rec, btCollisionObject::CF_KINEMATIC_OBJECT, pose * rec.local);
@@ -987,6 +1013,14 @@ private:
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    // Records of colliders and bodies that went off, reused by the next ones
+    // that come on (pooled cars come and go all through a run), and lists
+    // kept for their room; none of them allocates once a run is under way.
+    std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies_;
+    std::vector<BoxCollider*> collidersBelow_;
+    std::vector<ColliderRecord*> orphans_;
+    std::vector<BodyBox> boxesScratch_;
     std::array<std::uint32_t, Scene::kLayerCount> collideMasks_{};
     Vec3 gravity_{0, -9.81f, 0};
     std::uint32_t serial_ = 0;

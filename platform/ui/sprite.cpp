@@ -186,6 +186,8 @@ void Sprite::Update() {
         quads_.clear();
         triangles_.clear();
         if (def_ && IsRadialFill(shape_)) {
+            // A full circle's sectors, so a filling gauge never has to grow.
+            ReserveAhead(triangles_, kFullRadialFillVertices);
             BuildRadialFill(*def_, shape_, triangles_);
             WriteTriangles(*mesh_, triangles_, color_);
         } else {

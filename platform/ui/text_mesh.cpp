@@ -218,6 +218,10 @@ void TextMesh::Update() {
     if (geometryDirty_) {
         layout_.Clear();
         codePoints_.clear();
+        // Room ahead for a text that grows (a byte or more per letter).
+        ReserveAhead(codePoints_, text_.size());
+        ReserveAhead(layout_.glyphs, text_.size());
+        ReserveAhead(quads_, text_.size() * (effect_ == TextEffect::Outline ? 9 : effect_ == TextEffect::Shadow ? 2 : 1));
         if (ResolveFont()) {
             DecodeUtf8(text_, codePoints_);
             LayoutAtRenderScale();

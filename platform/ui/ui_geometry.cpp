@@ -174,6 +174,11 @@ void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector
 
 void WriteTriangles(Mesh& mesh, const std::vector<UIVertex>& vertices, Color color) {
     std::size_t n = vertices.size() - vertices.size() % 3;
+    ReserveAhead(mesh.positions, n);
+    ReserveAhead(mesh.normals, n);
+    ReserveAhead(mesh.colors, n);
+    ReserveAhead(mesh.uv0, n);
+    ReserveAhead(mesh.indices, n);
     mesh.positions.resize(n);
     mesh.normals.resize(n);
     mesh.colors.resize(n);
@@ -196,6 +201,11 @@ void WriteUniformColor(Mesh& mesh, Color color) {
 
 void WriteQuads(Mesh& mesh, const std::vector<UIQuad>& quads) {
     std::size_t n = quads.size();
+    ReserveAhead(mesh.positions, n * 4);
+    ReserveAhead(mesh.normals, n * 4);
+    ReserveAhead(mesh.colors, n * 4);
+    ReserveAhead(mesh.uv0, n * 4);
+    ReserveAhead(mesh.indices, n * 6);
     mesh.positions.resize(n * 4);
     mesh.normals.resize(n * 4);
     mesh.colors.resize(n * 4);

@@ -10,6 +10,15 @@
 
 namespace engine {
 
+// Makes room for at least `needed` elements, with as much again to spare
+// when it has to grow: a label that gets a digit longer now and then (a
+// distance, a clock) or a gauge that fills further then finds the room
+// already there instead of allocating during a run.
+template <class T>
+void ReserveAhead(std::vector<T>& v, std::size_t needed) {
+    if (v.capacity() < needed) v.reserve(needed < 8 ? 16 : 2 * needed);
+}
+
 struct Mesh;
 struct SpriteDef;
 
@@ -69,6 +78,9 @@ UIRect SpriteBounds(const SpriteDef& def, const SpriteShape& shape);
 // Appends the quads of a sprite.
 void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color color, std::vector<UIQuad>& out);
 
+// A full circle takes at most five triangles: one per stretch from corner
+// to corner, and the stretch where the circle closes.
+inline constexpr std::size_t kFullRadialFillVertices = 15;
 // Appends the triangles (three vertices each) of a radial fill.
 void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector<UIVertex>& out);
 

@@ -95,6 +95,10 @@ TEST(CommandLine, BadValuesAreNamed) {
         {{"--script", ""}, "--script needs a file name"},
         {{"--lang", "sk"}, "--lang needs English"},
         {{"--lang", "Klingon"}, "not \"Klingon\""},
+        {{"--stats-json"}, "--stats-json needs a value"},
+        {{"--stats-json", ""}, "--stats-json needs a file name"},
+        {{"--runs", "0"}, "--runs needs a whole number of runs, at least 1"},
+        {{"--runs", "two"}, "--runs"},
     };
     for (const Case& c : cases) {
         auto r = nitro::ParseCommandLine(c.args);
@@ -103,3 +107,16 @@ TEST(CommandLine, BadValuesAreNamed) {
 }
 
 }  // namespace
+
+TEST(CommandLine, TheAutopilotAndItsFigures) {
+    const auto r = nitro::ParseCommandLine({"--headless", "--autopilot", "--stats-json", "-", "--runs", "3"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.autopilot);
+    EXPECT_EQ(r.options.statsJsonPath, "-");
+    EXPECT_EQ(r.options.runs, 3);
+    // The autopilot alone asks for no particular run: the launch picks one.
+    EXPECT_FALSE(r.options.run.has_value());
+    const auto plain = nitro::ParseCommandLine({});
+    EXPECT_FALSE(plain.options.autopilot);
+    EXPECT_FALSE(plain.options.runs.has_value());
+}

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/memory_prefs.h"
 #include "platform/scene.h"
+#include "run/Autopilot.h"
 #include "run/Game.h"
 #include "ui/LocalizationManager.h"
 
@@ -128,4 +129,23 @@ TEST(GameLaunch, TheLanguageFlagChoosesTheTexts) {
     nitro::CommandLine none;
     none.language = "";
     EXPECT_FALSE(nitro::DeviceLanguage(none).empty()) << "the locale environment decides";
+}
+
+TEST(GameLaunch, TheAutopilotStartsAnEndlessRunAndDrivesIt) {
+    Launch launch({"--autopilot"});
+    ASSERT_NE(launch.manager, nullptr);
+    Game* game = launch.manager->GameScript();
+    ASSERT_NE(game, nullptr) << "the autopilot needs a run: an endless one unless asked otherwise";
+    EXPECT_EQ(launch.manager->gameMode, RaceMode::ENDLESS);
+    auto* pilot = launch.scene.FindComponent<Autopilot>();
+    ASSERT_NE(pilot, nullptr);
+    // Beside the run, not under it, so it stays for the next run.
+    EXPECT_EQ(pilot->Object().Parent(), nullptr);
+}
+
+TEST(GameLaunch, TheAutopilotDrivesTheRunAskedFor) {
+    Launch launch({"--autopilot", "--mode", "race", "--league", "2"});
+    ASSERT_NE(launch.manager->GameScript(), nullptr);
+    EXPECT_EQ(launch.manager->gameMode, RaceMode::RACE);
+    EXPECT_EQ(launch.manager->league, 2);
 }

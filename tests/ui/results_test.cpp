@@ -236,16 +236,18 @@ TEST(ResultScreen, TheNextRaceAfterAWinPaysTheLowerPrize) {
     RunWorld world;
     X& x = world.Manager();
     Game& first = world.Start({.mode = RaceMode::RACE, .league = 2});
+    const int firstRun = first.Object().InstanceId();
     world.StandInCar(0, 100);
     first.GameOver();
     world.Driver().RunSeconds(1);
     EXPECT_EQ(x.coins, 3500);
 
-    // The same race again (the garage would enter it the same way).
+    // The same race again (the garage would enter it the same way). The new
+    // run may well sit where the old one was in memory: its id tells them apart.
     first.RestartGame();
     world.Driver().RunSeconds(5.2);
     Game& second = world.GetGame();
-    ASSERT_NE(&second, &first);
+    ASSERT_NE(second.Object().InstanceId(), firstRun);
     world.StandInCar(0, 100);
     second.GameOver();
     world.Driver().RunSeconds(1);
