@@ -399,14 +399,32 @@ std::optional<std::pair<int, int>> GameWindow::Locate(const std::string& object)
         int x = 0, y = 0;
         if (!(numbers >> x >> y)) return std::nullopt;
         // The game counts from the lower left, X from the top left.
-        return std::make_pair(x, options_.height - y);
+        const auto size = WindowSize();
+        return std::make_pair(x, (size ? size->second : options_.height) - y);
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> GameWindow::WindowSize() const {
+    const ToolResult r = RunTool(display_, {"xdotool", "getwindowgeometry", "--shell", windowId_});
+    int width = -1, height = -1;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
+        if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
+    }
+    if (r.status != 0 || width < 0 || height < 0) return std::nullopt;
+    return std::make_pair(width, height);
 }
 
 bool GameWindow::Key(const std::string& keys) {
     // A short hold, as a finger gives, so the game sees the press in a frame of its own.
     return RunTool(display_, {"xdotool", "key", "--delay", "60", keys}).status == 0;
+}
+
+bool GameWindow::Type(const std::string& text) {
+    return RunTool(display_, {"xdotool", "type", "--delay", "30", text}).status == 0;
 }
 
 bool GameWindow::KeyDown(const std::string& key) { return RunTool(display_, {"xdotool", "keydown", key}).status == 0; }

@@ -111,12 +111,15 @@ public:
     std::optional<std::string> Pref(const std::string& key);
     // "wait Class.field VALUE SECONDS": true when it read VALUE in time.
     bool WaitFor(const std::string& field, const std::string& value, double seconds = 20);
+    // The window's size as the X server has it; nullopt when it cannot be read.
+    std::optional<std::pair<int, int>> WindowSize() const;
     // "locate OBJECT": the button's centre in window pixels from the top
     // left, as xdotool takes them.
     std::optional<std::pair<int, int>> Locate(const std::string& object);
 
     // Real X input through xdotool.
     bool Key(const std::string& keys);  // "Right", "Escape", "F12"
+    bool Type(const std::string& text);  // letters as the keyboard types them
     bool KeyDown(const std::string& key);
     bool KeyUp(const std::string& key);
     bool Click(int x, int y);  // window pixels from the top left

@@ -41,6 +41,12 @@ TEST_F(ResultsInWindow, TheClockRunsOutAndRetryStartsAFreshRun) {
     EXPECT_EQ(AsNumber(game->Pref("coins")), coins) << game->Transcript();
     EXPECT_EQ(AsNumber(game->Pref("bestScoreEndless")), distance) << game->Transcript();
 
+    // Escape opens no pause window over the results.
+    ASSERT_TRUE(game->Key("Escape"));
+    ASSERT_TRUE(game->Run("frames 10"));
+    EXPECT_EQ(game->Print("X.gamePaused"), "false");
+    EXPECT_FALSE(game->Locate("ContinueButton"));
+
     // The presentation takes about three seconds of real time; then retry.
     ASSERT_TRUE(game->Run("seconds 4"));
     ASSERT_TRUE(game->ClickObject("RetryButton")) << game->Transcript();

@@ -1,8 +1,9 @@
 // An endless run in the real window, played with the keyboard: the first
 // picture and the F12 screenshot, lane changes with the arrow keys and A/D,
-// a held key that changes one lane only, nitro with Space, and pausing with
+// a held key that changes one lane only, nitro with Space or Up, pausing with
 // Escape (the picture darkens and the world stands still) and resuming with
-// Escape or the continue button.
+// Escape or the continue button, and the pause when the window loses the
+// keyboard focus.
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -93,27 +94,30 @@ TEST_F(KeyboardRun, AHeldKeyChangesOneLaneOnly) {
     EXPECT_EQ(game->Print("PlayerCarLow.lane"), "3") << game->Transcript();
 }
 
-TEST_F(KeyboardRun, SpaceFiresNitroOnlyWithAFullTank) {
+TEST_F(KeyboardRun, SpaceOrUpFiresNitroOnlyWithAFullTank) {
     ASSERT_TRUE(Start());
-    // One overtake: a fifth of the tank, and no nitro button yet.
+    // One overtake: a tenth of the tank, and no nitro button yet.
     ASSERT_TRUE(game->Run("call Game.Overtake"));
     ASSERT_TRUE(game->Key("space"));
     ASSERT_TRUE(game->Run("frames 10"));
     EXPECT_EQ(game->Print("PlayerCarLow.nitroActive"), "false") << game->Transcript();
     EXPECT_FALSE(game->Locate("NitroButton")) << "the nitro button shows only with a full tank";
 
-    // More overtakes fill it: three in a row while the combo lasts, more
-    // when it ran out meanwhile on a busy machine (each adds at least 50).
-    for (int i = 0; i < 10 && game->Print("PlayerCarLow.nitroLevel") != "500"; ++i)
-        ASSERT_TRUE(game->Run("call Game.Overtake"));
-    ASSERT_EQ(game->Print("PlayerCarLow.nitroLevel"), "500") << game->Transcript();
-    ASSERT_TRUE(game->Run("frames 5"));
-    EXPECT_TRUE(game->Locate("NitroButton")) << game->Transcript();
-    ASSERT_TRUE(game->Key("space"));
-    EXPECT_TRUE(game->WaitFor("PlayerCarLow.nitroActive", "true", 5)) << game->Transcript();
-    // A full tank burns for three to five seconds of game time, then the burn ends.
-    EXPECT_TRUE(game->WaitFor("PlayerCarLow.nitroActive", "false", 20)) << game->Transcript();
-    EXPECT_EQ(game->Print("PlayerCarLow.nitroLevel"), "0");
+    for (const char* key : {"space", "Up"}) {
+        SCOPED_TRACE(key);
+        // Overtakes fill it: four in a row while the combo lasts, more when
+        // it ran out meanwhile on a busy machine (each adds at least 50).
+        for (int i = 0; i < 10 && game->Print("PlayerCarLow.nitroLevel") != "500"; ++i)
+            ASSERT_TRUE(game->Run("call Game.Overtake"));
+        ASSERT_EQ(game->Print("PlayerCarLow.nitroLevel"), "500") << game->Transcript();
+        ASSERT_TRUE(game->Run("frames 5"));
+        EXPECT_TRUE(game->Locate("NitroButton")) << game->Transcript();
+        ASSERT_TRUE(game->Key(key));
+        EXPECT_TRUE(game->WaitFor("PlayerCarLow.nitroActive", "true", 5)) << game->Transcript();
+        // A full tank burns for three to five seconds of game time, then the burn ends.
+        EXPECT_TRUE(game->WaitFor("PlayerCarLow.nitroActive", "false", 20)) << game->Transcript();
+        EXPECT_FALSE(game->Locate("NitroButton")) << "an empty tank hides the button again";
+    }
 }
 
 TEST_F(KeyboardRun, EscapePausesTheRunAndDarkensThePictureUntilResumed) {
@@ -152,6 +156,28 @@ TEST_F(KeyboardRun, EscapePausesTheRunAndDarkensThePictureUntilResumed) {
     ASSERT_TRUE(game->WaitFor("X.gamePaused", "true", 5)) << game->Transcript();
     ASSERT_TRUE(game->Run("frames 20"));
     ASSERT_TRUE(game->ClickObject("ContinueButton")) << game->Transcript();
+    EXPECT_TRUE(game->WaitFor("X.gamePaused", "false", 5)) << game->Transcript();
+}
+
+TEST_F(KeyboardRun, LosingTheFocusPausesTheRunUntilThePlayerResumes) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(game->Run("frames 10"));
+    ASSERT_EQ(game->Print("X.gamePaused"), "false");
+    // The keyboard goes to the screen's root window, as when the player
+    // switches to another program.
+    const ToolResult root = RunTool(game->Display(), {"xwininfo", "-root"});
+    const auto at = root.out.find("Window id: ");
+    ASSERT_NE(at, std::string::npos) << root.out;
+    const std::string rootId = root.out.substr(at + 11, root.out.find(' ', at + 11) - (at + 11));
+    ASSERT_EQ(RunTool(game->Display(), {"xdotool", "windowfocus", rootId}).status, 0);
+    ASSERT_TRUE(game->WaitFor("X.gamePaused", "true", 5)) << game->Transcript();
+
+    // Coming back leaves the run paused, with the pause window up.
+    ASSERT_EQ(RunTool(game->Display(), {"xdotool", "windowfocus", "--sync", game->WindowId()}).status, 0);
+    ASSERT_TRUE(game->Run("frames 20"));
+    EXPECT_EQ(game->Print("X.gamePaused"), "true");
+    EXPECT_TRUE(game->Locate("ContinueButton")) << game->Transcript();
+    ASSERT_TRUE(game->Key("Escape"));
     EXPECT_TRUE(game->WaitFor("X.gamePaused", "false", 5)) << game->Transcript();
 }
 
