@@ -10,6 +10,7 @@
 #include "app/LoadingText.h"
 #include "app/SceneNames.h"
 #include "app/X.h"
+#include "content/music_loader.h"
 #include "content/car_tables.h"
 #include "content/car_templates.h"
 #include "content/music_loader.h"

@@ -10,6 +10,7 @@
 
 #include "content/low_poly.h"
 #include "content/road_gates.h"
+#include "content/sound_effects.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -191,7 +192,7 @@ void BuildRacePoliceHud(SceneObject& root, SceneObject& camera2D, Game& game) {
     // The gate across the road (road_gates.cpp).
     BuildCheckpointGate(root);
 
-    game.sndSiren = SirenSound();
-    game.sndPullOver = PullOverSound();
-    game.sndBusted = BustedSound();
+    game.sndSiren = sound::SirenWail();
+    game.sndPullOver = sound::PullOverCall();
+    game.sndBusted = sound::BustedSlam();
 }

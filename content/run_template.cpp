@@ -19,6 +19,8 @@
 #include "content/road_templates.h"
 #include "content/run_hud.h"
 #include "content/run_fx_templates.h"
+#include "content/sound_effects.h"
+#include "content/sound_engine_tiers.h"
 #include "content/window_widgets.h"
 #include "platform/audio.h"
 #include "platform/font.h"
@@ -41,15 +43,19 @@ namespace names = run_names;
 
 // ---- Engine sound tiers ----
 
+// Each engine event plays the synthesized engine of its tier (the voicings
+// are in sound_engine_tiers.cpp). The volumes keep the engine about as loud
+// as the music and its loudest sample under 0.2, so the music, the engine
+// and an effect together stay under the mixer's limiter.
 struct EngineSoundTier {
     const char* event;
-    int tier;  // the synthesized engine: 1 small, 2 six-cylinder, 3 big eight-cylinder
+    int tier;  // the synthesized engine: 1 small four, 2 six-cylinder, 3 big eight-cylinder
     float volume;
 };
 constexpr std::array<EngineSoundTier, 3> kEngineSoundTiers = {{
-    {"Level_Tier1_Engine", 1, 0.7f},
-    {"Level_Tier2_Engine", 2, 0.75f},
-    {"Level_Tier3_Engine", 3, 0.8f},
+    {"Level_Tier1_Engine", 1, 0.24f},
+    {"Level_Tier2_Engine", 2, 0.24f},
+    {"Level_Tier3_Engine", 3, 0.20f},
 }};
 
 // ---- World ----
@@ -65,30 +71,6 @@ constexpr Vec3 kSunEuler{50, -30, 0};
 constexpr Vec3 kCamera2DPosition{0, 200, 0};
 // Where the start line stands (the race gantries are in road_gates.cpp).
 constexpr float kStartLineZ = 1.5f;
-
-// ---- Sounds ----
-
-// The results chime: two rising notes with a soft decay.
-std::shared_ptr<const engine::AudioClip> ResultChime() {
-    constexpr int kRate = 22050;
-    constexpr float kPi = 3.14159265f;
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = "snd_result";
-    clip->sampleRate = kRate;
-    clip->channels = 1;
-    const std::array<float, 2> notes = {659.25f, 987.77f};  // E5, B5
-    constexpr float kNoteSeconds = 0.22f;
-    for (std::size_t n = 0; n < notes.size(); ++n) {
-        const int count = static_cast<int>(kNoteSeconds * kRate * (n + 1 == notes.size() ? 2.0f : 1.0f));
-        for (int i = 0; i < count; ++i) {
-            const float t = static_cast<float>(i) / kRate;
-            const float envelope = std::exp(-t * 6.0f) * std::min(1.0f, t * 200.0f);
-            clip->samples.push_back(0.35f * envelope *
-                                    (std::sin(2 * kPi * notes[n] * t) + 0.3f * std::sin(4 * kPi * notes[n] * t)));
-        }
-    }
-    return clip;
-}
 
 // ---- Display helpers ----
 
@@ -125,7 +107,8 @@ void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {
     game->skidPrefab = templates.skid;
     game->scoreFadePrefab = templates.scoreFade;
     game->policeBarrier = templates.policeBarrier;
-    game->sndResult = ResultChime();
+    game->sndResult = sound::ResultJingle();
+    game->carHit2 = sound::CollisionSound();
 
     // The world: camera, its two target placements, the sun, start and finish.
     SceneObject* camera = Node(root, names::kMainCamera, kCameraNormalPosition);
@@ -176,7 +159,7 @@ void DefineEngineSoundEvents(engine::AudioBackend& audio) {
     for (const EngineSoundTier& tier : kEngineSoundTiers) {
         engine::AudioEventDefinition definition;
         definition.name = tier.event;
-        definition.engineTier = tier.tier;
+        definition.engine = sound::EngineTimbreForTier(tier.tier);
         definition.loop = true;
         definition.volume = tier.volume;
         audio.DefineEvent(std::move(definition));

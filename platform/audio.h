@@ -8,6 +8,7 @@
 // would have played; the desktop backend mixes and plays it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,15 +30,46 @@ struct AudioClip {
 
 using VoiceId = std::uint32_t;
 
+// The voicing of a synthesized car engine. Content fills one per engine
+// sound event; the backend's synthesizer plays it. The event's "RPM"
+// parameter is the game's road-speed figure (700 at a standstill, rising by
+// 80 for each unit of speed); the synthesizer turns it into engine revs
+// through a few gears, so a car pulling away climbs and drops through them.
+struct EngineTimbre {
+    float firingsPerRevolution = 2;       // cylinders / 2 for a four-stroke engine
+    std::array<float, 6> harmonics{1.0f, 0.6f, 0.4f, 0.25f, 0.15f, 0.1f};  // harmonic 1..6 of the firing frequency
+    float detuneCents = 6;                // each harmonic is a pair of oscillators this far apart
+    float subHarmonic = 0;                // amplitude at half the firing frequency (uneven firing)
+    float noise = 0.1f;                   // amplitude of the combustion noise
+    float noiseCutoffHz = 300;            // noise low-pass at idle ...
+    float noiseCutoffPerRpmHz = 0.25f;    // ... rising with engine revs
+    float drive = 1.5f;                   // soft saturation: more is grittier
+    float idleLoudness = 0.30f;           // output level at idle ...
+    float fullLoudness = 0.55f;           // ... and at full revs
+    // Gears: the "RPM" value at which each lower gear shifts up; above the
+    // last one the top gear holds. Revs at each shift point, and in top gear
+    // the revs added per unit of the "RPM" value above a standstill.
+    std::array<float, 3> gearShiftAt{1500, 2200, 2900};
+    float shiftRevs = 6000;
+    float topGearRevsPerUnit = 1.05f;
+    float idleRevs = 850;
+    // Load: pulling (the "RPM" value rising) makes the engine louder and
+    // grittier by these fractions; lifting off makes it quieter.
+    float loadLoudness = 0.25f;
+    float loadDrive = 0.5f;
+    // Exhaust crackle after a lift-off: pops per second at the strongest and their level.
+    float cracklePerSecond = 14;
+    float crackleLevel = 0.5f;
+};
+
 // What an event plays when it is posted.
 struct AudioEventDefinition {
     std::string name;
     // A clip to play ...
     std::shared_ptr<const AudioClip> clip;
-    // ... or, when no clip is given, the synthesized engine sound of this
-    // tier (1 small four-cylinder, 2 six-cylinder, 3 big eight-cylinder),
-    // whose pitch and loudness follow the event's "RPM" parameter.
-    int engineTier = 1;
+    // ... or, when no clip is given, a synthesized engine of this voicing,
+    // whose revs and loudness follow the event's "RPM" parameter.
+    EngineTimbre engine{};
     bool loop = false;
     float volume = 1.0f;
 };
@@ -70,6 +102,10 @@ public:
 
     // Pauses all output (application paused or focus lost).
     virtual void SetPaused(bool paused) = 0;
+
+    // Whether the backend turns clips into sound. A recording backend does
+    // not, so content need not synthesize long clips (music) for it.
+    virtual bool PlaysSamples() const { return true; }
 };
 
 // Records every request; makes no sound.
@@ -93,6 +129,7 @@ public:
     void SetParameter(std::string_view parameter, float value, int emitter) override;
     void SetEventsEnabled(bool enabled) override { eventsEnabled_ = enabled; }
     void SetPaused(bool paused) override { paused_ = paused; }
+    bool PlaysSamples() const override { return false; }
 
     // Recent calls; the oldest are dropped beyond a fixed count.
     static constexpr std::size_t kKeptCalls = 4096;

@@ -168,7 +168,7 @@ void SdlAudio::PostEvent(std::string_view event, int emitter) {
     const Parameter* rpm = FindParameter(emitter, kRpmParameter);
     const float startRpm = rpm ? rpm->value : EngineSynth::kIdleRpm;
     const VoiceId voice = WithMixer([&](AudioMixer& m) {
-        VoiceId v = engine ? m.PlayEngine(EngineTimbreForTier(def->engineTier), def->volume, startRpm)
+        VoiceId v = engine ? m.PlayEngine(def->engine, def->volume, startRpm)
                            : m.Play(def->clip, def->volume, def->loop);
         m.SetMuted(v, !eventsEnabled_);
         return v;

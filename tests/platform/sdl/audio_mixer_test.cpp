@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/sound_engine_tiers.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST(AudioMixer, ClipsAtOtherRatesAndStereoClipsPlayAtTheirOwnSpeed) {
 TEST(AudioMixer, EngineVoicePitchAndLoudnessFollowRpm) {
     auto render = [](int tier, float rpm) {
         AudioMixer m;
-        m.PlayEngine(engine::EngineTimbreForTier(tier), 1.0f, rpm);
+        m.PlayEngine(sound::EngineTimbreForTier(tier), 1.0f, rpm);
         Mix(m, 4410);  // past the fade-in
         return Mix(m, 44100 / 2);
     };
@@ -159,7 +160,7 @@ TEST(AudioMixer, EngineVoicePitchAndLoudnessFollowRpm) {
 
 TEST(AudioMixer, EngineRpmChangesGlide) {
     AudioMixer m;
-    const auto v = m.PlayEngine(engine::EngineTimbreForTier(2), 1.0f, 1000);
+    const auto v = m.PlayEngine(sound::EngineTimbreForTier(2), 1.0f, 1000);
     Mix(m, 4410);
     m.SetRpm(v, 7000);
     // Right after the change the pitch has barely moved; 0.5 s later it is high.
@@ -175,10 +176,10 @@ class AudioEvents : public ::testing::Test {
 protected:
     AudioEvents() {
         log.SetEcho(false);
-        audio.DefineEvent({"Hit", Constant(0.3f, 441), 1, false, 1.0f});
-        audio.DefineEvent({"Music", Constant(0.2f, 441), 1, true, 0.5f});
-        audio.DefineEvent({"Level_Tier1_Engine", nullptr, 1, true, 1.0f});
-        audio.DefineEvent({"Level_Tier3_Engine", nullptr, 3, true, 1.0f});
+        audio.DefineEvent({"Hit", Constant(0.3f, 441), {}, false, 1.0f});
+        audio.DefineEvent({"Music", Constant(0.2f, 441), {}, true, 0.5f});
+        audio.DefineEvent({"Level_Tier1_Engine", nullptr, sound::EngineTimbreForTier(1), true, 1.0f});
+        audio.DefineEvent({"Level_Tier3_Engine", nullptr, sound::EngineTimbreForTier(3), true, 1.0f});
     }
     std::vector<float> Mix(int frames) {
         std::vector<float> out(static_cast<std::size_t>(frames) * 2);

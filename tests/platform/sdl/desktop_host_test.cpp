@@ -341,7 +341,7 @@ TEST_F(DesktopHostTest, ServicesBringSoundThatFollowsFocus) {
     Start();
     auto* audio = dynamic_cast<engine::SdlAudio*>(&scene->Audio());
     ASSERT_NE(audio, nullptr) << "the window's scene plays through SDL";
-    audio->DefineEvent({"Level_Tier1_Engine", nullptr, 1, true, 1.0f});
+    audio->DefineEvent({"Level_Tier1_Engine", nullptr, {}, true, 1.0f});
     audio->PostEvent("Level_Tier1_Engine", 1);
     audio->SetParameter("RPM", 3000, 1);
     Frames(2);

@@ -1,0 +1,91 @@
+// MusicLoader: background synthesis of the music and the swap of the
+// stand-ins; see music_loader.h.
+#include "content/music_loader.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "app/X.h"
+#include "content/music_loops.h"
+#include "platform/scene.h"
+
+namespace {
+
+// One second of stereo silence under the loop's own name.
+MusicLoader::Clip StandIn(int index) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = sound::MusicLoopName(index);
+    clip->sampleRate = sound::kMusicSampleRate;
+    clip->channels = 2;
+    clip->samples.assign(static_cast<std::size_t>(sound::kMusicSampleRate) * 2, 0.0f);
+    return clip;
+}
+
+}  // namespace
+
+const engine::ClassInfo& MusicLoader::StaticClass() {
+    static const auto info = engine::DescribeClass<MusicLoader, engine::Component>("MusicLoader");
+    return info;
+}
+
+MusicLoader::~MusicLoader() { CancelAndWait(); }
+
+std::vector<MusicLoader::Clip> MusicLoader::Start(bool synthesize) {
+    std::vector<Clip> standIns;
+    for (int index = 0; index < sound::kMusicLoopCount; ++index) {
+        standIns.push_back(StandIn(index));
+        if (!synthesize) continue;
+        auto work = [index, cancel = cancel_]() { return sound::RenderMusicLoop(index, cancel.get()); };
+        Pending p{standIns.back(), {}};
+        try {
+            p.result = std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            p.result = std::async(std::launch::deferred, work);  // no threads here: made on the main thread later
+        }
+        pending_.push_back(std::move(p));
+    }
+    return standIns;
+}
+
+void MusicLoader::Install(const Clip& standIn, Clip loop) {
+    if (!loop) return;
+    X* x = X::Instance(GetScene());
+    if (!x) return;
+    for (Clip& clip : x->musicClips)
+        if (clip == standIn) clip = loop;
+    if (x->audioSource.clip == standIn) {
+        const bool playing = x->audioSource.IsPlaying();
+        x->audioSource.clip = loop;
+        if (playing) x->audioSource.Play();
+    }
+}
+
+void MusicLoader::OnFrame() {
+    bool madeOne = false;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const auto status = it->result.wait_for(std::chrono::seconds(0));
+        // A loop made on the main thread costs a frame's time: one a frame.
+        if (status == std::future_status::ready || (status == std::future_status::deferred && !madeOne)) {
+            madeOne = madeOne || status == std::future_status::deferred;
+            Install(it->standIn, it->result.get());
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MusicLoader::FinishNow() {
+    for (Pending& p : pending_) Install(p.standIn, p.result.get());
+    pending_.clear();
+}
+
+void MusicLoader::CancelAndWait() {
+    cancel_->store(true);
+    for (Pending& p : pending_)
+        if (p.result.valid() && p.result.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+            p.result.wait();
+    pending_.clear();
+}
+
+void MusicLoader::OnDestroy() { CancelAndWait(); }

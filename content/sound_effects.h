@@ -1,0 +1,31 @@
+// The game's one-shot sounds, synthesized at start-up from the parameter
+// tables in sound_effects.cpp: the collision, the police siren and its
+// pull-over call, the busted slam, the results jingle, the nitro burst and
+// the button click. Every clip is mono, starts and ends in silence, and has
+// its loudest sample at its table's peak.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace sound {
+
+inline constexpr int kEffectSampleRate = 44100;
+
+std::shared_ptr<const engine::AudioClip> CollisionSound();   // "snd_hit"
+std::shared_ptr<const engine::AudioClip> SirenWail();        // "snd_siren"
+std::shared_ptr<const engine::AudioClip> PullOverCall();     // "snd_pull_over"
+std::shared_ptr<const engine::AudioClip> BustedSlam();       // "snd_busted"
+std::shared_ptr<const engine::AudioClip> ResultJingle();     // "snd_result"
+std::shared_ptr<const engine::AudioClip> NitroBurst();       // "snd_nitro"
+std::shared_ptr<const engine::AudioClip> ButtonClick();      // "snd_click"
+
+// Every one-shot above, for checks and tools.
+std::vector<std::shared_ptr<const engine::AudioClip>> AllEffects();
+
+// The loudest peak any one-shot is given.
+float LoudestEffectPeak();
+
+}  // namespace sound

@@ -1,0 +1,299 @@
+// The synthesized clips, checked by analysis since nobody listens here:
+// levels (peak, RMS band, no offset), clean starts and ends of the one-shots,
+// seamless music loops of whole bars, and the loader that makes the music off
+// the main thread and swaps it in for its stand-ins.
+//
+// Setting NL_SOUND_DUMP_DIR writes every clip there as a WAV file (for sox
+// and spectrograms); nothing is written otherwise.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/X.h"
+#include "content/common_template.h"
+#include "content/music_loader.h"
+#include "content/music_loops.h"
+#include "content/sound_effects.h"
+#include "content/sound_synth.h"
+#include "platform/audio.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/scene.h"
+
+namespace {
+
+using Clip = std::shared_ptr<const engine::AudioClip>;
+
+double Mean(const std::vector<float>& s, int channels, int channel) {
+    double sum = 0;
+    std::size_t n = 0;
+    for (std::size_t i = static_cast<std::size_t>(channel); i < s.size(); i += static_cast<std::size_t>(channels)) {
+        sum += s[i];
+        ++n;
+    }
+    return n ? sum / static_cast<double>(n) : 0.0;
+}
+
+// The root mean square of the step from one sample to the next, per channel:
+// what a join anywhere inside the sound typically looks like.
+float TypicalStep(const std::vector<float>& s, int channels) {
+    double sum = 0;
+    std::size_t n = 0;
+    for (std::size_t i = static_cast<std::size_t>(channels); i < s.size(); ++i) {
+        const double d = s[i] - s[i - static_cast<std::size_t>(channels)];
+        sum += d * d;
+        ++n;
+    }
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(n)));
+}
+
+bool AllFinite(const std::vector<float>& s) {
+    for (float v : s)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// 16-bit PCM WAV, for listening and for sox.
+void WriteWav(const std::filesystem::path& path, const engine::AudioClip& clip) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(clip.channels));
+    u32(static_cast<std::uint32_t>(clip.sampleRate));
+    u32(static_cast<std::uint32_t>(clip.sampleRate * clip.channels * 2));
+    u16(static_cast<std::uint16_t>(clip.channels * 2));
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (float s : clip.samples) {
+        const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        f.write(reinterpret_cast<const char*>(&v), 2);
+    }
+}
+
+void DumpIfAsked(const engine::AudioClip& clip) {
+    const char* dir = std::getenv("NL_SOUND_DUMP_DIR");
+    if (!dir || !*dir) return;
+    std::filesystem::create_directories(dir);
+    WriteWav(std::filesystem::path(dir) / (clip.name + ".wav"), clip);
+}
+
+// The music is slow to make: each loop once for the whole file.
+const std::vector<Clip>& MusicLoops() {
+    static const std::vector<Clip> loops = [] {
+        std::vector<Clip> v;
+        for (int i = 0; i < sound::kMusicLoopCount; ++i) v.push_back(sound::RenderMusicLoop(i));
+        return v;
+    }();
+    return loops;
+}
+
+}  // namespace
+
+// ---- One-shot sounds ----
+
+TEST(SoundEffects, EachIsAudibleWithinItsPeakAndStartsAndEndsInSilence) {
+    // The names are what the game's code and its tests know the sounds by.
+    const std::vector<std::string> names = {"snd_hit",    "snd_siren", "snd_pull_over", "snd_busted",
+                                            "snd_result", "snd_nitro", "snd_click"};
+    const auto effects = sound::AllEffects();
+    ASSERT_EQ(effects.size(), names.size());
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const engine::AudioClip& c = *effects[i];
+        DumpIfAsked(c);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.name, names[i]);
+        EXPECT_EQ(c.channels, 1);
+        EXPECT_EQ(c.sampleRate, sound::kEffectSampleRate);
+        ASSERT_TRUE(AllFinite(c.samples));
+        const float peak = sound::Peak(c.samples);
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_LE(peak, sound::LoudestEffectPeak() + 1e-4f);
+        // Loud enough to be heard over the music; shaped, not a flat block
+        // at the peak (a square wave's RMS would equal its peak).
+        const float rms = sound::Rms(c.samples);
+        EXPECT_GT(rms, 0.02f);
+        EXPECT_LT(rms, 0.7f * peak);
+        EXPECT_LT(std::fabs(Mean(c.samples, 1, 0)), 2e-3);
+        // A click-free start and end.
+        EXPECT_LT(std::fabs(c.samples.front()), 0.01f);
+        EXPECT_LT(std::fabs(c.samples.back()), 0.01f);
+        EXPECT_GT(c.LengthSeconds(), 0.03f);
+        EXPECT_LT(c.LengthSeconds(), 2.5f);
+    }
+}
+
+TEST(SoundEffects, TheSameSoundEveryTime) {
+    const auto a = sound::CollisionSound();
+    const auto b = sound::CollisionSound();
+    EXPECT_EQ(a->samples, b->samples);
+}
+
+// ---- Music ----
+
+TEST(MusicLoops, FiveDistinctLoopsOfWholeBarsAtTheirPeak) {
+    const auto& loops = MusicLoops();
+    ASSERT_EQ(loops.size(), 5u);
+    std::vector<std::string> names;
+    for (int i = 0; i < sound::kMusicLoopCount; ++i) {
+        ASSERT_TRUE(loops[static_cast<std::size_t>(i)]);
+        const engine::AudioClip& c = *loops[static_cast<std::size_t>(i)];
+        DumpIfAsked(c);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.name, sound::MusicLoopName(i));
+        EXPECT_EQ(c.channels, 2);
+        ASSERT_TRUE(AllFinite(c.samples));
+
+        // A whole number of bars (four beats each), to the sample.
+        const double frames = static_cast<double>(c.samples.size() / 2);
+        const double bars = frames / (c.sampleRate * 60.0 / sound::MusicLoopBeatsPerMinute(i) * 4.0);
+        EXPECT_NEAR(bars, sound::MusicLoopBars(i), 1.0 / frames);
+        EXPECT_GT(c.LengthSeconds(), 20.0f) << "long enough not to wear on the ear at once";
+
+        // Peak exactly at the music's budget, a full but not squashed level, no offset.
+        EXPECT_NEAR(sound::Peak(c.samples), sound::kMusicPeak, 1e-4f);
+        const float rms = sound::Rms(c.samples);
+        EXPECT_GT(rms, 0.04f);
+        EXPECT_LT(rms, 0.15f);
+        EXPECT_LT(std::fabs(Mean(c.samples, 2, 0)), 1e-4);
+        EXPECT_LT(std::fabs(Mean(c.samples, 2, 1)), 1e-4);
+        // Both channels carry sound and differ: a stereo mix, not mono twice.
+        double difference = 0;
+        for (std::size_t f = 0; f + 1 < c.samples.size(); f += 2) difference += std::fabs(c.samples[f] - c.samples[f + 1]);
+        EXPECT_GT(difference / frames, 1e-3);
+
+        // Seamless: the step from the last frame back to the first is no
+        // bigger than the steps inside the loop usually are.
+        const float typical = TypicalStep(c.samples, 2);
+        for (int ch = 0; ch < 2; ++ch) {
+            const float jump = std::fabs(c.samples[static_cast<std::size_t>(ch)] -
+                                         c.samples[c.samples.size() - 2 + static_cast<std::size_t>(ch)]);
+            EXPECT_LT(jump, 4 * typical) << "channel " << ch;
+        }
+        names.push_back(c.name);
+    }
+    // Distinct songs: each has its own tempo or at least its own samples.
+    for (std::size_t a = 0; a < loops.size(); ++a)
+        for (std::size_t b = a + 1; b < loops.size(); ++b) EXPECT_NE(loops[a]->samples, loops[b]->samples);
+    EXPECT_EQ(names.front(), "music_garage");
+}
+
+TEST(MusicLoops, RenderingStopsWhenCancelled) {
+    std::atomic<bool> cancel{true};
+    EXPECT_EQ(sound::RenderMusicLoop(1, &cancel), nullptr);
+}
+
+// ---- The loader ----
+
+namespace {
+
+// A backend that would play samples: the loader makes the music for it.
+// It notes what plays.
+class PlayingBackend final : public engine::AudioBackend {
+public:
+    std::vector<Clip>* played;
+    explicit PlayingBackend(std::vector<Clip>* log) : played(log) {}
+    engine::VoiceId Play(Clip clip, float, bool) override {
+        played->push_back(std::move(clip));
+        return ++next_;
+    }
+    void Stop(engine::VoiceId) override {}
+    void SetVolume(engine::VoiceId, float) override {}
+    bool IsPlaying(engine::VoiceId v) const override { return v == next_; }
+    void DefineEvent(engine::AudioEventDefinition) override {}
+    void PostEvent(std::string_view, int) override {}
+    void StopEvent(std::string_view, int) override {}
+    void SetParameter(std::string_view, float, int) override {}
+    void SetEventsEnabled(bool) override {}
+    void SetPaused(bool) override {}
+
+private:
+    engine::VoiceId next_ = 0;
+};
+
+struct LoaderScene {
+    std::vector<Clip> played;
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<engine::HeadlessDriver> driver;
+    explicit LoaderScene(bool playsSamples) {
+        engine::SceneServices services;
+        if (playsSamples) services.audio = std::make_unique<PlayingBackend>(&played);
+        scene = std::make_unique<engine::Scene>(std::move(services));
+        scene->GetLog().SetEcho(false);
+        driver = std::make_unique<engine::HeadlessDriver>(*scene);
+        InstantiateStartScene(*scene);
+    }
+    X& Manager() { return *X::Instance(*scene); }
+    MusicLoader& Loader() {
+        return *scene->Find("Common")->GetComponent<MusicLoader>();
+    }
+};
+
+bool Silent(const Clip& c) { return sound::Peak(c->samples) == 0.0f; }
+
+}  // namespace
+
+TEST(MusicLoader, StandInsAreSwappedForTheLoopsAndAPlayingStandInRestartsAsTheLoop) {
+    LoaderScene s(true);
+    X& x = s.Manager();
+    ASSERT_EQ(x.musicClips.size(), 5u);
+    const Clip standIn = x.musicClips[2];
+    EXPECT_EQ(standIn->name, "music_location_1");
+
+    // The run asks for its music before the loop is ready: the stand-in plays.
+    x.PlayMusic(2);
+    ASSERT_FALSE(s.played.empty());
+    EXPECT_EQ(s.played.back(), standIn);
+
+    for (int frame = 0; frame < 600 && !s.Loader().Done(); ++frame) {
+        s.driver->RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(s.Loader().Done()) << "the loops are made within a few seconds";
+    for (const Clip& c : x.musicClips) EXPECT_FALSE(Silent(c)) << c->name;
+    EXPECT_EQ(x.musicClips[2]->name, "music_location_1");
+    EXPECT_EQ(x.audioSource.clip, x.musicClips[2]) << "the playing stand-in was replaced";
+    EXPECT_EQ(s.played.back(), x.musicClips[2]) << "and the real loop started";
+}
+
+TEST(MusicLoader, AStandInSetWhileMusicIsOffBecomesTheLoopForLater) {
+    LoaderScene s(true);
+    X& x = s.Manager();
+    x.music = false;
+    x.PlayMusic(0);
+    const std::size_t playsBefore = s.played.size();
+    s.Loader().FinishNow();
+    EXPECT_EQ(x.audioSource.clip, x.musicClips[0]);
+    EXPECT_FALSE(Silent(x.audioSource.clip));
+    EXPECT_EQ(s.played.size(), playsBefore) << "nothing starts while the music is off";
+}
+
+TEST(MusicLoader, ARecordingBackendGetsNamedStandInsOnly) {
+    LoaderScene s(false);
+    X& x = s.Manager();
+    EXPECT_TRUE(s.Loader().Done());
+    ASSERT_EQ(x.musicClips.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(x.musicClips[static_cast<std::size_t>(i)]->name, sound::MusicLoopName(i));
+}
+
+TEST(MusicLoader, LeavingBeforeTheMusicIsDoneStopsTheWork) {
+    // Destroying the scene at once must neither hang nor touch freed objects.
+    LoaderScene s(true);
+    EXPECT_FALSE(s.Loader().Done());
+    s.scene.reset();
+}
