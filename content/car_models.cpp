@@ -584,6 +584,9 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
     // The number plate on the rear bumper.
     AddPanel(lamps, {0, s.sill + 0.12f, tailZ - 0.045f}, {0, 0, -1}, 0.42f, 0.1f, kPlate);
 
+    // Paint keeps its colour under the sun: the tops a little darker, the
+    // lower sides too.
+    body.ShadeByFacing(0.84f, 0.97f, 0.8f, s.sill + 0.16f, 0.86f);
     out.body = body.Build(name + "_body");
     out.glass = glass.Build(name + "_glass");
     out.trim = trim.Build(name + "_trim");

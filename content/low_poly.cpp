@@ -156,6 +156,16 @@ void MeshBuilder::AddTube(Vec2 c, float r, int sides, float z0, float z1, Color 
     }
 }
 
+void MeshBuilder::ShadeByFacing(float up, float side, float down, float lowY, float lowFactor) {
+    for (std::size_t i = 0; i < mesh_.colors.size(); ++i) {
+        const float ny = mesh_.normals[i].y;
+        float f = ny >= 0 ? engine::Lerp(side, up, ny) : engine::Lerp(side, down, -ny);
+        if (mesh_.positions[i].y < lowY) f *= lowFactor;
+        Color& c = mesh_.colors[i];
+        c = Color(c.r * f, c.g * f, c.b * f, c.a);
+    }
+}
+
 void MeshBuilder::Append(const MeshBuilder& other, Vec3 offset) {
     const auto base = static_cast<std::uint32_t>(mesh_.positions.size());
     for (const Vec3& p : other.mesh_.positions) mesh_.positions.push_back(p + offset);

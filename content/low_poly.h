@@ -45,6 +45,12 @@ public:
     // Every face of another builder, moved by `offset`.
     void Append(const MeshBuilder& other, engine::Vec3 offset = {});
     std::size_t TriangleCount() const { return mesh_.indices.size() / 3; }
+    // Darkens the vertex colours by which way each face looks: faces that
+    // look straight up keep `up` of their colour, sideways faces `side`,
+    // faces looking down `down`, and everything below `lowY` another
+    // `lowFactor` (a painted body keeps its colour under a strong sun and
+    // reads as rounder).
+    void ShadeByFacing(float up, float side, float down, float lowY = -1e9f, float lowFactor = 1);
 
     bool Empty() const { return mesh_.positions.empty(); }
     std::shared_ptr<engine::Mesh> Build(std::string name) const;
