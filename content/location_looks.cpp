@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/low_poly.h"
+#include "content/road_templates.h"
 #include "content/roadside_shapes.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -37,7 +38,7 @@ const std::array<LocationStyle, kLocationCount> kStyles = {{
      C(88, 150, 222), C(150, 186, 206), C(120, 164, 168),
      C(60, 62, 68), C(240, 240, 234), C(118, 110, 92), C(66, 116, 42), C(92, 130, 48),
      C(52, 108, 38), C(32, 82, 38), C(88, 60, 38), C(104, 102, 100), C(46, 104, 160), C(120, 96, 64),
-     C(200, 186, 160), C(150, 60, 44), C(160, 42, 34), C(255, 220, 150)},
+     C(176, 158, 126), C(150, 60, 44), C(160, 42, 34), C(255, 220, 150)},
     {"canyon", LocationKind::Canyon,
      {C(242, 208, 168), 40, 124, C(255, 232, 196), 0.8f, {56, -60, 0}},
      C(110, 164, 218), C(224, 168, 132), C(206, 132, 96),
@@ -76,7 +77,7 @@ void AddRidge(lowpoly::MeshBuilder& b, float z, float baseY, std::span<const flo
 }
 
 struct Backdrop {
-    std::shared_ptr<engine::Mesh> sky, silhouettes, glow;
+    std::shared_ptr<engine::Mesh> sky, silhouettes, glow, sun;
 };
 
 // The sky: a tall wall behind everything, its colour running from the
@@ -159,24 +160,23 @@ Backdrop MakeBackdrop(const LocationStyle& s) {
                            n % 2 ? back : front);
                 for (float wy = 4; wy < h - 3; wy += 6)
                     for (float wx = 4; wx < w - 3; wx += 6)
-                        if ((static_cast<unsigned>(wx * 3 + wy * 7) + n) % 5 < 2)
-                            glow.AddBox({x + wx, wy, z - 9}, {2.2f, 2.6f, 0.2f}, Shade(s.lamp, 0.55f));
+                        if ((static_cast<unsigned>(wx * 3 + wy * 7) + n) % 7 < 2)
+                            glow.AddBox({x + wx, wy, z - 9}, {2.2f, 2.6f, 0.2f}, Shade(s.lamp, 0.35f));
                 x += w + 2;
                 ++n;
             }
             break;
         }
     }
-    // The sun: a soft disc low over the horizon, drawn as added light.
-    const Vec3 sunAt = s.kind == LocationKind::City ? Vec3{-120, 34, z + 20} : Vec3{260, 150, z + 20};
-    const float sunRadius = s.kind == LocationKind::City ? 34.0f : 20.0f;
-    for (int ring = 0; ring < 3; ++ring) {
-        const float r = sunRadius * (1 + 1.2f * static_cast<float>(ring));
-        const float strength = ring == 0 ? 0.7f : 0.18f / static_cast<float>(ring);
-        roadside::AddQuadFacingCamera(glow, sunAt + Vec3{0, 0, -static_cast<float>(ring)}, r * 2, r * 2,
-                                      Shade(s.sky.sunColor, strength));
-    }
+    // At dusk the setting sun glows low over the skyline (in daylight the sun
+    // stands behind the camera, where the light comes from).
     Backdrop d;
+    if (s.kind == LocationKind::City) {
+        const Vec3 sunAt{-140, 26, z + 20};
+        const roadside::GlowSpot sunSpots[] = {{sunAt, 90, Shade(s.sky.sunColor, 0.9f)},
+                                               {sunAt + Vec3{0, 0, -1}, 320, Shade(s.sky.sunColor, 0.3f)}};
+        d.sun = roadside::BuildGlowQuads(std::string("sun_") + s.name, sunSpots);
+    }
     d.sky = MakeSkyMesh(s);
     d.silhouettes = far.Build(std::string("skyline_") + s.name);
     d.glow = glow.Build(std::string("sky_glow_") + s.name);
@@ -205,6 +205,11 @@ SceneObject* BuildLocationSky(SceneObject& root, engine::Camera* camera, engine:
     }();
     static const auto unlit = BackdropMaterial(engine::ShaderRole::Unlit);
     static const auto added = BackdropMaterial(engine::ShaderRole::Additive);
+    static const auto sunGlow = [] {
+        auto m = roadside::GlowMaterial();
+        m->receivesFog = false;
+        return m;
+    }();
 
     SceneObject* skyObject = root.GetScene().CreateObject("Sky", &root);
     auto* look = skyObject->AddComponent<LocationLook>();
@@ -217,9 +222,14 @@ SceneObject* BuildLocationSky(SceneObject& root, engine::Camera* camera, engine:
         const Backdrop& d = backdrops[static_cast<std::size_t>(i)];
         AddRenderer(*backdrop, "SkyGradient", d.sky, unlit);
         AddRenderer(*backdrop, "Silhouettes", d.silhouettes, unlit);
-        AddRenderer(*backdrop, "Glow", d.glow, added);
+        AddRenderer(*backdrop, "Windows", d.glow, added);
+        if (d.sun) AddRenderer(*backdrop, "Sun", d.sun, sunGlow);
         backdrop->SetActive(false);
         look->backdrops.push_back(backdrop);
+        // The road behind the start stays where it is (not below the moving sky).
+        SceneObject* leadIn = BuildRoadLeadIn(root, i);
+        leadIn->SetActive(false);
+        look->leadIns.push_back(leadIn);
     }
     return skyObject;
 }

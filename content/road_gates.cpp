@@ -51,11 +51,8 @@ constexpr float kGantryPostX = 7.6f;
 constexpr float kGantryHeight = 6.2f;
 
 MaterialPtr Lit() { return lowpoly::MakeMaterial(engine::ShaderRole::StandardLit, Color::White()); }
-MaterialPtr Glow() {
-    auto m = lowpoly::MakeMaterial(engine::ShaderRole::Additive, Color::White());
-    m->receivesFog = true;
-    return m;
-}
+// Soft added light that fades with the haze like everything else.
+MaterialPtr Glow() { return roadside::GlowMaterial(); }
 MaterialPtr Bright() { return lowpoly::MakeMaterial(engine::ShaderRole::Unlit, Color::White()); }
 
 SceneObject* Piece(SceneObject& parent, std::string_view name, const MeshPtr& mesh, const MaterialPtr& material,
@@ -135,9 +132,8 @@ MeshPtr LampLens(float size) {
 }
 
 MeshPtr GlowQuad(Color color, float size, const char* name) {
-    MeshBuilder b;
-    roadside::AddQuadFacingCamera(b, {0, 0, -0.05f}, size, size, color);
-    return b.Build(name);
+    const roadside::GlowSpot spot{{0, 0, -0.05f}, size, color};
+    return roadside::BuildGlowQuads(name, {&spot, 1});
 }
 
 struct BarrierLook {
@@ -148,8 +144,8 @@ struct BarrierLook {
 std::shared_ptr<const BarrierLook> MakeBarrierLook() {
     auto look = std::make_shared<BarrierLook>();
     look->block = BarrierBlock();
-    look->lens = LampLens(0.16f);
-    look->glow = GlowQuad(Shade(kAmber, 0.6f), 0.9f, "barrier_glow");
+    look->lens = LampLens(0.14f);
+    look->glow = GlowQuad(Shade(kAmber, 0.9f), 0.9f, "barrier_glow");
     look->lit = Lit();
     look->bright = Bright();
     look->glowMaterial = Glow();
@@ -276,8 +272,8 @@ engine::Template PoliceRoadBlockTemplate() {
     auto cone = Cone();
     auto red = LightBar(kSirenRed, "light_bar_red");
     auto blue = LightBar(kSirenBlue, "light_bar_blue");
-    auto redGlow = GlowQuad(Shade(kSirenRed, 0.8f), 1.6f, "siren_glow_red");
-    auto blueGlow = GlowQuad(Shade(kSirenBlue, 0.8f), 1.6f, "siren_glow_blue");
+    auto redGlow = GlowQuad(kSirenRed, 2.2f, "siren_glow_red");
+    auto blueGlow = GlowQuad(kSirenBlue, 2.2f, "siren_glow_blue");
     auto lit = Lit();
     auto bright = Bright();
     auto glow = Glow();
@@ -296,7 +292,8 @@ engine::Template PoliceRoadBlockTemplate() {
                     auto* box = o->AddComponent<engine::BoxCollider>();
                     box->center = {0, 0.6f, 0};
                     box->size = {1.9f, 1.8f, 4.5f};
-                    SceneObject* bar = Piece(*o, "LightBar", nullptr, nullptr, {0, 1.68f, -0.25f});
+                    // The bar turns back to face the road, so its glows face the traffic.
+                    SceneObject* bar = Piece(*o, "LightBar", nullptr, nullptr, {0, 1.68f, -0.25f}, -cars[i].yaw);
                     const bool redFirst = i == 0;
                     SceneObject* left = Piece(*bar, "Red", red, bright, {-0.3f, 0, 0});
                     Piece(*left, "Glow", redGlow, glow, {0, 0, 0});
@@ -316,7 +313,7 @@ SceneObject* BuildCheckpointGate(SceneObject& root) {
     static const MeshPtr frame = GantryFrame(C(60, 64, 72));
     static const MeshPtr banner = Banner(C(255, 150, 20), C(255, 222, 80), 12, "checkpoint_banner");
     static const MeshPtr lampMesh = LampLens(0.3f);
-    static const MeshPtr glowMesh = GlowQuad(Shade(kAmber, 0.7f), 1.4f, "checkpoint_glow");
+    static const MeshPtr glowMesh = GlowQuad(kAmber, 2.0f, "checkpoint_glow");
     const MaterialPtr lit = Lit(), bright = Bright(), glow = Glow();
 
     // Authored at the road's start; the gate moves itself 500 ahead.

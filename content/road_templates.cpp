@@ -51,6 +51,8 @@ constexpr float kRailX = 7.35f;
 constexpr float kRiverZ0 = 10, kRiverZ1 = 22;
 constexpr float kBridgeZ0 = 7.5f, kBridgeZ1 = 24.5f;
 constexpr float kCrossZ0 = 12, kCrossZ1 = 20;
+// Open stretches among the layouts (beside one river and one crossing).
+constexpr int kOpenLayouts = 4;
 
 // Ground heights: the asphalt at 0, everything flat sits a little apart so
 // no two surfaces fight for the same pixels.
@@ -78,7 +80,7 @@ struct Kit {
     const LocationStyle* style = nullptr;
     // Road.
     MeshPtr roadLeft, roadRight, markings, shoulderLeft, shoulderRight, verge[2];
-    MeshPtr railFull[2], railRiver[2], railCrossing[2], bridge, lampRow[2], lampGlowRow[2];
+    MeshPtr railFull[2], railRiver[2], railCrossing[2], bridge, lampRow[2], lampGlowRow[2], lampHalo[2];
     MeshPtr river[2], sideRoad[2], roadCrossing[2], gantry, gantryGlow;
     // Scenery by kind, filled per location.
     std::vector<MeshPtr> trees;   // tall roadside plants
@@ -179,20 +181,23 @@ MeshPtr LampRow(float side, const char* name) {
     for (float z : {4.0f, 20.0f}) {
         const float x = side * 8.2f;
         b.AddBox({x, 3.5f, z}, {0.18f, 7, 0.18f}, kPostDark);
-        b.AddBox({x - side * 1.1f, 6.95f, z}, {2.2f, 0.12f, 0.14f}, kPostDark);
-        b.AddBox({x - side * 2.1f, 6.85f, z}, {0.7f, 0.16f, 0.34f}, C(60, 60, 66));
+        b.AddBox({x - side * 1.1f, 6.95f, z}, {2.2f, 0.1f, 0.12f}, kPostDark);
+        b.AddBox({x - side * 2.1f, 6.88f, z}, {0.6f, 0.1f, 0.26f}, C(36, 36, 40));
     }
     return b.Build(name);
 }
 
 MeshPtr LampGlowRow(float side, const char* name, Color lamp) {
     MeshBuilder b;
-    for (float z : {4.0f, 20.0f}) {
-        const float x = side * (8.2f - 2.1f);
-        b.AddBox({x, 6.74f, z}, {0.6f, 0.06f, 0.28f}, lamp);
-        roadside::AddQuadFacingCamera(b, {x, 6.6f, z - 0.25f}, 1.6f, 1.0f, Shade(lamp, 0.35f));
-    }
+    for (float z : {4.0f, 20.0f}) b.AddBox({side * (8.2f - 2.1f), 6.8f, z}, {0.5f, 0.04f, 0.22f}, lamp);
     return b.Build(name);
+}
+
+// The soft light around each lamp head.
+MeshPtr LampHalo(float side, const char* name, Color lamp) {
+    std::vector<roadside::GlowSpot> spots;
+    for (float z : {4.0f, 20.0f}) spots.push_back({{side * (8.2f - 2.1f), 6.6f, z - 0.3f}, 2.6f, Shade(lamp, 0.55f)});
+    return roadside::BuildGlowQuads(name, spots);
 }
 
 // The bridge: a low concrete parapet with a rail along both road edges, its
@@ -200,7 +205,7 @@ MeshPtr LampGlowRow(float side, const char* name, Color lamp) {
 MeshPtr Bridge(const LocationStyle& s) {
     MeshBuilder b;
     const float length = kBridgeZ1 - kBridgeZ0, mid = (kBridgeZ0 + kBridgeZ1) / 2;
-    const Color wall = s.kind == LocationKind::Canyon ? C(176, 130, 96) : kConcrete;
+    const Color wall = s.kind == LocationKind::Canyon ? C(150, 108, 80) : Shade(kConcrete, 0.78f);
     for (float side : {-1.0f, 1.0f}) {
         b.AddBox({side * 6.95f, 0.45f, mid}, {0.45f, 0.9f, length}, wall);
         b.AddBox({side * 6.95f, 0.93f, mid}, {0.55f, 0.08f, length + 0.1f}, Shade(wall, 1.1f));
@@ -389,9 +394,9 @@ MeshPtr Barn(const LocationStyle& s) {
 
 MeshPtr Silo() {
     MeshBuilder b;
-    roadside::AddPrismY(b, {0, 0, 0}, 1.5f, 8, 10, C(178, 180, 184));
-    roadside::AddCone(b, {0, 8, 0}, 1.6f, 1.4f, 10, C(120, 124, 130));
-    for (float y : {2.0f, 4.0f, 6.0f}) roadside::AddPrismY(b, {0, y, 0}, 1.53f, 0.12f, 10, C(140, 142, 146));
+    roadside::AddPrismY(b, {0, 0, 0}, 1.5f, 8, 10, C(126, 128, 132));
+    roadside::AddCone(b, {0, 8, 0}, 1.6f, 1.4f, 10, C(150, 64, 48));
+    for (float y : {2.0f, 4.0f, 6.0f}) roadside::AddPrismY(b, {0, y, 0}, 1.53f, 0.12f, 10, C(96, 98, 102));
     return b.Build("silo");
 }
 
@@ -642,6 +647,7 @@ std::shared_ptr<const Kit> MakeKit(const LocationStyle& s) {
                                       i ? "rail_crossing_right" : "rail_crossing_left");
         k.lampRow[i] = LampRow(side, i ? "lamps_right" : "lamps_left");
         k.lampGlowRow[i] = LampGlowRow(side, i ? "lamp_glow_right" : "lamp_glow_left", s.lamp);
+        k.lampHalo[i] = LampHalo(side, i ? "lamp_halo_right" : "lamp_halo_left", s.lamp);
         k.river[i] = River(side, s);
         k.sideRoad[i] = SideRoad(side);
         k.roadCrossing[i] = RoadCrossing(side);
@@ -708,7 +714,7 @@ std::shared_ptr<const Kit> MakeKit(const LocationStyle& s) {
     k.ground = Lit(Color::White(), lowpoly::NoiseTile(std::string("ground_") + s.name, s.ground, 0.1f, 13));
     k.decor = Lit(Color::White());
     k.water = lowpoly::MakeMaterial(engine::ShaderRole::Specular, s.water);
-    k.glow = lowpoly::MakeMaterial(engine::ShaderRole::Additive, Color::White());
+    k.glow = roadside::GlowMaterial();
     k.lit = lowpoly::MakeMaterial(engine::ShaderRole::Unlit, Color::White());
     // The verge patches: fields, flowers, dry grass, snow drifts, sand.
     switch (s.kind) {
@@ -1056,9 +1062,34 @@ void BuildCrossing(SceneObject& layout, const Kit& k, Segment& segment) {
     }
 }
 
+// The pieces of every location, built once for the process: each run's
+// segments, and every run after it, draw the same meshes.
+std::shared_ptr<const Kit> KitFor(int location) {
+    static const std::array<std::shared_ptr<const Kit>, kLocationCount> kits = [] {
+        std::array<std::shared_ptr<const Kit>, kLocationCount> all;
+        for (int i = 0; i < kLocationCount; ++i)
+            all[static_cast<std::size_t>(i)] = MakeKit(LocationStyles()[static_cast<std::size_t>(i)]);
+        return all;
+    }();
+    return kits[static_cast<std::size_t>(location)];
+}
+
+// The plain road with its shoulders, rails and verges.
+void BuildPlainRoad(SceneObject& root, const Kit& k) {
+    Piece(root, "RoadLeft", k.roadLeft, k.asphalt);
+    Piece(root, "RoadRight", k.roadRight, k.asphalt);
+    Piece(root, "Markings", k.markings, k.marking);
+    Piece(root, "ShoulderLeft", k.shoulderLeft, k.shoulder);
+    Piece(root, "ShoulderRight", k.shoulderRight, k.shoulder);
+    Piece(root, names::kMeadowLeft, k.verge[0], k.ground);
+    Piece(root, names::kMeadowRight, k.verge[1], k.ground);
+    Piece(root, "RailLeft", k.railFull[0], k.decor);
+    Piece(root, "RailRight", k.railFull[1], k.decor);
+}
+
 engine::Template SegmentTemplate(int location) {
     const LocationStyle& style = LocationStyles()[static_cast<std::size_t>(location)];
-    auto kit = MakeKit(style);
+    auto kit = KitFor(location);
     return {std::string("RoadSegment_") + style.name, [kit](SceneObject& root) {
                 const Kit& k = *kit;
                 auto* segment = root.AddComponent<Segment>();
@@ -1073,14 +1104,17 @@ engine::Template SegmentTemplate(int location) {
                     // Street lamps line the city's road whatever the layout.
                     for (int i = 0; i < 2; ++i) {
                         SceneObject* lamps = Piece(root, i ? "LampsRight" : "LampsLeft", k.lampRow[i], k.decor);
-                        Piece(*lamps, "Glow", k.lampGlowRow[i], k.lit);
+                        Piece(*lamps, "Lens", k.lampGlowRow[i], k.lit);
+                        Piece(*lamps, "Glow", k.lampHalo[i], k.glow);
                     }
                 }
 
-                // One layout per pooled segment: three open stretches, a
-                // river or a crossing.
+                // One layout per pooled segment: four open stretches, a river
+                // or a crossing, so a run of ten segments mostly shows one or
+                // two of each.
                 SceneObject* scenery = OneOf(root, names::kScenery);
-                for (int i = 0; i < 3; ++i) BuildOpen(*Group(*scenery, names::kOpenLayout), k, *segment, i == 0);
+                for (int i = 0; i < kOpenLayouts; ++i)
+                    BuildOpen(*Group(*scenery, names::kOpenLayout), k, *segment, i < 2);
                 BuildRiver(*Group(*scenery, names::kRiverLayout), k, *segment);
                 BuildCrossing(*Group(*scenery, names::kCrossingLayout), k, *segment);
 
@@ -1100,6 +1134,14 @@ engine::Template SegmentTemplate(int location) {
 }
 
 }  // namespace
+
+engine::SceneObject* BuildRoadLeadIn(engine::SceneObject& parent, int location) {
+    if (location < 0 || location >= kLocationCount) location = 0;
+    const std::shared_ptr<const Kit> kit = KitFor(location);
+    SceneObject* leadIn = Group(parent, std::string("RoadLeadIn_") + kit->style->name, {0, 0, -kSegmentLength});
+    BuildPlainRoad(*leadIn, *kit);
+    return leadIn;
+}
 
 std::vector<engine::Template> RoadSegmentTemplates() {
     std::vector<engine::Template> segments;

@@ -1,6 +1,7 @@
 // Roadside shape builders: faceted blobs, cones, prisms, mounds and houses.
 #include "content/roadside_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -180,6 +181,55 @@ void AddTiledGround(lowpoly::MeshBuilder& b, float x0, float z0, float x1, float
         for (int j = 0; j < nz; ++j)
             b.AddGroundQuad(x0 + (x1 - x0) * i / nx, z0 + (z1 - z0) * j / nz, x0 + (x1 - x0) * (i + 1) / nx,
                             z0 + (z1 - z0) * (j + 1) / nz, y, color);
+}
+
+std::shared_ptr<engine::Mesh> BuildGlowQuads(std::string name, std::span<const GlowSpot> spots) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = std::move(name);
+    for (const GlowSpot& g : spots) {
+        const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+        const float h = g.size / 2;
+        const Vec3 corners[4] = {g.center + Vec3{-h, -h, 0}, g.center + Vec3{-h, h, 0}, g.center + Vec3{h, h, 0},
+                                 g.center + Vec3{h, -h, 0}};
+        const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (int i = 0; i < 4; ++i) {
+            mesh->positions.push_back(corners[i]);
+            mesh->normals.push_back({0, 0, -1});
+            mesh->colors.push_back(g.color);
+            mesh->uv0.push_back(uvs[i]);
+            mesh->uv1.push_back(uvs[i]);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + i);
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
+std::shared_ptr<const engine::Texture> SoftGlowTexture() {
+    static const std::shared_ptr<const engine::Texture> glow = [] {
+        auto t = std::make_shared<engine::Texture>();
+        t->name = "soft_glow";
+        t->width = t->height = 32;
+        t->repeat = false;
+        t->rgba.resize(32 * 32 * 4);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / 16 - 1, dy = (static_cast<float>(y) + 0.5f) / 16 - 1;
+                const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+                // A bright core with a long soft fall-off.
+                const float v = std::pow(1 - d, 2.2f);
+                const auto byte = static_cast<std::uint8_t>(std::lround(std::min(1.0f, v * 1.2f) * 255));
+                std::uint8_t* p = &t->rgba[static_cast<std::size_t>(y * 32 + x) * 4];
+                p[0] = p[1] = p[2] = byte;
+                p[3] = byte;
+            }
+        return t;
+    }();
+    return glow;
+}
+
+std::shared_ptr<engine::Material> GlowMaterial() {
+    return lowpoly::MakeMaterial(engine::ShaderRole::Additive, Color::White(), SoftGlowTexture());
 }
 
 }  // namespace roadside

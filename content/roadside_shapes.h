@@ -5,10 +5,13 @@
 // the renderer instances along the road.
 #pragma once
 
+#include <memory>
 #include <span>
+#include <string>
 
 #include "content/low_poly.h"
 #include "platform/math.h"
+#include "platform/render.h"
 
 namespace roadside {
 
@@ -45,5 +48,17 @@ void AddQuadFacingCamera(lowpoly::MeshBuilder& b, Vec3 center, float width, floa
 // per-vertex haze stays smooth across large pieces.
 void AddTiledGround(lowpoly::MeshBuilder& b, float x0, float z0, float x1, float z1, float y, float tile,
                     Color color = Color::White());
+
+// Soft round lights: camera-facing quads mapped 0..1 for the glow texture.
+struct GlowSpot {
+    Vec3 center;
+    float size;
+    Color color;
+};
+std::shared_ptr<engine::Mesh> BuildGlowQuads(std::string name, std::span<const GlowSpot> spots);
+// A white disc that fades to nothing at its rim, for added-light materials.
+std::shared_ptr<const engine::Texture> SoftGlowTexture();
+// An added-light material with the soft glow texture.
+std::shared_ptr<engine::Material> GlowMaterial();
 
 }  // namespace roadside

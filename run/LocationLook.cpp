@@ -26,6 +26,8 @@ void LocationLook::OnCreate() {
     Apply(looks[static_cast<std::size_t>(location)]);
     for (std::size_t i = 0; i < backdrops.size(); ++i)
         if (backdrops[i]) backdrops[i]->SetActive(static_cast<int>(i) == location);
+    for (std::size_t i = 0; i < leadIns.size(); ++i)
+        if (leadIns[i]) leadIns[i]->SetActive(static_cast<int>(i) == location);
     OnLateFrame();
 }
 

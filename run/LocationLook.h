@@ -4,7 +4,8 @@
 // manager's location, colours the camera's clear colour and the fog with
 // it, turns and tints the sun, and shows that location's backdrop; every
 // frame the backdrop follows the camera along the road, so it always stands
-// on the horizon. The ambient light stays as the run controller sets it.
+// on the horizon. The stretch of road behind the start of that location is
+// shown too. The ambient light stays as the run controller sets it.
 #pragma once
 
 #include <vector>
@@ -33,6 +34,7 @@ class LocationLook : public engine::Component {
 public:
     std::vector<LocationSky> looks;                  // by location index
     std::vector<engine::SceneObject*> backdrops;     // by location index; may be shorter
+    std::vector<engine::SceneObject*> leadIns;       // the road behind the start, by location index
     engine::Camera* camera = nullptr;
     engine::DirectionalLight* sun = nullptr;
 

@@ -1,6 +1,8 @@
 // An endless run played with the mouse alone in the real window: the
-// on-screen turn buttons, the nitro button, and the pause and continue
-// buttons, found where the game reports them on screen.
+// on-screen turn buttons, the nitro button, the pause and continue buttons
+// and the pause window's music and sound switches, found where the game
+// reports them on screen.
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/e2e_fixture.h"
@@ -71,6 +73,43 @@ TEST_F(MouseOnlyRun, PauseButtonPausesAndContinueResumes) {
     // And the pause button works a second time.
     ASSERT_TRUE(game->ClickObject("PauseButton")) << game->Transcript();
     EXPECT_TRUE(game->WaitFor("X.gamePaused", "true", 5)) << game->Transcript();
+}
+
+TEST_F(MouseOnlyRun, ThePauseWindowsSwitchesStoreMusicAndSoundsAtOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(game->Print("X.music"), "true") << game->Transcript();
+    ASSERT_EQ(game->Print("X.sounds"), "true");
+    ASSERT_TRUE(game->ClickObject("PauseButton")) << game->Transcript();
+    ASSERT_TRUE(game->WaitFor("X.gamePaused", "true", 5)) << game->Transcript();
+    ASSERT_TRUE(game->Run("frames 15"));  // the window has popped up
+
+    struct Step {
+        const char* button;
+        const char* key;
+        const char* stored;
+    };
+    const Step steps[] = {{"MusicToggle", "music", "0"},
+                          {"SoundToggle", "sounds", "0"},
+                          {"SoundToggle", "sounds", "1"},
+                          {"MusicToggle", "music", "1"},
+                          {"MusicToggle", "music", "0"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.button) + " to " + s.stored);
+        ASSERT_TRUE(game->ClickObject(s.button)) << game->Transcript();
+        ASSERT_TRUE(game->Run("frames 5"));
+        EXPECT_EQ(game->Pref(s.key), s.stored) << game->Transcript();
+    }
+    EXPECT_EQ(game->Print("X.gamePaused"), "true") << "the switches leave the window up";
+
+    // The next start of the game keeps the music off.
+    game->Send("quit");
+    ASSERT_EQ(game->WaitForExit(), 0) << game->Transcript();
+    const fs::path script = folder.Path() / "read_settings.txt";
+    std::ofstream(script) << "print X.music\nprint X.sounds\n";
+    const ToolResult next = RunTool(display.Name(), {GameProgram().string(), "--headless", "--frames", "2", "--data-dir",
+                                                     game->DataDir().string(), "--script", script.string()});
+    EXPECT_NE(next.out.find("X.music = false\n"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find("X.sounds = true\n"), std::string::npos) << next.out;
 }
 
 // The pause window covers only the middle of the screen, and the turn

@@ -67,6 +67,11 @@ TEST(LocationLookInARun, SkyHazeAndSunFollowTheLocation) {
         EXPECT_EQ(look->Location(), location);
         for (std::size_t i = 0; i < look->backdrops.size(); ++i)
             EXPECT_EQ(look->backdrops[i]->ActiveSelf(), static_cast<int>(i) == location);
+        // And only its road behind the start, which the camera sees before the car sets off.
+        ASSERT_EQ(look->leadIns.size(), static_cast<std::size_t>(kLocationCount));
+        for (std::size_t i = 0; i < look->leadIns.size(); ++i)
+            EXPECT_EQ(look->leadIns[i]->ActiveSelf(), static_cast<int>(i) == location);
+        EXPECT_FLOAT_EQ(look->leadIns[static_cast<std::size_t>(location)]->GetTransform().Position().z, -32.0f);
     }
     EXPECT_EQ(horizons.size(), static_cast<std::size_t>(kLocationCount)) << "every location has its own sky";
 }
