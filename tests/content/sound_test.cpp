@@ -1,6 +1,6 @@
 // The synthesized clips, checked by analysis since nobody listens here:
 // levels (peak, RMS band, no offset), clean starts and ends of the one-shots,
-// seamless music loops of whole bars, and the loader that makes the music off
+// seamless music loops of whole bars, every clip the run plays, and the loader that makes the music off
 // the main thread and swaps it in for its stand-ins.
 //
 // Setting NL_SOUND_DUMP_DIR writes every clip there as a WAV file (for sox
@@ -28,6 +28,7 @@
 #include "platform/audio.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/scene.h"
+#include "tests/run/content_run.h"
 
 namespace {
 
@@ -296,4 +297,24 @@ TEST(MusicLoader, LeavingBeforeTheMusicIsDoneStopsTheWork) {
     LoaderScene s(true);
     EXPECT_FALSE(s.Loader().Done());
     s.scene.reset();
+}
+
+// ---- Wiring into the run ----
+
+
+TEST(RunSounds, TheRunCarriesEveryClipAndDefinesTheThreeEngines) {
+    runtest::RunWorld world(runtest::WithContent());
+    Game& game = world.Start();
+    const std::vector<std::pair<Clip, std::string>> clips = {{game.carHit2, "snd_hit"},
+                                                             {game.sndResult, "snd_result"},
+                                                             {game.sndSiren, "snd_siren"},
+                                                             {game.sndPullOver, "snd_pull_over"},
+                                                             {game.sndBusted, "snd_busted"}};
+    for (const auto& [clip, name] : clips) {
+        ASSERT_TRUE(clip) << name << " has a clip";
+        EXPECT_EQ(clip->name, name);
+        EXPECT_GT(sound::Peak(clip->samples), 0.1f) << name;
+    }
+    for (const char* event : {"Level_Tier1_Engine", "Level_Tier2_Engine", "Level_Tier3_Engine"})
+        EXPECT_TRUE(world.Audio().IsEventDefined(event)) << event;
 }

@@ -172,6 +172,31 @@ TEST(EngineSynth, TheFundamentalFollowsTheRevsInTopGear) {
     }
 }
 
+TEST(EngineSynth, PullingIsLouderThanCruisingAndLiftingOffQuieter) {
+    for (int tier = 1; tier <= 3; ++tier) {
+        SCOPED_TRACE("tier " + std::to_string(tier));
+        engine::EngineTimbre quiet = sound::EngineTimbreForTier(tier);
+        quiet.cracklePerSecond = 0;  // the pops would hide the level of the tone
+        // Ending at the same revs in top gear: held there, climbing to them
+        // (lower revs on the way, yet louder) and falling to them (higher, yet quieter).
+        auto level = [&](float from, float to) {
+            engine::EngineSynth synth(quiet, kRate, 2);
+            synth.SetRpm(from, true);
+            Render(synth, 0.3f);
+            std::vector<float> around;
+            for (int frame = 0; frame < 30; ++frame) {
+                synth.SetRpm(from + (to - from) * static_cast<float>(frame + 1) / 30.0f);
+                const auto part = Render(synth, 1.0f / 60.0f);
+                if (frame >= 20) around.insert(around.end(), part.begin(), part.end());
+            }
+            return Rms(around);
+        };
+        const float cruising = level(4600, 4600);
+        EXPECT_GT(level(4000, 4600), cruising * 1.05f);
+        EXPECT_LT(level(5200, 4600), cruising * 0.95f);
+    }
+}
+
 TEST(EngineSynth, ExhaustCrackleOnlyAfterALiftOff) {
     for (int tier = 1; tier <= 3; ++tier) {
         SCOPED_TRACE("tier " + std::to_string(tier));
