@@ -25,6 +25,16 @@ namespace {
 // not counted for allocations.
 constexpr float kWarmUpSeconds = 1;
 
+// A JSON list of whole numbers.
+std::string ListOf(const std::vector<std::int64_t>& values) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) list += ',';
+        list += std::to_string(values[i]);
+    }
+    return list + "]";
+}
+
 float PlayerZ(const Game& game) { return game.player ? game.player->GetTransform().Position().z : 0.0f; }
 
 }  // namespace
@@ -76,6 +86,7 @@ std::int64_t ResidentKilobytes() {
 RunRecorder::RunRecorder(engine::Scene& scene, AllocationCounter counter)
     : scene_(scene), counter_(counter), rssStartKb_(ResidentKilobytes()) {
     finished_.reserve(256);
+    rssRunEndsKb_.reserve(256);
     Observe();
 }
 
@@ -133,6 +144,7 @@ void RunRecorder::Observe() {
         if (runsEnded_ == 1) rssFirstRunEndKb_ = rss;
         rssLastRunEndKb_ = rss;
         rssMaxRunEndKb_ = std::max(rssMaxRunEndKb_, rss);
+        rssRunEndsKb_.push_back(rss);
     }
 }
 
@@ -218,6 +230,7 @@ std::string RunRecorder::Json() const {
         .Int("rss_kb_last_run_end", rssLastRunEndKb_)
         .Int("rss_kb_max_run_end", rssMaxRunEndKb_)
         .Int("rss_kb_now", ResidentKilobytes())
+        .Raw("rss_kb_run_ends", ListOf(rssRunEndsKb_))
         .Int("log_warnings", static_cast<std::int64_t>(log.Written(engine::LogLevel::Warning)))
         .Int("log_errors", static_cast<std::int64_t>(log.Written(engine::LogLevel::Error)));
     return json.Finish();

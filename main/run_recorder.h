@@ -101,6 +101,7 @@ private:
     std::int64_t rssFirstRunEndKb_ = 0;
     std::int64_t rssLastRunEndKb_ = 0;
     std::int64_t rssMaxRunEndKb_ = 0;
+    std::vector<std::int64_t> rssRunEndsKb_;  // at each run's end, in order
 };
 
 }  // namespace nitro
