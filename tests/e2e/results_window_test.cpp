@@ -1,6 +1,8 @@
-// The end of an endless run in the real window: the clock runs out, the
-// results screen pays the coins and records the best distance in the
-// profile on disk, and the retry button starts a fresh run at normal speed.
+// The end of a run in the real window: in an endless run the clock runs
+// out, the results screen pays the coins and records the best distance in
+// the profile on disk, and the retry button starts a fresh run at normal
+// speed; a race ends on the race layout, pays its prize and stores the
+// league's best place.
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -73,6 +75,28 @@ TEST_F(ResultsInWindow, TheClockRunsOutAndRetryStartsAFreshRun) {
     EXPECT_NE(stored.out.find("coins = " + std::to_string(std::lround(*coins)) + "\n"), std::string::npos) << stored.out;
     EXPECT_NE(stored.out.find("bestScoreEndless = " + std::to_string(std::lround(*distance)) + "\n"), std::string::npos)
         << stored.out;
+}
+
+TEST_F(ResultsInWindow, ARaceEndsOnTheRaceLayoutAndStoresItsPlace) {
+    GameWindow::Options options;
+    options.extraArgs = {"--mode", "race", "--league", "2", "--seed", "1"};
+    ASSERT_TRUE(Start(options));
+    ASSERT_EQ(game->Pref("league_2"), "6") << "no place yet in a new profile";
+    // The run ends where the player is, as when the finish is crossed.
+    ASSERT_TRUE(game->Run("seconds 1\ncall Game.GameOver"));
+    ASSERT_TRUE(game->WaitFor("ResultScreen.rewardPaid", "true", 10)) << game->Transcript();
+    const auto place = game->Print("ResultScreen.racePlace");
+    const auto prize = game->Print("ResultScreen.racePrize");
+    ASSERT_TRUE(place && prize) << game->Transcript();
+    EXPECT_GE(std::stoi(*place), 1);
+    EXPECT_LE(std::stoi(*place), 5);
+    EXPECT_EQ(game->Pref("league_2"), place) << "the best place of the league";
+    EXPECT_EQ(game->Pref("coins"), prize) << "a new profile holds just the prize";
+
+    // A race offers the garage and no retry.
+    ASSERT_TRUE(game->Run("seconds 1"));
+    EXPECT_TRUE(game->Locate("ResultGarageButton")) << game->Transcript();
+    EXPECT_FALSE(game->Locate("RetryButton"));
 }
 
 }  // namespace
