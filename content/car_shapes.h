@@ -60,7 +60,7 @@ struct CarShape {
 
 inline constexpr std::array<CarShape, 12> kPlayerShapes{{
     // 0 A small city hatchback: short, tall, a steep tail.
-    {.length = 3.65f, .width = 1.7f, .sill = 0.3f, .noseY = 0.64f, .hoodY = 0.86f, .deckY = 1.0f, .tailY = 0.98f,
+    {.length = 3.65f, .width = 1.7f, .sill = 0.3f, .noseY = 0.64f, .hoodY = 0.86f, .deckY = 0.94f, .tailY = 0.92f,
      .noseTaper = 0.82f, .tailTaper = 0.9f, .windscreenZ = 0.85f, .roofFrontZ = 0.15f, .roofBackZ = -1.5f,
      .rearGlassZ = -1.72f, .roofY = 1.46f, .roofTaper = 0.82f, .wheelRadius = 0.31f, .frontAxle = 1.2f,
      .rearAxle = -1.22f, .spoiler = Spoiler::Lip, .exhaust = Exhaust::Single, .tailLamps = TailLamps::Pair,
@@ -135,7 +135,7 @@ inline constexpr std::array<CarShape, 12> kPlayerShapes{{
 // ---- Traffic ----
 
 inline constexpr CarShape kTrafficHatch{.length = 3.7f, .width = 1.7f, .sill = 0.3f, .noseY = 0.64f, .hoodY = 0.86f,
-                                        .deckY = 1.0f, .tailY = 0.98f, .windscreenZ = 0.85f, .roofFrontZ = 0.15f,
+                                        .deckY = 0.94f, .tailY = 0.92f, .windscreenZ = 0.85f, .roofFrontZ = 0.15f,
                                         .roofBackZ = -1.5f, .rearGlassZ = -1.72f, .roofY = 1.48f,
                                         .wheelRadius = 0.31f, .frontAxle = 1.2f, .rearAxle = -1.22f,
                                         .exhaust = Exhaust::Hidden};
