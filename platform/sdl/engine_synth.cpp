@@ -30,10 +30,27 @@ constexpr float kOverrunSeconds = 0.7f;
 constexpr float kPopSeconds = 0.006f;
 constexpr float kRevLimitFraction = 1.25f;  // of the shift revs
 constexpr float kDcCutHz = 12;
+constexpr int kNoiseCutoffEverySamples = 32;
 constexpr float kWobbleHz = 3.1f;
 constexpr float kWobbleDepth = 0.004f;  // fraction of the pitch
 
 float Coefficient(float seconds, float sampleRate) { return 1.0f - std::exp(-1.0f / (seconds * sampleRate)); }
+
+// sin(2π × turn) for a turn of 0..1, within about 0.001 (a refined
+// parabola): a dozen of these run every sample on the audio thread, where
+// the library's sine would cost several times as much.
+float SinTurn(float turn) {
+    const float x = turn - 0.5f;
+    float y = 8.0f * x - 16.0f * x * std::fabs(x);
+    y = 0.225f * (y * std::fabs(y) - y) + y;
+    return -y;
+}
+
+// Moves a phase of 0..1 on by less than a turn.
+void Advance(float& phase, float turns) {
+    phase += turns;
+    if (phase >= 1.0f) phase -= 1.0f;
+}
 
 }  // namespace
 
@@ -44,6 +61,7 @@ EngineSynth::EngineSynth(const EngineTimbre& timbre, float sampleRate, std::uint
       rpmGlide_(Coefficient(kRpmGlideSeconds, sampleRate)),
       revsGlide_(Coefficient(kRevsGlideSeconds, sampleRate)),
       loadFollow_(Coefficient(kLoadFollowSeconds, sampleRate)),
+      detune_(std::exp2(timbre.detuneCents / 1200.0f)),
       noiseSeed_(noiseSeed ? noiseSeed : 1) {}
 
 float EngineSynth::RevsInGear(const EngineTimbre& timbre, int gear, float rpm) {
@@ -97,14 +115,13 @@ float EngineSynth::Next() {
     overrun_ = std::max(0.0f, overrun_ - dt);
     shiftDip_ = std::max(0.0f, shiftDip_ - dt / kShiftDipSeconds);
 
-    wobblePhase_ += kWobbleHz * dt;
-    if (wobblePhase_ >= 1) wobblePhase_ -= 1;
-    const float wobble = 1.0f + kWobbleDepth * std::sin(kTwoPi * wobblePhase_);
+    Advance(wobblePhase_, kWobbleHz * dt);
+    const float wobble = 1.0f + kWobbleDepth * SinTurn(wobblePhase_);
     const float firingHz = revs_ / 60.0f * timbre_.firingsPerRevolution * wobble;
 
     // Harmonics, each a pair detuned up and down for a thick, beating tone.
     // Under load the upper harmonics come forward.
-    const float detune = std::exp2(timbre_.detuneCents / 1200.0f);
+    const float detune = detune_;
     const float nyquist = sampleRate_ * 0.45f;
     const float pull = std::max(load_, 0.0f);
     float tone = 0;
@@ -116,26 +133,31 @@ float EngineSynth::Next() {
         if (amp <= 0 || hz * detune >= nyquist) continue;
         for (int side = 0; side < 2; ++side) {
             float& phase = phases_[h * 2 + side];
-            phase += (side ? hz * detune : hz / detune) * dt;
-            phase -= std::floor(phase);
-            tone += 0.5f * amp * std::sin(kTwoPi * phase);
+            Advance(phase, (side ? hz * detune : hz / detune) * dt);
+            tone += 0.5f * amp * SinTurn(phase);
         }
     }
     if (weight > 0) tone /= weight;
 
-    firingPhase_ += firingHz * dt;
-    firingPhase_ -= std::floor(firingPhase_);
-    subPhase_ += 0.5f * firingHz * dt;
-    subPhase_ -= std::floor(subPhase_);
-    tone += timbre_.subHarmonic * std::sin(kTwoPi * subPhase_);
+    Advance(firingPhase_, firingHz * dt);
+    Advance(subPhase_, 0.5f * firingHz * dt);
+    tone += timbre_.subHarmonic * SinTurn(subPhase_);
 
     // Combustion noise: low-passed, louder on each firing pulse.
-    const float cutoff = timbre_.noiseCutoffHz + timbre_.noiseCutoffPerRpmHz * revs_;
-    const float lowPass = 1.0f - std::exp(-kTwoPi * cutoff * dt);
+    // The cutoff moves slowly with the revs: recomputing it every few
+    // samples is as good and spares an exponential per sample.
+    if (noiseCutoffCountdown_-- <= 0) {
+        const float cutoff = timbre_.noiseCutoffHz + timbre_.noiseCutoffPerRpmHz * revs_;
+        noiseLowPass_ = 1.0f - std::exp(-kTwoPi * cutoff * dt);
+        noiseCutoffCountdown_ = kNoiseCutoffEverySamples;
+    }
     const float white = NextNoise();
-    noiseState_ += (white - noiseState_) * lowPass;
-    const float pulse = 0.5f + 0.5f * std::cos(kTwoPi * firingPhase_);
-    const float noise = timbre_.noise * noiseState_ * (0.4f + 0.6f * pulse) * 3.0f;
+    noiseState_ += (white - noiseState_) * noiseLowPass_;
+    noiseState2_ += (noiseState_ - noiseState2_) * noiseLowPass_;  // a second pole: a rumble, not a hiss
+    float quarterOn = firingPhase_ + 0.25f;  // cos is sin a quarter turn on
+    if (quarterOn >= 1.0f) quarterOn -= 1.0f;
+    const float pulse = 0.5f + 0.5f * SinTurn(quarterOn);
+    const float noise = timbre_.noise * noiseState2_ * (0.4f + 0.6f * pulse) * 4.0f;
 
     // Soft saturation gives grit and keeps the level bounded; loudness
     // follows the revs, the load and the clutch's gap at a shift.

@@ -56,7 +56,11 @@ private:
     float firingPhase_ = 0;       // 0..1, drives the noise pulse and the sub-harmonic
     float subPhase_ = 0;
     std::array<float, 12> phases_{};  // two oscillators per harmonic
-    float noiseState_ = 0;        // low-pass memory
+    float detune_;                // frequency factor between the two oscillators of a harmonic
+    float noiseState_ = 0;        // low-pass memory (two poles)
+    float noiseState2_ = 0;
+    float noiseLowPass_ = 0;      // its coefficient, refreshed every few samples
+    int noiseCutoffCountdown_ = 0;
     float popEnvelope_ = 0;       // the exhaust pop playing now
     float popState_ = 0;
     float dcState_ = 0;           // removes the offset that saturation leaves
