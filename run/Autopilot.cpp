@@ -15,6 +15,7 @@
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
 #include "ui/ResultScreen.h"
+#include "ui/SettingsScript.h"
 #include "vehicles/PlayerCarLow.h"
 
 namespace {
@@ -78,6 +79,7 @@ const engine::ClassInfo& Autopilot::StaticClass() {
         c.Field("lanePresses", &Autopilot::lanePresses);
         c.Field("nitroPresses", &Autopilot::nitroPresses);
         c.Field("retries", &Autopilot::retries);
+        c.Field("resumes", &Autopilot::resumes);
         c.Field("comfortSeconds", &Autopilot::comfortSeconds);
         c.Field("retryDelaySeconds", &Autopilot::retryDelaySeconds);
     });
@@ -166,8 +168,13 @@ void Autopilot::OnFrame() {
         retried = false;
         steeringSeconds = 0;
     }
-    // A paused run, or one with a tutorial window open, waits for the player.
-    if (x->gamePaused || x->tutorialActive) return;
+    if (x->gamePaused) {
+        WatchPause(*game);
+        return;
+    }
+    pausedAt = -1;
+    // A tutorial window waits for the player.
+    if (x->tutorialActive) return;
     if (game->IsGameOver()) {
         WatchResults(*game);
         return;
@@ -210,6 +217,22 @@ void Autopilot::Drive(Game& game) {
         ++nitroPresses;
         game.NitroClicked();
     }
+}
+
+void Autopilot::WatchPause(Game& game) {
+    // Not while the pause window is kept open on purpose (the calibration).
+    if (X::Instance(GetScene())->blockedInput) return;
+    auto* window = game.settings ? game.settings->GetComponent<SettingsScript>() : nullptr;
+    AlphaControl* button = window ? window->btnContinue : nullptr;
+    if (!button || !button->Object().ActiveInHierarchy()) return;
+    const double now = GetScene().GetTime().RealTimeSinceStart();
+    if (pausedAt < 0) pausedAt = now;
+    if (now - pausedAt < resumeDelaySeconds) return;
+    pausedAt = -1;
+    auto* target = button->Object().GetComponentInChildren<engine::PressTarget>();
+    if (!target || !target->IsActiveAndEnabled()) return;
+    ++resumes;
+    target->Press();
 }
 
 void Autopilot::WatchResults(Game& game) {

@@ -49,11 +49,15 @@ public:
     float nitroClearSeconds = 2.5f;
     // Real seconds the results stay in view once their last button shows.
     float retryDelaySeconds = 3;
+    // Real seconds a paused run stays paused before the driver continues it
+    // (a window that loses the focus pauses the run; the attract mode goes on).
+    float resumeDelaySeconds = 5;
 
     // ---- Counters (for inspection) ----
     int lanePresses = 0;
     int nitroPresses = 0;
     int retries = 0;
+    int resumes = 0;
 
     // What the driver sees of the road now; a pure function of the run so
     // tests can check it.
@@ -68,9 +72,11 @@ public:
 private:
     void Drive(Game& game);
     void WatchResults(Game& game);
+    void WatchPause(Game& game);
 
     int runId = 0;               // instance id of the run being driven
     double resultsShownAt = -1;  // real time the results' last button showed
     bool retried = false;        // retry pressed for this run
+    double pausedAt = -1;        // real time the present pause was first seen
     float steeringSeconds = 0;   // how long the present lane change has lasted
 };

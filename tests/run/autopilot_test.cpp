@@ -1,7 +1,8 @@
 // The autopilot: the lane it chooses from what it sees of each lane, what it
 // sees of cars placed around the player's car, and whole runs of every mode
 // driven by it: lane changes and nitro through the player's operations, few
-// contacts, the retry at the results, and the same run for the same seed.
+// contacts, the retry at the results, a pause continued in the attract mode,
+// and the same run for the same seed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -204,3 +205,23 @@ TEST(AutopilotRuns, TheSameSeedDrivesTheSameRun) {
 }
 
 }  // namespace
+
+TEST(AutopilotRuns, AttractModeContinuesAPausedRunAfterAFewSeconds) {
+    RunWorld world(WithContent());
+    Game& game = world.Start({.mode = RaceMode::ENDLESS});
+    auto* pilot = world.GetScene().CreateObject("Autopilot")->AddComponent<Autopilot>();
+    world.Driver().RunSeconds(3);
+    // The window lost the focus, or someone pressed Escape.
+    game.PauseGame();
+    world.Frame();
+    ASSERT_TRUE(world.Manager().gamePaused);
+    const float z = game.player->GetTransform().Position().z;
+    world.Driver().RunSeconds(4);
+    EXPECT_TRUE(world.Manager().gamePaused) << "a pause holds for a few seconds";
+    EXPECT_FLOAT_EQ(game.player->GetTransform().Position().z, z);
+    world.Driver().RunSeconds(2);
+    EXPECT_FALSE(world.Manager().gamePaused);
+    EXPECT_EQ(pilot->resumes, 1);
+    world.Driver().RunSeconds(2);
+    EXPECT_GT(game.player->GetTransform().Position().z, z + 20);
+}
