@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -442,6 +443,32 @@ bool GameWindow::Click(int x, int y) {
 bool GameWindow::ClickObject(const std::string& object) {
     const auto at = Locate(object);
     return at && Click(at->first, at->second);
+}
+
+std::optional<fs::path> GameWindow::Screenshot(Seconds limit) {
+    auto files = [this] {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(picturesDir_, ec))
+            if (entry.is_regular_file()) found.push_back(entry.path());
+        return found;
+    };
+    const std::vector<fs::path> before = files();
+    if (!Key("F12")) return std::nullopt;
+    const auto deadline = After(limit);
+    while (Clock::now() < deadline) {
+        for (const fs::path& file : files()) {
+            if (std::find(before.begin(), before.end(), file) != before.end()) continue;
+            // Whole once its last chunk, IEND, is in.
+            std::ifstream png(file, std::ios::binary | std::ios::ate);
+            const auto size = static_cast<long long>(png.tellg());
+            std::string tail(8, '\0');
+            if (size >= 8 && png.seekg(size - 8) && png.read(tail.data(), 8) && tail.compare(0, 4, "IEND") == 0)
+                return file;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
 }
 
 std::string GameWindow::Transcript() const {

@@ -126,6 +126,9 @@ public:
     bool ClickObject(const std::string& object);
 
     std::optional<Picture> Capture() const { return CaptureWindow(display_, windowId_); }
+    // Presses F12 and waits for the game's screenshot in the pictures
+    // folder; the new file, or nullopt.
+    std::optional<fs::path> Screenshot(Seconds limit = Seconds(20));
 
     // Everything the game printed so far, and its error output, for failure messages.
     std::string Transcript() const;

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/e2e_fixture.h"
 
@@ -28,19 +27,6 @@ std::optional<std::pair<int, int>> PngSize(const fs::path& file) {
     return std::make_pair(word(16), word(20));
 }
 
-// The newest file in a folder, once one is there.
-std::optional<fs::path> WaitForFile(const fs::path& folder, Seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            // Written under its final name in one go; a size of 0 is a file still being opened.
-            if (entry.is_regular_file() && entry.file_size() > 0) return entry.path();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return std::nullopt;
-}
-
 using KeyboardRun = RealWindow;
 
 TEST_F(KeyboardRun, TheFirstFramesShowARoadSceneAndF12SavesIt) {
@@ -55,8 +41,7 @@ TEST_F(KeyboardRun, TheFirstFramesShowARoadSceneAndF12SavesIt) {
     EXPECT_GT(picture->MeanLuminance(), 20);
     EXPECT_LT(picture->MeanLuminance(), 235);
 
-    ASSERT_TRUE(game->Key("F12"));
-    const auto shot = WaitForFile(game->PicturesDir(), Seconds(20));
+    const auto shot = game->Screenshot();
     ASSERT_TRUE(shot) << "no screenshot in the pictures folder\n" << game->Transcript();
     EXPECT_EQ(PngSize(*shot), std::make_pair(game->Width(), game->Height())) << *shot;
     // A picture of one colour packs into a few kilobytes; a drawn scene does not.
