@@ -134,7 +134,9 @@ int Autopilot::ChooseMove(const RoadView& view, int lane, int onlyDirection) con
         for (int k = lane + direction; k >= 0 && k < Wehicle::kLaneCount; k += direction) {
             ++steps;
             const LaneView& next = view[static_cast<std::size_t>(k)];
-            if (next.besideTaken || next.timeToContact < laneChangeSeconds * static_cast<float>(steps)) break;
+            if (next.besideTaken ||
+                next.timeToContact < laneChangeSeconds * static_cast<float>(steps) + crossingMarginSeconds)
+                break;
             if (next.timeToContact > best) {
                 best = next.timeToContact;
                 move = direction;

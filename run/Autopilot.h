@@ -42,6 +42,9 @@ public:
     // The time a lane change takes (the slowest cars need about 0.75 s), for
     // judging the cars beside and the lanes crossed on the way.
     float laneChangeSeconds = 0.8f;
+    // A lane crossed or taken must give this much time beyond the lane
+    // changes it takes to get there: the car is across two lanes meanwhile.
+    float crossingMarginSeconds = 0.5f;
     // Nearer than this to the car ahead, a lane with a car beside is still
     // better than running into it: a touch on the side costs less.
     float emergencySeconds = 0.6f;
