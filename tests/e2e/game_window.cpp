@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -49,6 +50,13 @@ std::optional<int> WaitForChild(pid_t pid, Clock::time_point deadline) {
         if (done < 0 || Clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+// In a child just forked: it ends with the test, even when the test itself
+// is killed (a ctest time limit), so no server or game is left behind.
+void EndWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the test ended before the call
 }
 
 // Ends a child of this test that did not end by itself.
@@ -129,8 +137,10 @@ TempFolder::~TempFolder() {
 PrivateDisplay::PrivateDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return;
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        EndWithParent(parent);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         // Quiet: Xvfb's notes about fonts and extensions are no test output.
@@ -175,8 +185,10 @@ ToolResult RunTool(const std::string& display, const std::vector<std::string>& a
     int fds[2];
     if (pipe(fds) != 0) return result;
     std::vector<std::string> args = argsIn;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        EndWithParent(parent);
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[1]);
@@ -257,8 +269,10 @@ GameWindow::GameWindow(const PrivateDisplay& display, const TempFolder& folder, 
                                      "--script",
                                      "-"};
     args.insert(args.end(), options_.extraArgs.begin(), options_.extraArgs.end());
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        EndWithParent(parent);
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         const int err = open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
