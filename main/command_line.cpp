@@ -104,7 +104,10 @@ std::string UsageText() {
            "  --autopilot            the game drives itself and retries at the results (an endless\n"
            "                         run unless --mode says otherwise); in a window: attract mode\n"
            "  --stats-json FILE      headless: write the run's figures as JSON to FILE (- for standard output)\n"
-           "  --runs N               headless: stop once N runs have ended and paid their reward\n";
+           "  --runs N               headless: stop once N runs have ended and paid their reward\n"
+           "  --gpu-name NAME        graphics device name the quality level is chosen from, instead of\n"
+           "                         the driver's (\"Adreno (TM) 308\" gives low quality, \"Mali-400 MP\"\n"
+           "                         low quality without reflections)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -233,6 +236,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                           "or en, de, fr, es, pt, it, not \"" + v + "\"";
                 return r;
             }
+        } else if (flag == "--gpu-name") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--gpu-name needs a graphics device name";
+                return r;
+            }
+            o.gpuName = v;
         } else {
             r.error = "unknown option \"" + flag + "\" (see --help)";
             return r;

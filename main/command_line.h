@@ -45,6 +45,9 @@ struct CommandLine {
     std::string statsJsonPath;
     // Headless: stop once this many runs have ended and been paid.
     std::optional<int> runs;
+    // Graphics device name the boot's quality rules read instead of the
+    // driver's (to look at the cheaper quality levels on any machine).
+    std::string gpuName;
 };
 
 struct ParseResult {

@@ -25,6 +25,7 @@ std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl)
 void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services) {
     services.seed = cl.seed;
     services.device.systemLanguage = DeviceLanguage(cl);
+    if (!cl.gpuName.empty()) services.device.graphicsDeviceName = cl.gpuName;
 }
 
 X* BuildGameScene(engine::Scene& scene, const CommandLine& cl) {

@@ -29,8 +29,9 @@ std::string DeviceLanguage(const CommandLine& cl);
 // The profile store in the data folder (--data-dir, else the default one).
 std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl);
 
-// What the command line decides of a scene's services: the seed and the
-// device language. The store, audio, input and renderer are the host's.
+// What the command line decides of a scene's services: the seed, the
+// device language and, with --gpu-name, the graphics device name. The store,
+// audio, input and renderer are the host's.
 void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services);
 
 // Builds the start scene (the manager boots in it and loads or creates the

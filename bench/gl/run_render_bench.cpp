@@ -16,6 +16,8 @@
 // level is saved as /path/prefix-<level>.png.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,15 @@
 #include "vehicles/Wehicle.h"
 
 namespace {
+
+// CPU seconds of every thread of the process (the rasteriser's threads
+// included): the work a frame costs, less sensitive than its wall time to a
+// machine that is busy with other things.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Device names the boot's quality rules map to each level.
 constexpr const char* kHighDevice = "llvmpipe";
@@ -89,13 +100,16 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
     }
 
     std::uint64_t allocations = 0, frames = 0, carsAlive = 0, drawCalls = 0, triangles = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         carsAlive += static_cast<std::uint64_t>(run.KeepCrowded());
         const std::uint64_t before = engine::HeapAllocations();
+        const double cpuBefore = ProcessCpuSeconds();
         const auto begin = std::chrono::steady_clock::now();
         run.Frame();
         context->Finish();
         const auto end = std::chrono::steady_clock::now();
+        cpuSeconds += ProcessCpuSeconds() - cpuBefore;
         allocations += engine::HeapAllocations() - before;
         drawCalls += gl->LastFrame().drawCalls;
         triangles += gl->LastFrame().triangles;
@@ -103,6 +117,7 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
     const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["cpu_ms_all_threads"] = 1000 * cpuSeconds / n;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
     state.counters["traffic_cars"] = static_cast<double>(carsAlive) / n;

@@ -153,8 +153,10 @@ public:
         for (auto& [mesh, e] : meshes_) DeleteMesh(e);
         for (auto& [texture, e] : textures_) glDeleteTextures(1, &e.id);
         for (auto& byRole : programs_)
-            for (Program& p : byRole)
-                if (p.id) glDeleteProgram(p.id);
+            for (auto& byLighting : byRole)
+                for (auto& byMain : byLighting)
+                    for (Program& p : byMain)
+                        if (p.id) glDeleteProgram(p.id);
         glDeleteTextures(1, &white_);
         glDeleteBuffers(1, &dynamicVbo_);
         glDeleteBuffers(1, &dynamicIbo_);
@@ -232,17 +234,28 @@ private:
 
     void DrawBatchNow(const CameraPass& pass, const DrawBatch& batch) {
         const DrawState& state = queue_.States()[batch.state];
-        Program* program = UseProgram(state.role, pass.vertexLit && IsLit(state.role));
+        // Textures first: a material without one (or with an empty one) gets
+        // a program that samples nothing. The vertex-lit path (low quality)
+        // also leaves out the detail texture, a faint shading of the paint.
+        const bool vertexLit = pass.vertexLit && IsLit(state.role);
+        const GLuint mainTexture = TextureFor(state.material->mainTexture);
+        const GLuint detailTexture = vertexLit ? white_ : TextureFor(state.material->detailTexture);
+        const gl::ShaderVariant variant{state.role, vertexLit, mainTexture != white_, detailTexture != white_};
+        Program* program = UseProgram(variant);
         if (!program) return;
         if (program->passSerial != passSerial_) SetPassUniforms(*program, pass);
         const FrameLighting& lighting = queue_.Lighting();
         const bool fog = lighting.fog && state.fog && !pass.camera->orthographic;
         glUniform3f(program->fog, lighting.fogStart, 1.0f / (lighting.fogEnd - lighting.fogStart), fog ? 1.0f : 0.0f);
 
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(state.material->mainTexture));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(state.material->detailTexture));
+        if (variant.mainTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, mainTexture);
+        }
+        if (variant.detailTexture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, detailTexture);
+        }
 
         if (state.cullBack) {
             glEnable(GL_CULL_FACE);
@@ -293,9 +306,9 @@ private:
         glUniform3f(p.fogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b);
     }
 
-    Program* UseProgram(ShaderRole role, bool vertexLit) {
-        Program& p = programs_[static_cast<std::size_t>(role)][vertexLit ? 1 : 0];
-        if (!p.tried) Build(p, role, vertexLit);
+    Program* UseProgram(const gl::ShaderVariant& v) {
+        Program& p = programs_[static_cast<std::size_t>(v.role)][v.vertexLit][v.mainTexture][v.detailTexture];
+        if (!p.tried) Build(p, v);
         if (!p.id) return nullptr;
         if (currentProgram_ != p.id || programFrame_ != frame_) {
             glUseProgram(p.id);
@@ -305,13 +318,13 @@ private:
         return &p;
     }
 
-    void Build(Program& p, ShaderRole role, bool vertexLit) {
+    void Build(Program& p, const gl::ShaderVariant& variant) {
         p.tried = true;
         std::string log;
-        const char* roleName = ShaderRoleName(role).data();
-        GLuint vs = CompileStage(GL_VERTEX_SHADER, gl::VertexShaderSource(options_.gles, role, vertexLit), log);
+        const char* roleName = ShaderRoleName(variant.role).data();
+        GLuint vs = CompileStage(GL_VERTEX_SHADER, gl::VertexShaderSource(options_.gles, variant), log);
         if (!vs) return Fail(std::string("vertex shader of ") + roleName + ": " + log);
-        GLuint fs = CompileStage(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(options_.gles, role, vertexLit), log);
+        GLuint fs = CompileStage(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(options_.gles, variant), log);
         if (!fs) {
             glDeleteShader(vs);
             return Fail(std::string("fragment shader of ") + roleName + ": " + log);
@@ -465,7 +478,9 @@ private:
     std::uint64_t passSerial_ = 0;
     GLuint currentProgram_ = 0;
     std::uint64_t programFrame_ = 0;
-    std::array<std::array<Program, 2>, kShaderRoleCount> programs_{};
+    // By role, vertex lighting, main texture and detail texture sampled.
+    using ProgramsByTextures = std::array<std::array<Program, 2>, 2>;
+    std::array<std::array<ProgramsByTextures, 2>, kShaderRoleCount> programs_{};
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::vector<DynamicVertex> scratchVertices_;

@@ -32,8 +32,12 @@ uniform vec3 u_ambient;
 uniform vec3 u_fog;  // start, 1 / (end - start), 1 when fog applies
 
 out vec4 v_color;
+#ifdef MAIN_TEXTURE
 out vec2 v_uv0;
+#endif
+#ifdef DETAIL_TEXTURE
 out vec2 v_uv1;
+#endif
 out float v_fogDistance;
 #ifdef LIT
 #ifdef VERTEX_LIT
@@ -50,8 +54,12 @@ void main() {
     vec3 world = vec3(dot(i_model0, p), dot(i_model1, p), dot(i_model2, p));
     gl_Position = u_viewProjection * vec4(world, 1.0);
     v_color = a_color * i_color;
+#ifdef MAIN_TEXTURE
     v_uv0 = a_uv0 * i_uvTransform.xy + i_uvTransform.zw;
+#endif
+#ifdef DETAIL_TEXTURE
     v_uv1 = a_uv1;
+#endif
     vec3 toEye = u_eye - world;
     v_fogDistance = length(toEye);
 #ifdef LIT
@@ -81,8 +89,12 @@ uniform vec3 u_fog;
 uniform vec3 u_fogColor;
 
 in vec4 v_color;
+#ifdef MAIN_TEXTURE
 in vec2 v_uv0;
+#endif
+#ifdef DETAIL_TEXTURE
 in vec2 v_uv1;
+#endif
 in float v_fogDistance;
 #ifdef LIT
 #ifdef VERTEX_LIT
@@ -97,8 +109,17 @@ in vec3 v_toEye;
 layout(location = 0) out vec4 o_color;
 
 void main() {
+    // A texture the material does not have is plain white.
+#ifdef MAIN_TEXTURE
     vec4 mainTexel = texture(u_mainTexture, v_uv0);
+#else
+    const vec4 mainTexel = vec4(1.0);
+#endif
+#ifdef DETAIL_TEXTURE
     vec4 detail = texture(u_detailTexture, v_uv1);
+#else
+    const vec4 detail = vec4(1.0);
+#endif
 #ifdef REFLECTIVE
     // The main texture is a reflection strip that the game scrolls by its
     // offset; the paint is the colour.
@@ -135,13 +156,16 @@ void main() {
 }
 )GLSL";
 
-std::string Prelude(bool gles, ShaderRole role, bool vertexLit) {
+std::string Prelude(bool gles, const ShaderVariant& variant) {
+    const ShaderRole role = variant.role;
     std::string s = gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
                          : "#version 330 core\n";
     if (IsLit(role)) {
         s += "#define LIT 1\n";
-        if (vertexLit) s += "#define VERTEX_LIT 1\n";
+        if (variant.vertexLit) s += "#define VERTEX_LIT 1\n";
     }
+    if (variant.mainTexture) s += "#define MAIN_TEXTURE 1\n";
+    if (variant.detailTexture) s += "#define DETAIL_TEXTURE 1\n";
     if (role == ShaderRole::ReflectiveSpecular || role == ShaderRole::Specular) s += "#define SPECULAR 1\n";
     if (role == ShaderRole::ReflectiveSpecular) s += "#define REFLECTIVE 1\n";
     if (role == ShaderRole::Additive) s += "#define ADDITIVE 1\n";
@@ -150,12 +174,18 @@ std::string Prelude(bool gles, ShaderRole role, bool vertexLit) {
 
 }  // namespace
 
+std::string VertexShaderSource(bool gles, const ShaderVariant& variant) { return Prelude(gles, variant) + kVertexBody; }
+
+std::string FragmentShaderSource(bool gles, const ShaderVariant& variant) {
+    return Prelude(gles, variant) + kFragmentBody;
+}
+
 std::string VertexShaderSource(bool gles, ShaderRole role, bool vertexLit) {
-    return Prelude(gles, role, vertexLit) + kVertexBody;
+    return VertexShaderSource(gles, ShaderVariant{role, vertexLit, true, true});
 }
 
 std::string FragmentShaderSource(bool gles, ShaderRole role, bool vertexLit) {
-    return Prelude(gles, role, vertexLit) + kFragmentBody;
+    return FragmentShaderSource(gles, ShaderVariant{role, vertexLit, true, true});
 }
 
 }  // namespace engine::gl

@@ -23,6 +23,20 @@ enum AttributeSlot : unsigned {
     kAttributeCount = 13,
 };
 
+// What one program is built for: the role, the lighting path and the
+// textures it samples. A material without a texture samples none (the
+// shader takes plain white instead), which on a software rasteriser is most
+// of the cost of a pixel.
+struct ShaderVariant {
+    ShaderRole role = ShaderRole::StandardLit;
+    bool vertexLit = false;
+    bool mainTexture = true;
+    bool detailTexture = true;
+};
+
+std::string VertexShaderSource(bool gles, const ShaderVariant& variant);
+std::string FragmentShaderSource(bool gles, const ShaderVariant& variant);
+// Both textures sampled.
 std::string VertexShaderSource(bool gles, ShaderRole role, bool vertexLit);
 std::string FragmentShaderSource(bool gles, ShaderRole role, bool vertexLit);
 

@@ -12,6 +12,7 @@
 #include "main/game_launch.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/memory_prefs.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "run/Autopilot.h"
 #include "run/Game.h"
@@ -129,6 +130,35 @@ TEST(GameLaunch, TheLanguageFlagChoosesTheTexts) {
     nitro::CommandLine none;
     none.language = "";
     EXPECT_FALSE(nitro::DeviceLanguage(none).empty()) << "the locale environment decides";
+}
+
+// The boot chooses the quality level from the name --gpu-name gives, by the
+// same rules as from the driver's name; the run's camera follows it.
+TEST(GameLaunch, TheGpuNameFlagChoosesTheQualityLevel) {
+    struct Case {
+        std::vector<std::string> gpu;
+        QualityMode quality;
+    };
+    const Case cases[] = {
+        {{}, QualityMode::HIGH},  // the headless device's own name
+        {{"--gpu-name", "Adreno (TM) 308"}, QualityMode::LOW},
+        {{"--gpu-name", "Mali-400 MP"}, QualityMode::LOW_NO_CUBE},
+        {{"--gpu-name", "Mali-400 MP4"}, QualityMode::HIGH},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.gpu;
+        args.insert(args.end(), {"--mode", "endless"});
+        SCOPED_TRACE(c.gpu.empty() ? "no --gpu-name" : c.gpu[1]);
+        Launch launch(args);
+        ASSERT_NE(launch.manager, nullptr);
+        EXPECT_EQ(launch.manager->quality, c.quality);
+        Game* game = launch.manager->GameScript();
+        ASSERT_NE(game, nullptr);
+        ASSERT_NE(game->gameCamera, nullptr);
+        EXPECT_EQ(game->gameCamera->vertexLit, c.quality != QualityMode::HIGH);
+    }
+    EXPECT_NE(nitro::ParseCommandLine({"--gpu-name", ""}).error, "");
+    EXPECT_NE(nitro::ParseCommandLine({"--gpu-name"}).error, "");
 }
 
 TEST(GameLaunch, TheAutopilotStartsAnEndlessRunAndDrivesIt) {

@@ -400,6 +400,62 @@ TEST_F(GlRender, LaterCamerasDrawOverEarlierOnes) {
     EXPECT_EQ(renderer_->LastFrame().cameras, 2u);
 }
 
+// A material without textures is drawn by a program that samples none; it
+// must look exactly as the same material with plain white textures does, in
+// every role, per pixel and per vertex.
+TEST_F(GlRender, MaterialsWithoutTexturesLookAsWithPlainWhiteOnes) {
+    auto white = std::make_shared<Texture>();
+    white->width = white->height = 2;
+    white->rgba.assign(2 * 2 * 4, 255);
+    const Color paint(0.8f, 0.4f, 0.2f, 0.8f);
+    const ShaderRole roles[] = {ShaderRole::StandardLit, ShaderRole::ReflectiveSpecular, ShaderRole::Specular,
+                                ShaderRole::TransparentDiffuse, ShaderRole::Unlit, ShaderRole::UnlitTransparent,
+                                ShaderRole::Additive};
+    BuildRoadScene();
+    MeshRenderer* plain = Add("plain", {-1.2f, 1.2f, 3}, {1.5f, 1.5f, 1.5f}, MakeMaterial(ShaderRole::Unlit, paint));
+    MeshRenderer* textured = Add("textured", {1.2f, 1.2f, 3}, {1.5f, 1.5f, 1.5f}, MakeMaterial(ShaderRole::Unlit, paint));
+    for (bool vertexLit : {false, true})
+        for (ShaderRole role : roles) {
+            SCOPED_TRACE(std::string(ShaderRoleName(role)) + (vertexLit ? " vertex-lit" : " per pixel"));
+            camera_->vertexLit = vertexLit;
+            plain->GetMaterial().shader = role;
+            Material& t = textured->GetMaterial();
+            t.shader = role;
+            t.mainTexture = white;
+            t.detailTexture = white;
+            Frame();
+            // The same face of each box: its front, a little up from the middle.
+            const Rgb a = PixelOf(plain->GetTransform().Position() + Vec3{0, 0.2f, -0.76f});
+            const Rgb b = PixelOf(textured->GetTransform().Position() + Vec3{0, 0.2f, -0.76f});
+            EXPECT_TRUE(Near(a, b, 2)) << a.r << "," << a.g << "," << a.b << " vs " << b.r << "," << b.g << "," << b.b;
+        }
+}
+
+// The detail texture shades the paint per pixel; the vertex-lit path of low
+// quality leaves it out.
+TEST_F(GlRender, DetailTextureShadesPerPixelAndIsLeftOutWhenVertexLit) {
+    auto grey = std::make_shared<Texture>();
+    grey->width = grey->height = 2;
+    grey->rgba.assign(2 * 2 * 4, 128);
+    for (std::size_t i = 3; i < grey->rgba.size(); i += 4) grey->rgba[i] = 255;
+    auto material = MakeMaterial(ShaderRole::StandardLit, Color(0.9f, 0.9f, 0.9f));
+    material->detailTexture = grey;
+    MeshRenderer* box = Add("box", {0, 1.2f, 3}, {1.5f, 1.5f, 1.5f}, material);
+    const Vec3 front = box->GetTransform().Position() + Vec3{0, 0.2f, -0.76f};
+    Frame();
+    const Rgb detailed = PixelOf(front);
+    material->detailTexture = nullptr;
+    Frame();
+    const Rgb plain = PixelOf(front);
+    EXPECT_LT(detailed.r, plain.r - 40) << detailed.r << " vs " << plain.r;
+
+    material->detailTexture = grey;
+    camera_->vertexLit = true;
+    Frame();
+    const Rgb vertexLit = PixelOf(front);
+    EXPECT_TRUE(Near(vertexLit, plain, 6)) << vertexLit.r << " vs " << plain.r;
+}
+
 TEST_F(GlRender, ScreenshotWritesAPng) {
     BuildRoadScene();
     Frame();
