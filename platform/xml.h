@@ -77,7 +77,8 @@ struct XmlParseResult {
 };
 
 // Parses a whole document. The text must be UTF-8 (a leading byte-order mark
-// is allowed) and hold exactly one root element.
+// is allowed) and hold exactly one root element, with elements nested at most
+// 256 levels deep.
 XmlParseResult ParseXml(std::string_view text);
 
 // Reads the file and parses it. A file that cannot be opened gives an error

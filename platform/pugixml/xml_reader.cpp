@@ -17,6 +17,40 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Deepest element nesting a document may have. Real content files need a
+// handful of levels; the limit keeps a damaged or hostile file from making
+// the copy below (which recurses once per level) run out of stack.
+constexpr int kMaxDepth = 256;
+
+// The first element nested deeper than kMaxDepth below `root` (the root is at
+// depth 1), or an empty node. Walks the tree without recursion.
+pugi::xml_node FindTooDeep(const pugi::xml_node& root) {
+    int depth = 1;
+    pugi::xml_node node = root;
+    while (node) {
+        pugi::xml_node child = node.first_child();
+        while (child && child.type() != pugi::node_element) child = child.next_sibling();
+        if (child) {
+            if (++depth > kMaxDepth) return child;
+            node = child;
+            continue;
+        }
+        // No element below: the next element sibling here or up the tree.
+        while (node != root) {
+            pugi::xml_node next = node.next_sibling();
+            while (next && next.type() != pugi::node_element) next = next.next_sibling();
+            if (next) {
+                node = next;
+                break;
+            }
+            node = node.parent();
+            --depth;
+        }
+        if (node == root) break;
+    }
+    return {};
+}
+
 XmlError MakeError(std::string_view source, std::size_t offset, std::string message) {
     XmlError error;
     error.message = std::move(message);
@@ -197,6 +231,12 @@ XmlParseResult ParseXml(std::string_view text) {
     }
     if (!root) {
         result.error = MakeError(text, text.size(), "no root element");
+        return result;
+    }
+
+    if (const pugi::xml_node deep = FindTooDeep(root)) {
+        const std::size_t at = base + static_cast<std::size_t>(std::max<std::ptrdiff_t>(deep.offset_debug() - 1, 0));
+        result.error = MakeError(text, at, "elements nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return result;
     }
 

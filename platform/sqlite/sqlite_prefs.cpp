@@ -151,10 +151,18 @@ struct SqlitePreferenceStore::Impl {
     struct OpenResult {
         OpenStatus status;
         std::string reason;
+        int code = SQLITE_OK;  // SQLite's result, where one caused the status
     };
 
     void Open();
     OpenResult TryOpen(const std::string& name);
+    // Copies a file that cannot be written (read-only file or folder) into a
+    // memory database and checks the copy like a file of its own.
+    OpenResult TryOpenReadOnlyCopy();
+    // The checks and set-up of TryOpen once `db` is open.
+    OpenResult CheckAndPrepare();
+    // Whether the prefs table has exactly the columns this layout writes.
+    bool HasOurColumns(std::string& found);
     void OpenInMemory();
     bool MoveAside(std::error_code& ec);
     void Close();
@@ -209,6 +217,18 @@ void SqlitePreferenceStore::Impl::Open() {
         return;
     }
     Close();
+    // A file that can be read but not written (a read-only file or folder):
+    // the saved progress is copied into memory, so the player still has it
+    // this run. A file held by another copy of the game cannot even be read.
+    const int primary = result.code & 0xff;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && std::filesystem::is_regular_file(file, ec)) {
+        if (TryOpenReadOnlyCopy().status == OpenStatus::Ok) {
+            log.Error("preferences: cannot write to '" + file.string() + "' (" + result.reason +
+                      "); the saved progress is loaded, but changes will not be saved this run");
+            return;
+        }
+        Close();
+    }
     log.Error("preferences: cannot open '" + file.string() + "' (" + result.reason +
               "); settings will not be saved this run");
     OpenInMemory();
@@ -231,12 +251,80 @@ int SqlitePreferenceStore::Impl::QueryFirst(const char* sql, std::string* text, 
 }
 
 SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::Classify(int rc) {
-    return {IsDamage(rc) ? OpenStatus::Broken : OpenStatus::Unusable, Error()};
+    return {IsDamage(rc) ? OpenStatus::Broken : OpenStatus::Unusable, Error(), rc};
 }
 
 SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::TryOpen(const std::string& name) {
-    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Classify(rc);
+    return CheckAndPrepare();
+}
+
+SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::TryOpenReadOnlyCopy() {
+    // Read as it is on disk, which touches nothing beside it, unless a game
+    // that was killed left a log of saves beside it: then as a plain reader,
+    // which reads the log too (where the folder lets it).
+    std::string immutable = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            immutable += '%';
+            immutable += kHex[static_cast<unsigned char>(c) >> 4];
+            immutable += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            immutable += c;
+        }
+    }
+    immutable += "?immutable=1";
+    std::error_code ec;
+    const bool has_log = std::filesystem::exists(WithSuffix(file, "-wal"), ec);
+    std::pair<std::string, int> ways[] = {
+        {immutable, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+        {file.string(), SQLITE_OPEN_READONLY},
+    };
+    if (has_log) std::swap(ways[0], ways[1]);
+    OpenResult result{OpenStatus::Unusable, "not tried"};
+    for (const auto& [name, flags] : ways) {
+        sqlite3* source = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &source, flags, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* copy = sqlite3_backup_init(db, "main", source, "main");
+            rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(db);
+            if (copy) sqlite3_backup_finish(copy);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        result = {IsDamage(rc) ? OpenStatus::Broken : OpenStatus::Unusable,
+                  source ? sqlite3_errmsg(source) : "out of memory", rc};
+        sqlite3_close_v2(source);
+        if (rc == SQLITE_OK) return CheckAndPrepare();
+        Close();
+    }
+    return result;
+}
+
+bool SqlitePreferenceStore::Impl::HasOurColumns(std::string& found) {
+    Statement s;
+    if (s.Prepare(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid") != SQLITE_OK) {
+        found = Error();
+        return false;
+    }
+    std::string columns;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(s.get(), 0);
+        const unsigned char* type = sqlite3_column_text(s.get(), 1);
+        if (!columns.empty()) columns += ", ";
+        columns += name ? reinterpret_cast<const char*>(name) : "";
+        if (type && *type) columns += std::string(" ") + reinterpret_cast<const char*>(type);
+        if (sqlite3_column_int(s.get(), 2)) columns += " NOT NULL";
+        if (sqlite3_column_int(s.get(), 3)) columns += " KEY";
+    }
+    found = columns.empty() ? "no prefs table" : "prefs (" + columns + ")";
+    return columns == "key TEXT NOT NULL KEY, kind INTEGER NOT NULL, value";
+}
+
+SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::CheckAndPrepare() {
+    int rc = SQLITE_OK;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Until the file has passed every check, closing must leave it and its log
@@ -279,6 +367,10 @@ SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::TryOpen(con
         if (version != kLayoutVersion) {
             return {OpenStatus::Broken, "unknown layout version " + std::to_string(version)};
         }
+        // Checked before the journal mode below writes to the file, so a file
+        // laid out by someone else is moved aside exactly as it was found.
+        std::string columns;
+        if (!HasOurColumns(columns)) return {OpenStatus::Broken, "wrong layout: " + columns};
     }
 
     // WAL: a transaction is appended to the log and becomes visible at its
@@ -385,14 +477,19 @@ int SqlitePreferenceStore::Impl::Find(std::string_view key, Found& found) {
     const int rc = sqlite3_step(use.get());
     if (rc == SQLITE_ROW) {
         found.kind = sqlite3_column_int(use.get(), 0);
+        const int stored = sqlite3_column_type(use.get(), 1);
+        Succeeded();
+        // A value of another type than its kind (text or bytes put into the
+        // file by hand) is not a value the game wrote; it reads as absent
+        // rather than as whatever number SQLite would make of it.
         if (found.kind == kKindFloat) {
-            found.f = sqlite3_column_type(use.get(), 1) == SQLITE_NULL
-                          ? std::numeric_limits<float>::quiet_NaN()
-                          : static_cast<float>(sqlite3_column_double(use.get(), 1));
+            if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER && stored != SQLITE_NULL) return SQLITE_DONE;
+            found.f = stored == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                            : static_cast<float>(sqlite3_column_double(use.get(), 1));
         } else {
+            if (stored != SQLITE_INTEGER) return SQLITE_DONE;
             found.i = sqlite3_column_int64(use.get(), 1);
         }
-        Succeeded();
     } else if (rc == SQLITE_DONE) {
         Succeeded();
     } else {

@@ -34,7 +34,9 @@ public:
     // error naming both paths goes to `log`, and a fresh store starts at `file`.
     // If the file cannot be used at all (no permission, folder not creatable,
     // locked by another program), the store keeps values in memory for this run
-    // and logs why. Either way the store works; the game goes on.
+    // and logs why; a file that can be read but not written (read-only file or
+    // folder) is copied into that memory first, so the saved values are there.
+    // Either way the store works; the game goes on.
     //
     // `log` must outlive the store.
     explicit SqlitePreferenceStore(std::filesystem::path file, Log& log = Log::Default());

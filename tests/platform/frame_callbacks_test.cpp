@@ -55,8 +55,10 @@ public:
 };
 
 TEST(FrameCallbacks, EveryWayOfDeclaringThemIsCalled) {
-    engine::Scene scene;
+    // The journal outlives the scene: the scene's end disables the probes,
+    // which still write into it.
     Journal j;
+    engine::Scene scene;
     engine::SceneObject* o = scene.CreateObject("o");
     o->AddComponent<Quiet>(j);
     o->AddComponent<PrivateFrame>(j);
@@ -73,8 +75,10 @@ TEST(FrameCallbacks, EveryWayOfDeclaringThemIsCalled) {
 }
 
 TEST(FrameCallbacks, ComponentsAddedLaterAndDestroyedOnesKeepTheOrder) {
-    engine::Scene scene;
+    // The journal outlives the scene: the scene's end disables the probes,
+    // which still write into it.
     Journal j;
+    engine::Scene scene;
     engine::SceneObject* a = scene.CreateObject("a");
     a->AddComponent<enginetest::Probe>(j, "a");
     engine::SceneObject* b = scene.CreateObject("b");

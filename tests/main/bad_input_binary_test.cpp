@@ -1,0 +1,275 @@
+// The game program started on a player's machine with damaged saved data or a
+// damaged localisation file: each time it must boot and run, say on stderr what
+// is wrong and where, and keep every byte that was saved before.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "ui/asset_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path GameProgram() { return fs::read_symlink("/proc/self/exe").parent_path() / "nitrolanes"; }
+
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "nl-bad-input-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class BadInputGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(GameProgram())) GTEST_FAIL() << "the game program is not built: " << GameProgram();
+    }
+
+public:  // for the tables of cases
+    fs::path DataDir() const { return dir.Path() / "data"; }
+    fs::path Profile() const { return DataDir() / "profile.db"; }
+    fs::path AssetDir() const { return dir.Path() / "assets"; }
+    fs::path TextsFile() const { return AssetDir() / "localized_texts" / "LStrings.xml"; }
+
+    // The command that starts the game with `env` before it (none of the
+    // arguments holds a quote).
+    std::string Command(const std::string& args, const std::string& env) const {
+        return env + " '" + GameProgram().string() + "' " + args + " --data-dir '" + DataDir().string() + "'";
+    }
+
+    // Five seconds of an endless run, as a player would start it.
+    Result Run(const std::string& args = "--headless --mode endless --seconds 5 --seed 3",
+               const std::string& env = "") const {
+        const fs::path errFile = dir.Path() / "stderr.txt";
+        const std::string command = Command(args, env) + " 2>'" + errFile.string() + "'";
+        Result r;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return r;
+        std::array<char, 4096> buffer{};
+        std::size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = ReadBytes(errFile);
+        return r;
+    }
+
+    // A profile as the game leaves it, with coins the test can look for.
+    void MakeRealProfile(int coins) const {
+        const fs::path script = dir.Path() / "make.txt";
+        WriteBytes(script, "frames 2\npref set int coins " + std::to_string(coins) + "\n");
+        const Result r = Run("--headless --mode endless --script '" + script.string() + "'");
+        if (r.status != 0) throw std::runtime_error("could not make a profile: " + r.err);
+    }
+
+    int CoinsInProfile() const {
+        const fs::path script = dir.Path() / "read.txt";
+        WriteBytes(script, "pref int coins\n");
+        const Result r = Run("--headless --mode endless --script '" + script.string() + "'");
+        const std::size_t at = r.out.find("coins = ");
+        return at == std::string::npos ? -1 : std::stoi(r.out.substr(at + 8));
+    }
+
+    // The broken copy the game moved aside, if there is one.
+    fs::path MovedAside() const {
+        for (const auto& entry : fs::directory_iterator(DataDir())) {
+            if (entry.path().filename().string().rfind("profile.db.broken-", 0) == 0 &&
+                entry.path().string().find("-wal") == std::string::npos) {
+                return entry.path();
+            }
+        }
+        return {};
+    }
+
+    TempDir dir;
+};
+
+void ExpectARunOfFiveSeconds(const Result& r) {
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ran 300 frames"), std::string::npos) << r.out << r.err;
+}
+
+}  // namespace
+
+TEST_F(BadInputGame, ADamagedProfileIsMovedAsideAndAFreshOneStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const BadInputGame&)> damage;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"garbage bytes", [](const BadInputGame& t) { WriteBytes(t.Profile(), std::string(5000, '\x5A')); },
+         "not a database"},
+        {"a text file", [](const BadInputGame& t) { WriteBytes(t.Profile(), "coins = 1000000\n"); }, "not a database"},
+        {"a real profile cut in half",
+         [](const BadInputGame& t) {
+             t.MakeRealProfile(1234);
+             fs::resize_file(t.Profile(), fs::file_size(t.Profile()) / 2);
+         },
+         "malformed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(DataDir(), ec);
+        c.damage(*this);
+        const std::string before = ReadBytes(Profile());
+
+        const Result r = Run();
+        ExpectARunOfFiveSeconds(r);
+        const fs::path moved = MovedAside();
+        ASSERT_FALSE(moved.empty()) << r.err;
+        EXPECT_TRUE(ReadBytes(moved) == before) << "the damaged file is kept as it was";
+        EXPECT_NE(r.err.find("'" + Profile().string() + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("'" + moved.string() + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+
+        // The fresh profile is a good one: the next start is silent about it.
+        const Result next = Run();
+        ExpectARunOfFiveSeconds(next);
+        EXPECT_EQ(next.err.find("preferences:"), std::string::npos) << next.err;
+    }
+}
+
+TEST_F(BadInputGame, AnEmptyProfileFileStartsAFreshProfileQuietly) {
+    WriteBytes(Profile(), "");
+    const Result r = Run();
+    ExpectARunOfFiveSeconds(r);
+    EXPECT_EQ(r.err.find("preferences:"), std::string::npos) << r.err;
+    EXPECT_TRUE(MovedAside().empty()) << "an empty file holds nothing to keep";
+    EXPECT_GT(fs::file_size(Profile()), 0u);
+}
+
+TEST_F(BadInputGame, ASecondCopyOfTheGameRunsWithoutTouchingTheFirstOnesProfile) {
+    MakeRealProfile(4321);
+    // The first copy reads its script from a pipe and waits on it, holding
+    // its profile, until the pipe closes.
+    const std::string firstCommand =
+        Command("--headless --mode endless --script -", "") + " >/dev/null 2>'" + (dir.Path() / "first.txt").string() + "'";
+    FILE* first = popen(firstCommand.c_str(), "w");
+    ASSERT_NE(first, nullptr);
+    std::fputs("frames 2\n", first);
+    std::fflush(first);
+    // It holds the file from its first read on; give it time to get there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    const fs::path script = dir.Path() / "second.txt";
+    WriteBytes(script, "frames 300\npref set int coins 1\npref int coins\n");
+    const Result second = Run("--headless --mode endless --script '" + script.string() + "'");
+
+    std::fputs("pref set int coins 5000\n", first);
+    const int firstStatus = pclose(first);
+    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << ReadBytes(dir.Path() / "first.txt");
+
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("coins = 1\n"), std::string::npos) << "the second copy plays on from memory";
+    EXPECT_NE(second.err.find("'" + Profile().string() + "'"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("not be saved"), std::string::npos) << second.err;
+    EXPECT_TRUE(MovedAside().empty()) << "a file in use is not damaged";
+    EXPECT_EQ(CoinsInProfile(), 5000) << "the first copy's saves are kept, the second copy wrote nothing";
+}
+
+TEST_F(BadInputGame, ADamagedTextsFileIsNamedAndTheGameStillRuns) {
+    const std::string good = ReadBytes(FindAssetDir() / "localized_texts" / "LStrings.xml");
+    ASSERT_FALSE(good.empty());
+    struct Case {
+        const char* name;
+        std::string content;  // empty: no file at all
+        const char* says;
+        bool error;  // an error (no texts) rather than a warning
+    };
+    const std::size_t strings = good.find("<strings>");
+    const Case cases[] = {
+        {"a missing file", "", "does not exist", true},
+        {"broken XML", good.substr(0, good.size() / 2), "line ", true},
+        {"the wrong root", "<texts><strings/></texts>", "<stringresources>", true},
+        {"a repeated id", good.substr(0, strings + 9) + "<string id=\"BUY\"><en>X</en></string>" + good.substr(strings + 9),
+         "appears again", false},
+        {"a string without an id", good.substr(0, strings + 9) + "<string><en>X</en></string>" + good.substr(strings + 9),
+         "without an id", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(AssetDir(), ec);
+        fs::create_directories(TextsFile().parent_path());
+        if (!c.content.empty()) WriteBytes(TextsFile(), c.content);
+
+        const Result r = Run("--headless --mode endless --seconds 5 --seed 3",
+                             "NITROLANES_ASSET_DIR='" + AssetDir().string() + "'");
+        ExpectARunOfFiveSeconds(r);
+        EXPECT_NE(r.err.find(TextsFile().string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("runs without texts") != std::string::npos, c.error) << r.err;
+    }
+}
+
+TEST_F(BadInputGame, OddLocaleSettingsGiveAPlayableGame) {
+    // Passed through the environment as they are, without a shell in between.
+    const char* const locales[] = {"C", "POSIX", "xx_YY.UTF-8", "de_DE.ISO-8859-1@euro", "'$(false)'", "%s%s%n", "\xFF\xFE"};
+    const char* const names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::array<std::string, 3> saved;
+    std::array<bool, 3> had{};
+    for (int i = 0; i < 3; ++i) {
+        if (const char* value = std::getenv(names[i])) saved[i] = value, had[i] = true;
+    }
+    for (const char* locale : locales) {
+        SCOPED_TRACE(locale);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", locale, 1);
+        const Result r = Run();
+        ExpectARunOfFiveSeconds(r);
+        EXPECT_EQ(r.err.find("rror"), std::string::npos) << r.err;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) {
+            setenv(names[i], saved[i].c_str(), 1);
+        } else {
+            unsetenv(names[i]);
+        }
+    }
+}
