@@ -56,6 +56,9 @@ const std::array<LocationStyle, kLocationCount> kStyles = {{
 // The backdrop stands this far ahead of the camera, well past the haze.
 constexpr float kBackdropDistance = 420;
 constexpr float kBackdropHalfWidth = 900;
+// The silhouettes reach just below the horizon, where the hazy ground ends;
+// nothing lower is ever seen.
+constexpr float kSilhouetteFoot = -14;
 
 std::shared_ptr<engine::Material> BackdropMaterial(engine::ShaderRole role) {
     auto m = lowpoly::MakeMaterial(role, Color::White());
@@ -84,7 +87,7 @@ struct Backdrop {
 // horizon's up to the sky's top, most of the change close to the horizon.
 std::shared_ptr<engine::Mesh> MakeSkyMesh(const LocationStyle& s) {
     constexpr int kRows = 12;
-    constexpr float kBottom = -60, kTop = 280;
+    constexpr float kBottom = -20, kTop = 280;
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = std::string("sky_") + s.name;
     const float z = kBackdropDistance + 40;
@@ -117,15 +120,15 @@ Backdrop MakeBackdrop(const LocationStyle& s) {
     switch (s.kind) {
         case LocationKind::Countryside: {
             const float hills[] = {-6, 14, 22, 18, 26, 34, 24, 16, 20, 30, 22, 12, 18, 26, 20, 8, -6};
-            AddRidge(far, z, -30, hills, 110, back);
+            AddRidge(far, z, kSilhouetteFoot, hills, 110, back);
             const float near[] = {-6, 6, 12, 9, 4, 10, 16, 11, 6, 12, 8, 14, 7, 3, -6};
-            AddRidge(far, z - 20, -30, near, 130, front);
+            AddRidge(far, z - 20, kSilhouetteFoot, near, 130, front);
             break;
         }
         case LocationKind::Snow: {
             // Jagged peaks with snow caps.
             const float peaks[] = {-6, 30, 18, 52, 26, 64, 34, 44, 22, 58, 30, 40, 16, 48, 20, -6};
-            AddRidge(far, z, -30, peaks, 120, back);
+            AddRidge(far, z, kSilhouetteFoot, peaks, 120, back);
             const float step = 120;
             const float x0 = -step * (std::size(peaks) - 1) / 2.0f;
             for (std::size_t i = 1; i + 1 < std::size(peaks); ++i) {
@@ -138,15 +141,15 @@ Backdrop MakeBackdrop(const LocationStyle& s) {
                 far.AddPolygon(tri, {0, 0, -1}, Lerp(C(250, 252, 255), s.sky.horizon, 0.25f));
             }
             const float woods[] = {-6, 8, 10, 7, 11, 9, 6, 10, 12, 8, 9, 11, 7, -6};
-            AddRidge(far, z - 20, -30, woods, 140, front);
+            AddRidge(far, z - 20, kSilhouetteFoot, woods, 140, front);
             break;
         }
         case LocationKind::Canyon: {
             // Flat-topped mesas and buttes.
             const float mesas[] = {-6, 4, 36, 38, 36, 8, 6, 28, 30, 10, 4, 44, 46, 45, 6, 20, 22, 4, -6};
-            AddRidge(far, z, -30, mesas, 100, back);
+            AddRidge(far, z, kSilhouetteFoot, mesas, 100, back);
             const float near[] = {-6, 2, 3, 16, 17, 4, 2, 3, 2, 12, 13, 3, -6};
-            AddRidge(far, z - 20, -30, near, 160, front);
+            AddRidge(far, z - 20, kSilhouetteFoot, near, 160, front);
             break;
         }
         case LocationKind::City: {
@@ -156,7 +159,7 @@ Backdrop MakeBackdrop(const LocationStyle& s) {
             while (x < kBackdropHalfWidth) {
                 const float w = 22 + static_cast<float>((n * 37) % 30);
                 const float h = 14 + static_cast<float>((n * 53) % 62) * (std::fabs(x) < 300 ? 1.0f : 0.6f);
-                far.AddBox({x + w / 2, (h - 30) / 2, z - static_cast<float>(n % 3) * 6}, {w, h + 30, 2},
+                far.AddBox({x + w / 2, (h + kSilhouetteFoot) / 2, z - static_cast<float>(n % 3) * 6}, {w, h - kSilhouetteFoot, 2},
                            n % 2 ? back : front);
                 for (float wy = 4; wy < h - 3; wy += 6)
                     for (float wx = 4; wx < w - 3; wx += 6)
@@ -196,40 +199,40 @@ SceneObject* AddRenderer(SceneObject& parent, std::string name, std::shared_ptr<
 
 const std::array<LocationStyle, kLocationCount>& LocationStyles() { return kStyles; }
 
-SceneObject* BuildLocationSky(SceneObject& root, engine::Camera* camera, engine::DirectionalLight* sun) {
-    // Built once per process: the backdrops never change.
-    static const std::array<Backdrop, kLocationCount> backdrops = [] {
-        std::array<Backdrop, kLocationCount> all;
-        for (int i = 0; i < kLocationCount; ++i) all[static_cast<std::size_t>(i)] = MakeBackdrop(kStyles[static_cast<std::size_t>(i)]);
-        return all;
-    }();
-    static const auto unlit = BackdropMaterial(engine::ShaderRole::Unlit);
-    static const auto added = BackdropMaterial(engine::ShaderRole::Additive);
-    static const auto sunGlow = [] {
-        auto m = roadside::GlowMaterial();
-        m->receivesFog = false;
-        return m;
-    }();
+namespace {
 
+engine::Template BackdropTemplate(int location) {
+    const LocationStyle& s = kStyles[static_cast<std::size_t>(location)];
+    return {std::string("Backdrop_") + s.name, [location](SceneObject& root) {
+                // Built the first time a run there needs them, then kept.
+                static std::array<std::shared_ptr<const Backdrop>, kLocationCount> built;
+                std::shared_ptr<const Backdrop>& d = built[static_cast<std::size_t>(location)];
+                if (!d) d = std::make_shared<const Backdrop>(MakeBackdrop(kStyles[static_cast<std::size_t>(location)]));
+                static const auto unlit = BackdropMaterial(engine::ShaderRole::Unlit);
+                static const auto added = BackdropMaterial(engine::ShaderRole::Additive);
+                static const auto sunGlow = [] {
+                    auto m = roadside::GlowMaterial();
+                    m->receivesFog = false;
+                    return m;
+                }();
+                AddRenderer(root, "SkyGradient", d->sky, unlit);
+                AddRenderer(root, "Silhouettes", d->silhouettes, unlit);
+                AddRenderer(root, "Windows", d->glow, added);
+                if (d->sun) AddRenderer(root, "Sun", d->sun, sunGlow);
+            }};
+}
+
+}  // namespace
+
+SceneObject* BuildLocationSky(SceneObject& root, engine::Camera* camera, engine::DirectionalLight* sun) {
     SceneObject* skyObject = root.GetScene().CreateObject("Sky", &root);
     auto* look = skyObject->AddComponent<LocationLook>();
     look->camera = camera;
     look->sun = sun;
     for (int i = 0; i < kLocationCount; ++i) {
-        const LocationStyle& s = kStyles[static_cast<std::size_t>(i)];
-        look->looks.push_back(s.sky);
-        SceneObject* backdrop = root.GetScene().CreateObject(std::string("Backdrop_") + s.name, skyObject);
-        const Backdrop& d = backdrops[static_cast<std::size_t>(i)];
-        AddRenderer(*backdrop, "SkyGradient", d.sky, unlit);
-        AddRenderer(*backdrop, "Silhouettes", d.silhouettes, unlit);
-        AddRenderer(*backdrop, "Windows", d.glow, added);
-        if (d.sun) AddRenderer(*backdrop, "Sun", d.sun, sunGlow);
-        backdrop->SetActive(false);
-        look->backdrops.push_back(backdrop);
-        // The road behind the start stays where it is (not below the moving sky).
-        SceneObject* leadIn = BuildRoadLeadIn(root, i);
-        leadIn->SetActive(false);
-        look->leadIns.push_back(leadIn);
+        look->looks.push_back(kStyles[static_cast<std::size_t>(i)].sky);
+        look->backdrops.push_back(BackdropTemplate(i));
+        look->leadIns.push_back(RoadLeadInTemplate(i));
     }
     return skyObject;
 }

@@ -1065,13 +1065,11 @@ void BuildCrossing(SceneObject& layout, const Kit& k, Segment& segment) {
 // The pieces of every location, built once for the process: each run's
 // segments, and every run after it, draw the same meshes.
 std::shared_ptr<const Kit> KitFor(int location) {
-    static const std::array<std::shared_ptr<const Kit>, kLocationCount> kits = [] {
-        std::array<std::shared_ptr<const Kit>, kLocationCount> all;
-        for (int i = 0; i < kLocationCount; ++i)
-            all[static_cast<std::size_t>(i)] = MakeKit(LocationStyles()[static_cast<std::size_t>(i)]);
-        return all;
-    }();
-    return kits[static_cast<std::size_t>(location)];
+    // Each location's pieces are built the first time a run there needs them.
+    static std::array<std::shared_ptr<const Kit>, kLocationCount> kits;
+    std::shared_ptr<const Kit>& kit = kits[static_cast<std::size_t>(location)];
+    if (!kit) kit = MakeKit(LocationStyles()[static_cast<std::size_t>(location)]);
+    return kit;
 }
 
 // The plain road with its shoulders, rails and verges.
@@ -1089,8 +1087,8 @@ void BuildPlainRoad(SceneObject& root, const Kit& k) {
 
 engine::Template SegmentTemplate(int location) {
     const LocationStyle& style = LocationStyles()[static_cast<std::size_t>(location)];
-    auto kit = KitFor(location);
-    return {std::string("RoadSegment_") + style.name, [kit](SceneObject& root) {
+    return {std::string("RoadSegment_") + style.name, [location](SceneObject& root) {
+                const std::shared_ptr<const Kit> kit = KitFor(location);
                 const Kit& k = *kit;
                 auto* segment = root.AddComponent<Segment>();
                 segment->objRoadLeft = Piece(root, "RoadLeft", k.roadLeft, k.asphalt);
@@ -1135,12 +1133,10 @@ engine::Template SegmentTemplate(int location) {
 
 }  // namespace
 
-engine::SceneObject* BuildRoadLeadIn(engine::SceneObject& parent, int location) {
+engine::Template RoadLeadInTemplate(int location) {
     if (location < 0 || location >= kLocationCount) location = 0;
-    const std::shared_ptr<const Kit> kit = KitFor(location);
-    SceneObject* leadIn = Group(parent, std::string("RoadLeadIn_") + kit->style->name, {0, 0, -kSegmentLength});
-    BuildPlainRoad(*leadIn, *kit);
-    return leadIn;
+    return {std::string("RoadLeadIn_") + LocationStyles()[static_cast<std::size_t>(location)].name,
+            [location](SceneObject& root) { BuildPlainRoad(root, *KitFor(location)); }};
 }
 
 std::vector<engine::Template> RoadSegmentTemplates() {

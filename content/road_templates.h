@@ -17,10 +17,6 @@
 #include "content/location_looks.h"
 #include "platform/template.h"
 
-namespace engine {
-class SceneObject;
-}
-
 namespace road_names {
 // Layer of the barrier blocks; the cars' look-ahead stops for it.
 inline constexpr std::string_view kBarrierLayer = "barrier";
@@ -38,9 +34,9 @@ inline constexpr std::string_view kRightSide = "RightSide";
 
 // Segment of each location 0 to 3 (snowy forest, countryside, canyon, city).
 std::vector<engine::Template> RoadSegmentTemplates();
-// The stretch of plain road behind the start (z -32 to 0) of a location,
-// below `parent`: the camera starts behind the car and would otherwise look
-// at nothing below the first segment.
-engine::SceneObject* BuildRoadLeadIn(engine::SceneObject& parent, int location);
+// One segment length of plain road of a location, laid behind the start:
+// the camera starts behind the car and would otherwise look at nothing
+// below the first segment.
+engine::Template RoadLeadInTemplate(int location);
 // A row of five blocks, one per lane, each with its own collider.
 engine::Template BarrierTemplate();

@@ -9,6 +9,11 @@
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 
+namespace {
+// The road behind the start: one segment length.
+constexpr float kLeadInLength = 32;
+}  // namespace
+
 const engine::ClassInfo& LocationLook::StaticClass() {
     static const auto info = engine::DescribeClass<LocationLook, engine::Component>("LocationLook", [](auto& c) {
         c.Field("location", std::function<engine::FieldValue(const LocationLook&)>(
@@ -24,10 +29,12 @@ void LocationLook::OnCreate() {
     const int wanted = app ? app->gameLocation : 0;
     location = wanted >= 0 && wanted < static_cast<int>(looks.size()) ? wanted : 0;
     Apply(looks[static_cast<std::size_t>(location)]);
-    for (std::size_t i = 0; i < backdrops.size(); ++i)
-        if (backdrops[i]) backdrops[i]->SetActive(static_cast<int>(i) == location);
-    for (std::size_t i = 0; i < leadIns.size(); ++i)
-        if (leadIns[i]) leadIns[i]->SetActive(static_cast<int>(i) == location);
+    const auto index = static_cast<std::size_t>(location);
+    engine::Scene& scene = GetScene();
+    if (index < backdrops.size() && backdrops[index]) backdrop = scene.Instantiate(backdrops[index], &Object());
+    engine::SceneObject* road = Object().Parent();
+    if (index < leadIns.size() && leadIns[index])
+        leadIn = scene.Instantiate(leadIns[index], {0, 0, -kLeadInLength}, engine::Quat::Identity(), road);
     OnLateFrame();
 }
 

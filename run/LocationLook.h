@@ -2,16 +2,17 @@
 // the run root's sky object, which carries one backdrop per location (sky
 // gradient and far silhouettes). At creation it picks the entry of the
 // manager's location, colours the camera's clear colour and the fog with
-// it, turns and tints the sun, and shows that location's backdrop; every
+// it, turns and tints the sun, and builds that location's backdrop; every
 // frame the backdrop follows the camera along the road, so it always stands
 // on the horizon. The stretch of road behind the start of that location is
-// shown too. The ambient light stays as the run controller sets it.
+// built too (at the run's setup, never during the run). The ambient light stays as the run controller sets it.
 #pragma once
 
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/template.h"
 
 namespace engine {
 class Camera;
@@ -33,13 +34,18 @@ class LocationLook : public engine::Component {
     ENGINE_CLASS(LocationLook)
 public:
     std::vector<LocationSky> looks;                  // by location index
-    std::vector<engine::SceneObject*> backdrops;     // by location index; may be shorter
-    std::vector<engine::SceneObject*> leadIns;       // the road behind the start, by location index
+    // By location index (the lists may be shorter): the backdrop, built
+    // below this object, and the road behind the start, built beside it at
+    // z -32; only the run's location is built.
+    std::vector<engine::Template> backdrops;
+    std::vector<engine::Template> leadIns;
     engine::Camera* camera = nullptr;
     engine::DirectionalLight* sun = nullptr;
 
     // The location whose look is shown; -1 before creation.
     int Location() const { return location; }
+    engine::SceneObject* Backdrop() const { return backdrop; }
+    engine::SceneObject* LeadIn() const { return leadIn; }
 
     void OnCreate() override;
     void OnLateFrame() override;
@@ -47,4 +53,6 @@ public:
 private:
     void Apply(const LocationSky& sky);
     int location = -1;
+    engine::SceneObject* backdrop = nullptr;
+    engine::SceneObject* leadIn = nullptr;
 };

@@ -61,17 +61,17 @@ TEST(LocationLookInARun, SkyHazeAndSunFollowTheLocation) {
         const auto c = style.sky.horizon;
         horizons.insert(static_cast<std::uint32_t>(c.r * 255) << 16 | static_cast<std::uint32_t>(c.g * 255) << 8 |
                         static_cast<std::uint32_t>(c.b * 255));
-        // Only this location's backdrop is shown.
+        // Only this location's backdrop and road behind the start are built.
         auto* look = world.GetScene().FindComponent<LocationLook>();
         ASSERT_NE(look, nullptr);
         EXPECT_EQ(look->Location(), location);
-        for (std::size_t i = 0; i < look->backdrops.size(); ++i)
-            EXPECT_EQ(look->backdrops[i]->ActiveSelf(), static_cast<int>(i) == location);
-        // And only its road behind the start, which the camera sees before the car sets off.
-        ASSERT_EQ(look->leadIns.size(), static_cast<std::size_t>(kLocationCount));
-        for (std::size_t i = 0; i < look->leadIns.size(); ++i)
-            EXPECT_EQ(look->leadIns[i]->ActiveSelf(), static_cast<int>(i) == location);
-        EXPECT_FLOAT_EQ(look->leadIns[static_cast<std::size_t>(location)]->GetTransform().Position().z, -32.0f);
+        ASSERT_NE(look->Backdrop(), nullptr);
+        EXPECT_EQ(look->Backdrop()->Name(), look->backdrops[static_cast<std::size_t>(location)].name + "(Clone)");
+        ASSERT_NE(look->LeadIn(), nullptr);
+        EXPECT_EQ(look->LeadIn()->Name(), look->leadIns[static_cast<std::size_t>(location)].name + "(Clone)");
+        // The camera starts behind the car and sees this stretch before the first segment.
+        EXPECT_FLOAT_EQ(look->LeadIn()->GetTransform().Position().z, -32.0f);
+        EXPECT_LT(game.cameraTransform->Position().z, 0.0f);
     }
     EXPECT_EQ(horizons.size(), static_cast<std::size_t>(kLocationCount)) << "every location has its own sky";
 }
