@@ -10,8 +10,8 @@
 //   lead   '0'-'9', 'a'-'e' steps of the song's scale from the lead's root
 //          ('7' is the octave), '-' holds, '.' a rest.
 // A song is 16 bars: A (4 bars), A again with its own last bar, B over the
-// second chord progression, and the second A once more; the last bar ends
-// on a snare fill that leads back into the first.
+// second chord progression, and the second A once more; a snare pickup
+// leads into B and the last bar ends on a roll that leads back into the first.
 #include "content/music_loops.h"
 
 #include <algorithm>
@@ -70,7 +70,11 @@ struct Song {
     std::array<std::string_view, 4> leadB;
 };
 
+// The snare line of the loop's last bar (a roll back into the first) and of
+// the bar before the B section (a short pickup).
 constexpr std::string_view kFill = "....x.....x.xxxx";
+constexpr std::string_view kPickup = "....x.......x.xx";
+constexpr int kPickupBar = 7;
 constexpr int kStepsPerBar = 16;
 constexpr int kBars = 16;
 
@@ -435,9 +439,9 @@ std::shared_ptr<const engine::AudioClip> RenderMusicLoop(int index, const std::a
             Kick(mix, at(n.step), n.symbol == 'g' ? kKickLevel * 0.5f : kKickLevel);
             kickFrames.push_back(at(n.step));
         }
-        const std::string_view snareLine = bar == kBars - 1 ? kFill : drums.snare;
+        const std::string_view snareLine = bar == kBars - 1 ? kFill : (bar == kPickupBar ? kPickup : drums.snare);
         for (const PatternNote& n : ReadBar(snareLine)) {
-            const bool rollNote = bar == kBars - 1 && n.step > 8;
+            const bool rollNote = (bar == kBars - 1 || bar == kPickupBar) && n.step > 8;
             const float level = n.symbol == 'g' ? kGhostLevel : kSnareLevel * (rollNote ? 0.45f + 0.05f * (n.step - 8) : 1.0f);
             Snare(mix, at(n.step), level, static_cast<std::uint32_t>(barStep + n.step + 7));
         }
