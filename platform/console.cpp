@@ -332,6 +332,10 @@ void ReadLines(std::istream& in, ConsoleFeed::Lines& lines) {
 std::unique_ptr<ConsoleFeed> ConsoleFeed::Open(const std::string& path) {
     auto lines = std::make_shared<Lines>();
     if (path == "-") {
+        // Reading standard input would flush standard output first (they are
+        // tied), from the reading thread while the game writes to it; the
+        // console flushes every line itself.
+        std::cin.tie(nullptr);
         // Blocks on standard input for as long as the game runs, so it is
         // left to end with the program.
         std::thread([lines] { ReadLines(std::cin, *lines); }).detach();
