@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 
+#include "platform/block_recycler.h"
 #include "platform/component.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
@@ -14,49 +15,10 @@ namespace engine {
 
 namespace {
 
-// Keeps freed blocks by size class (multiples of 64 bytes up to 4 KiB) and
-// hands them out again; larger blocks go to the heap each time. Coroutine
-// frames and routine states come from here: a run starts routines all the
-// time (a car's look-ahead at each spawn, blinks, fades), and after the
-// first few of each kind they cost no allocation. Routines run on the
-// engine's main thread only, so the lists need no lock.
-class BlockRecycler {
-public:
-    void* Allocate(std::size_t size) {
-        const std::size_t c = SizeClass(size);
-        if (c >= kClasses) return ::operator new(size);
-        if (FreeBlock* block = free_[c]) {
-            free_[c] = block->next;
-            return block;
-        }
-        return ::operator new((c + 1) * kGrain);
-    }
-    void Release(void* p, std::size_t size) noexcept {
-        if (!p) return;
-        const std::size_t c = SizeClass(size);
-        if (c >= kClasses) {
-            ::operator delete(p);
-            return;
-        }
-        auto* block = static_cast<FreeBlock*>(p);
-        block->next = free_[c];
-        free_[c] = block;
-    }
-
-private:
-    static constexpr std::size_t kGrain = 64;
-    static constexpr std::size_t kClasses = 64;
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-    static std::size_t SizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
-    FreeBlock* free_[kClasses] = {};
-};
-
-BlockRecycler& Recycler() {
-    static BlockRecycler recycler;
-    return recycler;
-}
+// Coroutine frames and routine states come from the recycler: a run starts
+// routines all the time (a car's look-ahead at each spawn, blinks, fades),
+// and after the first few of each kind they cost no allocation.
+BlockRecycler& Recycler() { return RecycledBlocks(); }
 
 // For the shared state of a started routine.
 template <class T>

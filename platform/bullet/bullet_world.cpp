@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/block_recycler.h"
 #include "platform/bullet/contact_tracker.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -124,6 +125,32 @@ struct BodyBox {
     Quat rot;
     Vec3 half;
 };
+
+// Bullet's own allocations (its bodies, shapes, broadphase nodes and
+// arrays) go through the block recycler, each block's size kept just in
+// front of it, so that pooled cars coming and going cost no heap allocation
+// once the first ones have; fresh blocks still come from operator new, where
+// the heap counter sees them. The header keeps operator new's alignment.
+constexpr std::size_t kBulletBlockHeader = 16;
+
+void* BulletAllocate(size_t size) {
+    const std::size_t total = size + kBulletBlockHeader;
+    auto* block = static_cast<unsigned char*>(RecycledBlocks().Allocate(total));
+    *reinterpret_cast<std::size_t*>(block) = total;
+    return block + kBulletBlockHeader;
+}
+
+void BulletFree(void* memory) {
+    if (!memory) return;
+    unsigned char* block = static_cast<unsigned char*>(memory) - kBulletBlockHeader;
+    RecycledBlocks().Release(block, *reinterpret_cast<const std::size_t*>(block));
+}
+
+// Installed when the program starts, before Bullet has made anything.
+[[maybe_unused]] const bool kBulletAllocatorInstalled = [] {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    return true;
+}();
 
 // A record from the spares, or a new one.
 template <class Record>
