@@ -379,6 +379,16 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
         AddPanel(glass, {0, 2.25f, tailZ - 0.004f}, {0, 0, -1}, s.width * 0.7f, 0.7f, Color::White());
     }
 
+    // A dark cabin inside the windows, so see-through glass (the garage at
+    // the cheaper qualities) shows seats' shadow rather than a hollow shell.
+    if (s.body == Body::Car) {
+        // Under the roof only, so no corner pokes through the sloping glass.
+        const float z0 = s.roofBackZ + 0.05f, z1 = s.roofFrontZ - 0.05f;
+        const float y0 = std::min(s.deckY, s.hoodY) - 0.15f, y1 = s.roofY - 0.08f;
+        if (z1 > z0 && y1 > y0)
+            trim.AddBox({0, (y0 + y1) / 2, (z0 + z1) / 2}, {hw * s.roofTaper * 2 - 0.14f, y1 - y0, z1 - z0}, kArch);
+    }
+
     // ---- Cargo ----
     if (s.body == Body::BoxTruck) {
         const float back = tailZ, front = s.cargoFrontZ;
