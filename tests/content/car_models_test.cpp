@@ -224,6 +224,22 @@ TEST_F(CarScene, EveryCarKeepsToItsTriangleBudget) {
     }
 }
 
+// A car that flickers through another moves its children and grandchildren
+// to the hidden layer; a renderer any deeper would stay on screen.
+TEST_F(CarScene, EveryPartOfARoadCarIsWithinTwoLevelsOfItsRoot) {
+    for (const engine::Template& t : AllRoadCars()) {
+        engine::SceneObject* car = scene.Instantiate(t);
+        std::vector<engine::MeshRenderer*> renderers;
+        car->GetComponentsInChildren(renderers, true);
+        for (engine::MeshRenderer* r : renderers) {
+            int depth = 0;
+            for (engine::SceneObject* o = &r->Object(); o != car; o = o->Parent()) ++depth;
+            EXPECT_LE(depth, 2) << t.name << ": " << r->Object().Name();
+        }
+        scene.DestroyImmediate(car);
+    }
+}
+
 TEST_F(CarScene, InstancesOfATemplateShareTheirMeshesAndMaterials) {
     for (const engine::Template& t : AllRoadCars()) {
         SCOPED_TRACE(t.name);
