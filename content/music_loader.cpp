@@ -11,6 +11,14 @@
 
 namespace {
 
+// A web build without threads cannot start one (and may not catch the
+// failure), so there the loops are made on the main thread from the start.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasThreads = false;
+#else
+constexpr bool kHasThreads = true;
+#endif
+
 // One second of stereo silence under the loop's own name.
 MusicLoader::Clip StandIn(int index) {
     auto clip = std::make_shared<engine::AudioClip>();
@@ -38,7 +46,7 @@ std::vector<MusicLoader::Clip> MusicLoader::Start(bool synthesize) {
         auto work = [index, cancel = cancel_]() { return sound::RenderMusicLoop(index, cancel.get()); };
         Pending p{standIns.back(), {}};
         try {
-            p.result = std::async(std::launch::async, work);
+            p.result = std::async(kHasThreads ? std::launch::async : std::launch::deferred, work);
         } catch (const std::system_error&) {
             p.result = std::async(std::launch::deferred, work);  // no threads here: made on the main thread later
         }
