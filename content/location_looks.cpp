@@ -164,7 +164,7 @@ Backdrop MakeBackdrop(const LocationStyle& s) {
                 for (float wy = 4; wy < h - 3; wy += 6)
                     for (float wx = 4; wx < w - 3; wx += 6)
                         if ((static_cast<unsigned>(wx * 3 + wy * 7) + n) % 7 < 2)
-                            glow.AddBox({x + wx, wy, z - 9}, {2.2f, 2.6f, 0.2f}, Shade(s.lamp, 0.35f));
+                            roadside::AddQuadFacingCamera(glow, {x + wx, wy, z - 9}, 2.2f, 2.6f, Shade(s.lamp, 0.35f));
                 x += w + 2;
                 ++n;
             }

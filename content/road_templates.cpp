@@ -532,6 +532,13 @@ MeshPtr Tower(const LocationStyle& s, Vec3 size, Color color, int index) {
     return b.Build("tower_" + std::to_string(index));
 }
 
+// A window pane: a quad on the building face at `x` facing -x (toward the road).
+void AddPane(MeshBuilder& b, float x, float y, float z, float height, float width, Color color) {
+    const Vec3 quad[4] = {{x, y - height / 2, z - width / 2}, {x, y + height / 2, z - width / 2},
+                          {x, y + height / 2, z + width / 2}, {x, y - height / 2, z + width / 2}};
+    b.AddPolygon(quad, {-1, 0, 0}, color);
+}
+
 // The lit windows of a building: some on, some off.
 MeshPtr TowerWindows(const LocationStyle& s, Vec3 size, int index) {
     MeshBuilder b;
@@ -540,13 +547,18 @@ MeshPtr TowerWindows(const LocationStyle& s, Vec3 size, int index) {
     for (float y = 4.2f; y < size.y - 1; y += 2.4f)
         for (float z = -size.z / 2 + 1.2f; z < size.z / 2 - 0.6f; z += 2.0f, ++n) {
             const bool lit = (n * 5 + static_cast<int>(y)) % 3 != 0;
-            b.AddBox({x, y, z}, {0.04f, 1.3f, 1.1f}, lit ? s.lamp : Shade(s.lamp, 0.25f));
+            AddPane(b, x, y, z, 1.3f, 1.1f, lit ? s.lamp : Shade(s.lamp, 0.25f));
         }
     // The shop window below the awning.
-    b.AddBox({x, 1.5f, 0}, {0.04f, 2.2f, size.z * 0.8f}, Shade(s.lamp, 0.9f));
+    AddPane(b, x, 1.5f, 0, 2.2f, size.z * 0.8f, Shade(s.lamp, 0.9f));
     // The side facing the oncoming traffic gets a column of windows too.
     for (float y = 4.2f; y < size.y - 1; y += 2.4f, ++n)
-        if (n % 2) b.AddBox({-size.x / 2 + 1.2f, y, -size.z / 2 - 0.03f}, {1.1f, 1.3f, 0.04f}, s.lamp);
+        if (n % 2) {
+            const float z = -size.z / 2 - 0.03f, xc = -size.x / 2 + 1.2f;
+            const Vec3 quad[4] = {{xc - 0.55f, y - 0.65f, z}, {xc - 0.55f, y + 0.65f, z}, {xc + 0.55f, y + 0.65f, z},
+                                  {xc + 0.55f, y - 0.65f, z}};
+            b.AddPolygon(quad, {0, 0, -1}, s.lamp);
+        }
     return b.Build("tower_windows_" + std::to_string(index));
 }
 
@@ -820,10 +832,10 @@ void Meadow(SceneObject& s, const Kit& k, float side, Segment&) {
 }
 
 void Hills(SceneObject& s, const Kit& k, float side, Segment&) {
-    Piece(s, "Hill", k.mound, k.decor, At(side, 24, 0, 16), 40 * side);
+    Piece(s, "Hill", k.mound, k.decor, At(side, 27, 0, 16), 40 * side);
     SceneObject* top = DecorGroup(s, "OnTheHill");
-    Decor(*top, "Tree", k.trees[3], k.decor, At(side, 21, 2.5f, 10), 70);
-    Decor(*top, "Tree", k.trees[2], k.decor, At(side, 27, 3.5f, 19), 70);
+    Decor(*top, "Tree", k.trees[3], k.decor, At(side, 24, 2.5f, 10), 70);
+    Decor(*top, "Tree", k.trees[2], k.decor, At(side, 30, 3.5f, 19), 70);
     Decor(*top, "Tree", k.trees[0], k.decor, At(side, 14, 0, 28), 60);
     Decor(*top, "Rock", k.rock, k.decor, At(side, 13, 0, 5), 60, 70);
     VergeBushes(s, k, side, {{9.6f, 14, 60}, {10.2f, 24, 50}});
@@ -896,8 +908,8 @@ void CactusFlat(SceneObject& s, const Kit& k, float side, Segment&) {
 }
 
 void Dunes(SceneObject& s, const Kit& k, float side, Segment&) {
-    Piece(s, "Dune", k.mound, k.decor, At(side, 22, 0, 10), 10);
-    Piece(s, "Dune", k.mound, k.decor, At(side, 34, 0, 25), 70, 0.8f);
+    Piece(s, "Dune", k.mound, k.decor, At(side, 28, 0, 10), 10, 0.75f);
+    Piece(s, "Dune", k.mound, k.decor, At(side, 40, 0, 25), 70, 0.9f);
     SceneObject* extras = DecorGroup(s, "Scrub");
     Decor(*extras, "Spire", k.spire, k.decor, At(side, 16, 0, 26), 50, 30, 0.8f);
     Decor(*extras, "Rock", k.rock, k.decor, At(side, 13, 0, 3), 70);
