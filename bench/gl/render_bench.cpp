@@ -1,6 +1,8 @@
-// Rendered run frames on the offscreen GL context (Mesa's software renderer
-// here): a 1280×720 frame of a five-lane road with 70 low-poly cars of about
-// 300 triangles each, lit, fogged, with blob shadows. Reports the frame time
+// Rendered frames of a synthetic road on the offscreen GL context (Mesa's
+// software renderer here), to watch the renderer on its own: a 1280×720
+// frame of a five-lane road with 70 low-poly cars of about 300 triangles
+// each, lit, fogged, with blob shadows. The real run's frames are in
+// run_render_bench.cpp. Reports the frame time
 // (render queue, GL submission and the rasteriser finishing), draw calls,
 // triangles and heap allocations per frame. The queue alone is measured
 // with the headless recorder.

@@ -5,12 +5,14 @@
 // timed: topping the road up between frames is not.
 //
 //   game_bench --benchmark_filter=RunFrame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   game_bench --benchmark_filter=RenderQueue ...
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "bench/run/crowded_run.h"
 #include "platform/heap_counter.h"
+#include "platform/recording_renderer.h"
 
 namespace {
 
@@ -37,5 +39,27 @@ void BM_HeadlessRunFrame(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(run.GetScene().Components().size());
 }
 BENCHMARK(BM_HeadlessRunFrame)->ArgName("traffic")->Arg(60)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The render queue of the same crowded run (collection, culling, sorting,
+// batching of every camera), with the headless recorder; no graphics API.
+void BM_RealRunRenderQueue(benchmark::State& state) {
+    auto recorder = std::make_unique<engine::RecordingRenderer>();
+    engine::RecordingRenderer* rec = recorder.get();
+    bench::CrowdedRunOptions options;
+    options.renderer = std::move(recorder);
+    bench::CrowdedRun run(std::move(options));
+    run.WarmUp();
+    std::uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = engine::HeapAllocations();
+        rec->Render(run.GetScene());
+        allocations += engine::HeapAllocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["draw_calls"] = static_cast<double>(rec->DrawCallCount());
+    state.counters["items"] = static_cast<double>(rec->Queue().Items().size());
+}
+BENCHMARK(BM_RealRunRenderQueue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
