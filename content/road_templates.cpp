@@ -80,12 +80,12 @@ struct Kit {
     const LocationStyle* style = nullptr;
     // Road.
     MeshPtr roadLeft, roadRight, markings, shoulderLeft, shoulderRight, verge[2];
-    MeshPtr railFull[2], railRiver[2], railCrossing[2], bridge, lampRow[2], lampGlowRow[2], lampHalo[2];
+    MeshPtr railFull, railRiver, railCrossing, bridge, lamps, lampLenses, lampHalos;
     MeshPtr river[2], sideRoad[2], roadCrossing[2], gantry, gantryGlow;
     // Scenery by kind, filled per location.
     std::vector<MeshPtr> trees;   // tall roadside plants
     std::vector<MeshPtr> bushes;  // low plants
-    MeshPtr rock, patch, house, houseWindows, barn, silo, fence[2], hay, mound, bigMound, cabin, woodpile,
+    MeshPtr rock, patch, house, houseWindows, barn, silo, fence, hay, mound, bigMound, cabin, woodpile,
         mesa, spire, adobe, waterTower, cabinWindows, cactusSmall, tower[3], towerWindows[3], warehouse, hedge, bench, billboard,
         sign, reeds, corner, cornerWindows, chimney;
     // Materials.
@@ -157,46 +157,53 @@ MeshPtr Markings() {
     return b.Build("markings");
 }
 
-// A guard rail on posts, at side × kRailX, along the given stretches of z.
-MeshPtr GuardRail(float side, std::initializer_list<Vec2> stretches, const char* name) {
+// Guard rails on posts at ±kRailX along the given stretches of z, both
+// sides in one mesh.
+MeshPtr GuardRails(std::initializer_list<Vec2> stretches, const char* name) {
     MeshBuilder b;
-    const float x = side * kRailX;
-    for (const Vec2 s : stretches) {
-        const float length = s.y - s.x;
-        // The beam: a pale steel band with a darker lower lip.
-        b.AddBox({x, 0.68f, (s.x + s.y) / 2}, {0.07f, 0.26f, length}, kRailSteel);
-        b.AddBox({x + side * 0.02f, 0.52f, (s.x + s.y) / 2}, {0.06f, 0.06f, length}, Shade(kRailSteel, 0.7f));
-        for (float z = s.x + 0.3f; z < s.y; z += 4)
-            b.AddBox({x + side * 0.12f, 0.4f, z}, {0.12f, 0.8f, 0.12f}, kPostDark);
-        // Reflectors on the posts face the traffic.
-        for (float z = s.x + 2.3f; z < s.y; z += 8)
-            b.AddBox({x - side * 0.045f, 0.72f, z}, {0.02f, 0.08f, 0.08f}, side < 0 ? C(255, 200, 60) : C(230, 60, 40));
+    for (float side : {-1.0f, 1.0f}) {
+        for (const Vec2 s : stretches) {
+            const float x = side * kRailX;
+            const float length = s.y - s.x;
+            // The beam: a pale steel band with a darker lower lip.
+            b.AddBox({x, 0.68f, (s.x + s.y) / 2}, {0.07f, 0.26f, length}, kRailSteel);
+            b.AddBox({x + side * 0.02f, 0.52f, (s.x + s.y) / 2}, {0.06f, 0.06f, length}, Shade(kRailSteel, 0.7f));
+            for (float z = s.x + 0.3f; z < s.y; z += 4)
+                b.AddBox({x + side * 0.12f, 0.4f, z}, {0.12f, 0.8f, 0.12f}, kPostDark);
+            // Reflectors on the posts face the traffic.
+            for (float z = s.x + 2.3f; z < s.y; z += 8)
+                b.AddBox({x - side * 0.045f, 0.72f, z}, {0.02f, 0.08f, 0.08f}, side < 0 ? C(255, 200, 60) : C(230, 60, 40));
+        }
     }
     return b.Build(name);
 }
 
-// Street lamps along one side: a pole, an arm over the road and the lamp head.
-MeshPtr LampRow(float side, const char* name) {
+// Street lamps along both sides: a pole, an arm over the road and the lamp head.
+MeshPtr LampRows(const char* name) {
     MeshBuilder b;
-    for (float z : {4.0f, 20.0f}) {
-        const float x = side * 8.2f;
-        b.AddBox({x, 3.5f, z}, {0.18f, 7, 0.18f}, kPostDark);
-        b.AddBox({x - side * 1.1f, 6.95f, z}, {2.2f, 0.1f, 0.12f}, kPostDark);
-        b.AddBox({x - side * 2.1f, 6.88f, z}, {0.6f, 0.1f, 0.26f}, C(36, 36, 40));
+    for (float side : {-1.0f, 1.0f}) {
+        for (float z : {4.0f, 20.0f}) {
+            const float x = side * 8.2f;
+            b.AddBox({x, 3.5f, z}, {0.18f, 7, 0.18f}, kPostDark);
+            b.AddBox({x - side * 1.1f, 6.95f, z}, {2.2f, 0.1f, 0.12f}, kPostDark);
+            b.AddBox({x - side * 2.1f, 6.88f, z}, {0.6f, 0.1f, 0.26f}, C(36, 36, 40));
+        }
     }
     return b.Build(name);
 }
 
-MeshPtr LampGlowRow(float side, const char* name, Color lamp) {
+MeshPtr LampLenses(const char* name, Color lamp) {
     MeshBuilder b;
-    for (float z : {4.0f, 20.0f}) b.AddBox({side * (8.2f - 2.1f), 6.8f, z}, {0.5f, 0.04f, 0.22f}, lamp);
+    for (float side : {-1.0f, 1.0f})
+        for (float z : {4.0f, 20.0f}) b.AddBox({side * (8.2f - 2.1f), 6.8f, z}, {0.5f, 0.04f, 0.22f}, lamp);
     return b.Build(name);
 }
 
 // The soft light around each lamp head.
-MeshPtr LampHalo(float side, const char* name, Color lamp) {
+MeshPtr LampHalos(const char* name, Color lamp) {
     std::vector<roadside::GlowSpot> spots;
-    for (float z : {4.0f, 20.0f}) spots.push_back({{side * (8.2f - 2.1f), 6.6f, z - 0.3f}, 2.6f, Shade(lamp, 0.55f)});
+    for (float side : {-1.0f, 1.0f})
+        for (float z : {4.0f, 20.0f}) spots.push_back({{side * (8.2f - 2.1f), 6.6f, z - 0.3f}, 2.6f, Shade(lamp, 0.55f)});
     return roadside::BuildGlowQuads(name, spots);
 }
 
@@ -653,18 +660,17 @@ std::shared_ptr<const Kit> MakeKit(const LocationStyle& s) {
     k.verge[1] = Strip(kShoulderEnd, kVergeEnd, kVergeY, "verge_right");
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
-        k.railFull[i] = GuardRail(side, {{0, kSegmentLength}}, i ? "rail_right" : "rail_left");
-        k.railRiver[i] = GuardRail(side, {{0, kBridgeZ0}, {kBridgeZ1, kSegmentLength}}, i ? "rail_river_right" : "rail_river_left");
-        k.railCrossing[i] = GuardRail(side, {{0, kCrossZ0 - 1.5f}, {kCrossZ1 + 1.5f, kSegmentLength}},
-                                      i ? "rail_crossing_right" : "rail_crossing_left");
-        k.lampRow[i] = LampRow(side, i ? "lamps_right" : "lamps_left");
-        k.lampGlowRow[i] = LampGlowRow(side, i ? "lamp_glow_right" : "lamp_glow_left", s.lamp);
-        k.lampHalo[i] = LampHalo(side, i ? "lamp_halo_right" : "lamp_halo_left", s.lamp);
         k.river[i] = River(side, s);
         k.sideRoad[i] = SideRoad(side);
         k.roadCrossing[i] = RoadCrossing(side);
-        k.fence[i] = Fence(24, s.kind == LocationKind::City ? C(90, 90, 96) : Shade(s.trunk, 1.4f));
     }
+    k.railFull = GuardRails({{0, kSegmentLength}}, "rails");
+    k.railRiver = GuardRails({{0, kBridgeZ0}, {kBridgeZ1, kSegmentLength}}, "rails_river");
+    k.railCrossing = GuardRails({{0, kCrossZ0 - 1.5f}, {kCrossZ1 + 1.5f, kSegmentLength}}, "rails_crossing");
+    k.lamps = LampRows("lamps");
+    k.lampLenses = LampLenses("lamp_lenses", s.lamp);
+    k.lampHalos = LampHalos("lamp_halos", s.lamp);
+    k.fence = Fence(24, s.kind == LocationKind::City ? C(90, 90, 96) : Shade(s.trunk, 1.4f));
     k.bridge = Bridge(s);
     k.gantry = Gantry(s);
     k.gantryGlow = GantryGlow();
@@ -799,7 +805,7 @@ void Farm(SceneObject& s, const Kit& k, float side, Segment& segment) {
     (side < 0 ? segment.objHouseLeft : segment.objHouseRight) = house;
     Piece(s, "Barn", k.barn, k.decor, At(side, 30, 0, 23), Facing(side));
     Piece(s, "Silo", k.silo, k.decor, At(side, 36, 0, 15));
-    Piece(s, "Fence", k.fence[side < 0 ? 0 : 1], k.decor, At(side, 12, 0, 3));
+    Piece(s, "Fence", k.fence, k.decor, At(side, 12, 0, 3));
     SceneObject* extras = DecorGroup(s, "Yard");
     Decor(*extras, "Hay", k.hay, k.decor, At(side, 16, 0, 22), 80, 20);
     Decor(*extras, "Hay", k.hay, k.decor, At(side, 17.5f, 0, 25), 60, 70);
@@ -812,7 +818,7 @@ void Fields(SceneObject& s, const Kit& k, float side, Segment&) {
     AddPatch(s, k, At(side, 21, 0, 8), 0, 1.0f);
     AddPatch(s, k, At(side, 21, 0, 24), 0, 1.0f);
     AddPatch(s, k, At(side, 38, 0, 16), 90, 1.3f);
-    Piece(s, "Fence", k.fence[side < 0 ? 0 : 1], k.decor, At(side, 12, 0, 4));
+    Piece(s, "Fence", k.fence, k.decor, At(side, 12, 0, 4));
     SceneObject* extras = DecorGroup(s, "Edge");
     Decor(*extras, "Tree", k.trees[2], k.decor, At(side, 31, 0, 3), 60);
     Decor(*extras, "Tree", k.trees[0], k.decor, At(side, 30, 0, 29), 60, 140);
@@ -859,7 +865,7 @@ void CabinYard(SceneObject& s, const Kit& k, float side, Segment& segment) {
     Piece(*house, "Windows", k.cabinWindows, k.lit, {}, Facing(side));
     (side < 0 ? segment.objHouseLeft : segment.objHouseRight) = house;
     Piece(s, "WoodPile", k.woodpile, k.decor, At(side, 16, 0, 21), 90);
-    Piece(s, "Fence", k.fence[side < 0 ? 0 : 1], k.decor, At(side, 12, 0, 4));
+    Piece(s, "Fence", k.fence, k.decor, At(side, 12, 0, 4));
     SceneObject* trees = DecorGroup(s, "Pines");
     const float places[][2] = {{27, 6}, {30, 16}, {26, 26}, {14, 3}, {35, 24}, {13, 29}};
     for (std::size_t i = 0; i < std::size(places); ++i)
@@ -921,7 +927,7 @@ void Ranch(SceneObject& s, const Kit& k, float side, Segment& segment) {
                                Facing(side));
     (side < 0 ? segment.objHouseLeft : segment.objHouseRight) = house;
     Piece(s, "WaterTower", k.waterTower, k.decor, At(side, 25, 0, 22));
-    Piece(s, "Fence", k.fence[side < 0 ? 0 : 1], k.decor, At(side, 12, 0, 4));
+    Piece(s, "Fence", k.fence, k.decor, At(side, 12, 0, 4));
     SceneObject* extras = DecorGroup(s, "Yard");
     Decor(*extras, "Saguaro", k.trees[1], k.decor, At(side, 30, 0, 6), 70);
     Decor(*extras, "Tree", k.trees[3], k.decor, At(side, 14, 0, 26), 60);
@@ -969,7 +975,7 @@ void Park(SceneObject& s, const Kit& k, float side, Segment&) {
 void Industry(SceneObject& s, const Kit& k, float side, Segment&) {
     Piece(s, "Warehouse", k.warehouse, k.decor, At(side, 20, 0, 16), Facing(side));
     AddPatch(s, k, At(side, 14, 0, 4), 90, 0.6f);
-    Piece(s, "Fence", k.fence[side < 0 ? 0 : 1], k.decor, At(side, 11.5f, 0, 4));
+    Piece(s, "Fence", k.fence, k.decor, At(side, 11.5f, 0, 4));
     SceneObject* extras = DecorGroup(s, "Lot");
     Decor(*extras, "Billboard", k.billboard, k.decor, At(side, 12, 0, 27), 70, Facing(side) + side * 15);
     Decor(*extras, "Tower", k.tower[2], k.decor, At(side, 36, 0, 8), 60, Facing(side));
@@ -1012,9 +1018,9 @@ FarPieces FarSide(SceneObject& parent, const Kit& k, float side) {
 
 void BuildOpen(SceneObject& layout, const Kit& k, Segment& segment, bool withGantry) {
     const auto biomes = SideBiomes(k.style->kind);
+    Piece(layout, "Rails", k.railFull, k.decor);
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
-        Piece(layout, i ? "RailRight" : "RailLeft", k.railFull[i], k.decor);
         SceneObject* choice = OneOf(layout, i ? names::kRightSide : names::kLeftSide);
         for (const SideBuilder& build : biomes) build(*Group(*choice, "Biome"), k, side, segment);
     }
@@ -1031,9 +1037,9 @@ void BuildOpen(SceneObject& layout, const Kit& k, Segment& segment, bool withGan
 
 void BuildRiver(SceneObject& layout, const Kit& k, Segment& segment) {
     Piece(layout, "Bridge", k.bridge, k.decor);
+    Piece(layout, "Rails", k.railRiver, k.decor);
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
-        Piece(layout, i ? "RailRight" : "RailLeft", k.railRiver[i], k.decor);
         SceneObject* river = Piece(layout, i ? "RiverRight" : "RiverLeft", k.river[i],
                                    k.style->kind == LocationKind::Canyon ? k.decor : k.water);
         (i ? segment.objRiverRight : segment.objRiverLeft) = river;
@@ -1052,9 +1058,9 @@ void BuildRiver(SceneObject& layout, const Kit& k, Segment& segment) {
 }
 
 void BuildCrossing(SceneObject& layout, const Kit& k, Segment& segment) {
+    Piece(layout, "Rails", k.railCrossing, k.decor);
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
-        Piece(layout, i ? "RailRight" : "RailLeft", k.railCrossing[i], k.decor);
         Piece(layout, i ? "SideRoadRight" : "SideRoadLeft", k.sideRoad[i], k.asphalt);
         SceneObject* joint = Piece(layout, i ? "RoadCrossingRight" : "RoadCrossingLeft", k.roadCrossing[i], k.marking);
         (i ? segment.objRoadCrossingRight : segment.objRoadCrossingLeft) = joint;
@@ -1093,8 +1099,7 @@ void BuildPlainRoad(SceneObject& root, const Kit& k) {
     Piece(root, "ShoulderRight", k.shoulderRight, k.shoulder);
     Piece(root, names::kMeadowLeft, k.verge[0], k.ground);
     Piece(root, names::kMeadowRight, k.verge[1], k.ground);
-    Piece(root, "RailLeft", k.railFull[0], k.decor);
-    Piece(root, "RailRight", k.railFull[1], k.decor);
+    Piece(root, "Rails", k.railFull, k.decor);
 }
 
 engine::Template SegmentTemplate(int location) {
@@ -1112,11 +1117,9 @@ engine::Template SegmentTemplate(int location) {
                 segment->objMeadowRight = Piece(root, names::kMeadowRight, k.verge[1], k.ground);
                 if (k.style->kind == LocationKind::City) {
                     // Street lamps line the city's road whatever the layout.
-                    for (int i = 0; i < 2; ++i) {
-                        SceneObject* lamps = Piece(root, i ? "LampsRight" : "LampsLeft", k.lampRow[i], k.decor);
-                        Piece(*lamps, "Lens", k.lampGlowRow[i], k.lit);
-                        Piece(*lamps, "Glow", k.lampHalo[i], k.glow);
-                    }
+                    SceneObject* lamps = Piece(root, "Lamps", k.lamps, k.decor);
+                    Piece(*lamps, "Lens", k.lampLenses, k.lit);
+                    Piece(*lamps, "Glow", k.lampHalos, k.glow);
                 }
 
                 // One layout per pooled segment: four open stretches, a river
