@@ -13,6 +13,7 @@
 #include "content/music_loader.h"
 #include "content/car_tables.h"
 #include "content/car_templates.h"
+#include "content/loading_view.h"
 #include "content/music_loader.h"
 #include "platform/scene.h"
 #include "ui/WebGL_Control.h"
@@ -57,12 +58,6 @@ std::vector<std::shared_ptr<const engine::AudioClip>> MusicClips(engine::SceneOb
     return common.AddComponent<MusicLoader>()->Start(common.GetScene().Audio().PlaysSamples());
 }
 
-// The loading view: a 2D camera (100 pixels to a unit on a 720-pixel screen)
-// in front of every other camera, on a dark blue background.
-constexpr float kLoadingViewHalfHeight = 3.6f;
-constexpr float kLoadingViewDepth = 100.0f;
-constexpr engine::Color kLoadingViewBackground = engine::Color::FromBytes(22, 30, 48);
-
 template <std::size_t N>
 std::vector<int> ToVector(const std::array<int, N>& table) {
     return std::vector<int>(table.begin(), table.end());
@@ -91,14 +86,10 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
             // whatever else is on screen.
             engine::SceneObject* loadingCamera = scene.CreateObject(kLoadingCameraObjectName, &root);
             loadingCamera->SetActive(false);
-            auto* camera = loadingCamera->AddComponent<engine::Camera>();
-            camera->orthographic = true;
-            camera->orthographicSize = kLoadingViewHalfHeight;
-            camera->depth = kLoadingViewDepth;
-            camera->backgroundColor = kLoadingViewBackground;
             engine::SceneObject* loadingSprite = scene.CreateObject(kLoadingSpriteObjectName, loadingCamera);
             engine::SceneObject* loadingText = scene.CreateObject(kLoadingTextObjectName, loadingCamera);
             auto* hint = loadingText->AddComponent<LoadingText>();
+            BuildLoadingView(*loadingCamera, *loadingSprite, *loadingText, *hint);
 
             engine::SceneObject* audioEvents = scene.CreateObject(kAudioEventsObjectName, &root);
             audioEvents->AddComponent<AudioEventsRoot>();

@@ -319,6 +319,9 @@ void AddHudSprites(engine::SpriteAtlasBuilder& b) {
         c.Fill(shapes::Circle({32, 48}, 21), Color::White());
         c.Fill(shapes::Circle({32, 48}, 12), Color::FromBytes(255, 150, 30));
     });
+}
+
+void AddLoadingSpritesTo(engine::SpriteAtlasBuilder& b) {
     // The loading view's logo: a road running into the distance under a flame.
     b.Add("logo_road", 256, 160, [](SpriteCanvas& c) {
         auto road = shapes::Polygon({{20, 0}, {236, 0}, {142, 120}, {114, 120}});
@@ -343,6 +346,8 @@ void AddHudSprites(engine::SpriteAtlasBuilder& b) {
 }
 
 }  // namespace
+
+void AddLoadingSprites(engine::SpriteAtlasBuilder& builder) { AddLoadingSpritesTo(builder); }
 
 void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder) {
     AddWindowPanel(builder);

@@ -14,6 +14,17 @@
 //   "sunburst"                   soft white rays fading outward
 //   "icon_music", "icon_sound", "icon_retry", "icon_garage"   white icons
 //   "switch_on", "switch_off"    on/off switch (104 × 56), in colour
+// The run's display:
+//   "hud_dial"                   speed dial face with its scale (256), in colour
+//   "hud_ring"                   thin white ring (256) whose radial fill draws the gauges' arcs
+//   "hud_needle"                 red needle (128 × 16), pivot at 14 % of its length
+//   "hud_hub"                    the needle's hub, in colour
+//   "hud_nitro_button"           glowing orange button face, in colour
+//   "hud_player_marker"          the player's pin on the race progress bar, in colour
+//   "icon_flame", "icon_flag"    nitro flame and chequered flag icons
+//
+// The loading view has its own small atlas (AddLoadingSprites): "logo_road",
+// a road running into the distance under a flame (256 × 160), in colour.
 #pragma once
 
 namespace engine {
@@ -21,3 +32,4 @@ class SpriteAtlasBuilder;
 }
 
 void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder);
+void AddLoadingSprites(engine::SpriteAtlasBuilder& builder);

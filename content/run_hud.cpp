@@ -40,7 +40,7 @@ namespace names = run_names;
 constexpr Color kPanelColor = Color(0.05f, 0.08f, 0.17f, 0.62f);
 constexpr Color kPanelRimColor = Color(0.55f, 0.68f, 1.0f, 0.35f);
 constexpr Color kButtonColor = Color(0.05f, 0.08f, 0.17f, 0.45f);
-constexpr Color kButtonRimColor = Color(1, 1, 1, 0.55f);
+constexpr Color kButtonRimColor = Color(1, 1, 1, 0.75f);
 constexpr Color kLabelColor = Color::FromBytes(170, 200, 255);
 constexpr Color kNitroColor = Color::FromBytes(255, 140, 26);
 constexpr Color kComboColor = Color::FromBytes(80, 210, 255);
@@ -170,7 +170,7 @@ SceneObject* RoundButton(SceneObject& parent, std::string_view name, engine::Vec
                          std::string_view icon, float iconPx, int depth) {
     SceneObject* button = Node(parent, name, at);
     AddSprite(*button, "circle", {sizePx, sizePx}, kButtonColor, depth);
-    AddSprite(*Node(*button, "Rim"), "ring", {sizePx, sizePx}, kButtonRimColor, depth + 1);
+    AddSprite(*Node(*button, "Rim"), "hud_ring", {sizePx, sizePx}, kButtonRimColor, depth + 1);
     AddSprite(*Node(*button, "Icon"), icon, {iconPx, iconPx}, Color::White(), depth + 2);
     return button;
 }

@@ -1,0 +1,24 @@
+// LoadingHint: shows on the loading view the hint the application manager
+// puts into its loading text, in the view's own text mesh.
+#pragma once
+
+#include "app/LoadingText.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace engine {
+class TextMesh;
+}
+
+class LoadingHint : public engine::Component {
+    ENGINE_CLASS(LoadingHint)
+public:
+    engine::Handle<LoadingText> source;
+    engine::Handle<engine::TextMesh> text;
+
+    void OnEnable() override;
+    void OnLateFrame() override;
+
+private:
+    void Show();
+};
