@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,7 +87,7 @@ struct Kit {
     std::vector<MeshPtr> trees;   // tall roadside plants
     std::vector<MeshPtr> bushes;  // low plants
     MeshPtr rock, patch, house, houseWindows, barn, silo, fence, hay, mound, bigMound, cabin, woodpile,
-        mesa, spire, adobe, waterTower, cabinWindows, cactusSmall, tower[3], towerWindows[3], warehouse, hedge, bench, billboard,
+        mesa, spire, adobe, waterTower, cabinWindows, windmill, windmillSails, cactusSmall, tower[3], towerWindows[3], warehouse, hedge, bench, billboard,
         sign, reeds, corner, cornerWindows, chimney;
     // Materials.
     MaterialPtr asphalt, marking, shoulder, ground, patchMaterial, decor, water, glow, lit;
@@ -407,6 +408,49 @@ MeshPtr Silo() {
     return b.Build("silo");
 }
 
+// A windmill: a tapered white tower with a dark cap; its sails are their own
+// mesh, turning about the axis that points at the road.
+MeshPtr WindmillTower(const LocationStyle& s) {
+    MeshBuilder b;
+    roadside::AddCone(b, {0, 0, 0}, 2.2f, 7.5f, 8, C(200, 196, 186), 1.3f);
+    roadside::AddCone(b, {0, 7.5f, 0}, 1.6f, 1.8f, 8, Shade(s.roof, 0.7f));
+    b.AddBox({-1.6f, 7.9f, 0}, {1.2f, 0.3f, 0.3f}, s.trunk);  // the axle
+    b.AddBox({-2.25f, 0.9f, 0}, {0.05f, 1.8f, 0.9f}, Shade(s.trunk, 0.8f));  // door
+    return b.Build("windmill_tower");
+}
+
+MeshPtr WindmillSails(const LocationStyle& s) {
+    MeshBuilder b;
+    const Color frame = Shade(s.trunk, 1.2f), cloth = C(210, 204, 190);
+    for (int i = 0; i < 4; ++i) {
+        const float a = engine::kPi / 2 * static_cast<float>(i);
+        const float cy = std::cos(a), cz = std::sin(a);
+        // Each sail a lattice bar with a cloth panel beside it, in the y-z plane.
+        for (float r = 0.5f; r < 5.5f; r += 1.0f) {
+            b.AddBox({0, cy * r, cz * r}, {0.12f, 0.16f + std::fabs(cz) * 0.84f, 0.16f + std::fabs(cy) * 0.84f}, frame);
+            b.AddBox({0.05f, cy * r - cz * 0.55f, cz * r + cy * 0.55f},
+                     {0.04f, 0.1f + std::fabs(cz) * 0.9f, 0.1f + std::fabs(cy) * 0.9f}, cloth);
+        }
+    }
+    return b.Build("windmill_sails");
+}
+
+// Turns an object about its local x axis, one turn in `seconds`, for ever.
+void AddSpin(SceneObject& o, float seconds) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "spin";
+    clip->length = seconds;
+    clip->loop = true;
+    engine::AnimationClip::Curve curve;
+    curve.property = engine::AnimationClip::Property::LocalEuler;
+    for (int i = 0; i <= 4; ++i)
+        curve.keys.push_back({seconds * static_cast<float>(i) / 4, {90.0f * static_cast<float>(i), 0, 0}});
+    clip->curves.push_back(std::move(curve));
+    auto* animation = o.AddComponent<engine::Animation>();
+    animation->clips.push_back(std::move(clip));
+    animation->playAutomatically = true;
+}
+
 MeshPtr Fence(float length, Color wood) {
     MeshBuilder b;
     for (float z = 0; z <= length; z += 2.5f) b.AddBox({0, 0.5f, z}, {0.14f, 1.0f, 0.14f}, Shade(wood, 0.9f));
@@ -699,6 +743,8 @@ std::shared_ptr<const Kit> MakeKit(const LocationStyle& s) {
     k.houseWindows = FarmHouseWindows(s);
     k.barn = Barn(s);
     k.silo = Silo();
+    k.windmill = WindmillTower(s);
+    k.windmillSails = WindmillSails(s);
     k.hay = HayBale();
     k.mound = Mound(snow ? kSnow : s.kind == LocationKind::Canyon ? Shade(s.ground, 1.05f) : Shade(s.ground, 1.1f), 14, 12, 6,
                     3, "mound");
@@ -818,6 +864,11 @@ void Fields(SceneObject& s, const Kit& k, float side, Segment&) {
     AddPatch(s, k, At(side, 21, 0, 8), 0, 1.0f);
     AddPatch(s, k, At(side, 21, 0, 24), 0, 1.0f);
     AddPatch(s, k, At(side, 38, 0, 16), 90, 1.3f);
+    // A windmill between the fields, its sails turning toward the road.
+    SceneObject* mill = Decor(*DecorGroup(s, "Mill"), "Windmill", k.windmill, k.decor, At(side, 29.5f, 0, 16), 70,
+                              Facing(side));
+    SceneObject* sails = Piece(*mill, "Sails", k.windmillSails, k.decor, {-2.3f, 7.9f, 0});
+    AddSpin(*sails, 6);
     Piece(s, "Fence", k.fence, k.decor, At(side, 12, 0, 4));
     SceneObject* extras = DecorGroup(s, "Edge");
     Decor(*extras, "Tree", k.trees[2], k.decor, At(side, 31, 0, 3), 60);
