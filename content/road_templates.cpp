@@ -865,8 +865,7 @@ void Fields(SceneObject& s, const Kit& k, float side, Segment&) {
     AddPatch(s, k, At(side, 21, 0, 24), 0, 1.0f);
     AddPatch(s, k, At(side, 38, 0, 16), 90, 1.3f);
     // A windmill between the fields, its sails turning toward the road.
-    SceneObject* mill = Decor(*DecorGroup(s, "Mill"), "Windmill", k.windmill, k.decor, At(side, 29.5f, 0, 16), 70,
-                              Facing(side));
+    SceneObject* mill = Piece(s, "Windmill", k.windmill, k.decor, At(side, 29.5f, 0, 16), Facing(side));
     SceneObject* sails = Piece(*mill, "Sails", k.windmillSails, k.decor, {-2.3f, 7.9f, 0});
     AddSpin(*sails, 6);
     Piece(s, "Fence", k.fence, k.decor, At(side, 12, 0, 4));
