@@ -109,6 +109,7 @@ void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {
     game->policeBarrier = templates.policeBarrier;
     game->sndResult = sound::ResultJingle();
     game->carHit2 = sound::CollisionSound();
+    game->sndNitro = sound::NitroBurst();
 
     // The world: camera, its two target placements, the sun, start and finish.
     SceneObject* camera = Node(root, names::kMainCamera, kCameraNormalPosition);

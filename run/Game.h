@@ -147,6 +147,7 @@ public:
     std::shared_ptr<const engine::AudioClip> sndPullOver;
     std::shared_ptr<const engine::AudioClip> sndSiren;
     std::shared_ptr<const engine::AudioClip> sndBusted;
+    std::shared_ptr<const engine::AudioClip> sndNitro;  // the burst as a full tank is fired
     AudioSource skidAudio;  // code: the run root's own audio source, kept silent
 
     // ---- Input ----

@@ -27,6 +27,7 @@ constexpr float kNeedleTurnRate = 10;
 // sensitivity setting plus one, kept within ±0.5.
 constexpr float kTiltGain = 2;
 constexpr float kTiltLimit = 0.5f;
+constexpr float kNitroBurstVolume = 0.8f;  // one-shot over the engine, below the crash
 
 // Calibration: readings every 0.03 s for 3 s, then the result shows for 2 s.
 constexpr float kCalibrationSeconds = 3;
@@ -66,7 +67,10 @@ void Game::NitroClicked() {
     if ((App().tutorialStep == -1 || tutorialNitro) && carScript) {
         const bool burning = carScript->nitroActive;
         carScript->ActivateNitro();
-        if (!burning && carScript->nitroActive) ++stats.nitroFired;
+        if (!burning && carScript->nitroActive) {
+            ++stats.nitroFired;
+            App().PlaySND(sndNitro, kNitroBurstVolume);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/Texts.h"
@@ -154,6 +155,15 @@ TEST(RunInput, SetSwipeHidesAndShowsTheTurnButtons) {
     EXPECT_TRUE(game.btnTurnRight->ActiveSelf());
 }
 
+namespace {
+std::size_t BurstPlays(const engine::RecordingAudio& audio) {
+    std::size_t count = 0;
+    for (const auto& call : runtest::CallsOf(audio, engine::RecordingAudio::Call::Kind::Play))
+        if (call.name == "burst") ++count;
+    return count;
+}
+}  // namespace
+
 TEST(RunInput, NitroButtonFiresOnlyOutsideTheTutorialOrWhenItAsks) {
     struct Case {
         const char* name;
@@ -173,8 +183,15 @@ TEST(RunInput, NitroButtonFiresOnlyOutsideTheTutorialOrWhenItAsks) {
         ASSERT_NE(game.carScript, nullptr);
         game.carScript->nitroLevel = game.carScript->nitroCapacity;
         game.tutorialNitro = c.tutorialNitro;
+        auto burst = std::make_shared<engine::AudioClip>();
+        burst->name = "burst";
+        game.sndNitro = burst;
+        const std::size_t playsBefore = BurstPlays(world.Audio());
         game.NitroClicked();
         EXPECT_EQ(game.carScript->nitroActive, c.fires);
+        // The burst sounds once as the tank is fired, not again for a press while it burns.
+        game.NitroClicked();
+        EXPECT_EQ(BurstPlays(world.Audio()) - playsBefore, c.fires ? 1u : 0u);
     }
 }
 
