@@ -53,12 +53,13 @@ constexpr Color kChequerLight = Color::FromBytes(245, 245, 245);
 constexpr Color kChequerDark = Color::FromBytes(25, 25, 28);
 constexpr Color kPausedDimColor = Color(0, 0, 0, 0.7f);
 constexpr Color kFpsColor = Color(1, 1, 1, 0.55f);
-// One colour per location for the screen borders.
+// One colour per location for the screen borders (the locations are in
+// location_looks.cpp).
 constexpr std::array<Color, 4> kBorderColors = {
-    Color::FromBytes(120, 200, 90, 180),  // meadow green
-    Color::FromBytes(255, 190, 60, 180),  // sunny yellow
-    Color::FromBytes(90, 170, 230, 180),  // coast blue
-    Color::FromBytes(230, 110, 80, 180),  // canyon red
+    Color::FromBytes(120, 190, 240, 180),  // snowy forest: ice blue
+    Color::FromBytes(120, 200, 90, 180),   // countryside: meadow green
+    Color::FromBytes(245, 150, 70, 180),   // canyon: sunset orange
+    Color::FromBytes(225, 100, 170, 180),  // city at dusk: neon pink
 };
 
 // ---- Drawing order ----
