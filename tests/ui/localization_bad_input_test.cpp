@@ -101,7 +101,9 @@ TEST_F(LocalizationBadInputTest, OddNodesLoadWhatTheyCanAndNameWhatTheyCannot) {
         EXPECT_EQ(texts_.GetText(c.id), c.expected);
         EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
         EXPECT_EQ(log_.Count(engine::LogLevel::Warning), static_cast<std::size_t>(c.warnings));
-        if (c.warnings > 0) EXPECT_TRUE(log_.Contains(c.says)) << log_.Lines().front().text;
+        if (c.warnings > 0) {
+            EXPECT_TRUE(log_.Contains(c.says)) << log_.Lines().front().text;
+        }
         ExpectEveryLineNamesTheFile();
     }
 }
