@@ -409,6 +409,9 @@ void BuildWindows(SceneObject& camera2D, Game& game) {
     // The dimming of the paused run, faded in by the run controller.
     SceneObject* dark = Node(*center, names::kDarkBackground);
     AddSprite(*dark, "white", {8000, 8000}, kPausedDimColor, kWindowDepth - 1);
+    // It takes the presses meant for the buttons under it: a paused run
+    // ignores the turn, nitro and pause buttons as it ignores their keys.
+    dark->AddComponent<engine::PressTarget>();
     game.darkBG = dark->AddComponent<AlphaControl>();
     dark->SetActive(false);
 

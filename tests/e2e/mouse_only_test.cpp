@@ -112,11 +112,10 @@ TEST_F(MouseOnlyRun, ThePauseWindowsSwitchesStoreMusicAndSoundsAtOnce) {
     EXPECT_NE(next.out.find("X.sounds = true\n"), std::string::npos) << next.out;
 }
 
-// The pause window covers only the middle of the screen, and the turn
-// buttons beside it still take clicks: the lane changes while the run is
-// paused (the keyboard's lane keys are ignored then). Enable once the pause
-// window keeps clicks from the buttons under it.
-TEST_F(MouseOnlyRun, DISABLED_TurnButtonsDoNothingWhileThePauseWindowIsUp) {
+// The pause window covers only the middle of the screen; the dimming over
+// the whole run keeps clicks from the turn buttons beside it, as the
+// keyboard's lane keys are ignored while paused.
+TEST_F(MouseOnlyRun, TurnButtonsDoNothingWhileThePauseWindowIsUp) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(game->ClickObject("PauseButton")) << game->Transcript();
     ASSERT_TRUE(game->WaitFor("X.gamePaused", "true", 5)) << game->Transcript();
