@@ -11,6 +11,7 @@
 #include "app/X.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/ui/press_target.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_mesh.h"
 #include "run/Game.h"
@@ -320,4 +321,16 @@ void ResultScreen::OnFrame() {
     const float scale = scene.GetTime().TimeScale();
     const float k = engine::Clamp01(kTimeScaleDecayPerSecond * scene.GetTime().UnscaledDeltaTime());
     X::SetTimeScale(scene, scale + (0.0f - scale) * k);
+
+    // The keyboard and a controller reach the buttons too.
+    const engine::Input& input = scene.GetInput();
+    if (input.GetKeyDown(engine::Key::Enter) || input.GetKeyDown(engine::Key::Space)) PressShownButton();
+}
+
+bool ResultScreen::PressShownButton() {
+    for (AlphaControl* fader : {btnRetryAlpha, btnGarageAlpha}) {
+        if (!fader || !fader->Object().ActiveInHierarchy() || fader->GetAlpha() < 1.0f) continue;
+        if (auto* button = fader->Object().GetComponentInChildren<engine::PressTarget>()) return button->Press();
+    }
+    return false;
 }

@@ -97,6 +97,9 @@ private:
     Game* RunController() const;
     // The endless layout serves every mode but the race.
     bool RaceLayout() const;
+    // Enter or Space (a controller's A) presses the first button that has
+    // faded in fully: retry, else the garage. Returns whether one was pressed.
+    bool PressShownButton();
 
     void InitValues();
     void RestTextMeshValues();

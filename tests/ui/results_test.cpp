@@ -380,6 +380,46 @@ TEST(ResultScreen, RetryStartsAFreshRunAndGarageLeavesAtFullSpeed) {
     }
 }
 
+TEST(ResultScreen, EnterOrSpacePressesTheButtonThatHasFadedIn) {
+    struct Case {
+        const char* name;
+        RaceMode mode;
+        engine::Key key;
+        bool leavesForTheGarage;  // else a fresh run
+    };
+    const Case cases[] = {
+        {"endless, Enter retries", RaceMode::ENDLESS, engine::Key::Enter, false},
+        {"endless, Space retries", RaceMode::ENDLESS, engine::Key::Space, false},
+        {"race, Enter goes to the garage", RaceMode::RACE, engine::Key::Enter, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWorld world;
+        world.Start({.mode = c.mode, .league = 1});
+        engine::Handle<engine::SceneObject> firstRoot(&world.Root());
+        if (c.mode == RaceMode::RACE) PlaceOpponents(world, 4);
+        EndRun(world, 100);
+        // Before any button shows, the key does nothing.
+        world.Driver().RunSeconds(0.5);
+        world.Input().KeyTap(c.key);
+        world.Driver().RunSeconds(0.2);
+        EXPECT_TRUE(firstRoot);
+        EXPECT_EQ(world.RunRoots(), 1);
+
+        world.Driver().RunSeconds(kPresentationSeconds);
+        world.Input().KeyTap(c.key);
+        world.Driver().RunSeconds(5.2);
+        EXPECT_FALSE(firstRoot);
+        if (c.leavesForTheGarage) {
+            EXPECT_EQ(world.RunRoots(), 0);
+            EXPECT_NE(world.Manager().GarageRoot(), nullptr);
+        } else {
+            EXPECT_EQ(world.RunRoots(), 1);
+            EXPECT_FALSE(world.GetGame().IsGameOver());
+        }
+    }
+}
+
 TEST(ResultScreen, FitsAndStaysSharpOnSmallLargeAndUprightScreens) {
     struct Case {
         int width, height;
