@@ -5,7 +5,16 @@
 
 namespace engine {
 
+// Under the address sanitizer every block goes to the heap and back, so a
+// use after release is caught rather than hidden inside a recycled block.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+
 void* BlockRecycler::Allocate(std::size_t size) {
+    if (!kRecycle) return ::operator new(size);
     const std::size_t c = SizeClass(size);
     if (c >= kClasses) return ::operator new(size);
     if (FreeBlock* block = free_[c]) {
@@ -17,6 +26,10 @@ void* BlockRecycler::Allocate(std::size_t size) {
 
 void BlockRecycler::Release(void* block, std::size_t size) noexcept {
     if (!block) return;
+    if (!kRecycle) {
+        ::operator delete(block);
+        return;
+    }
     const std::size_t c = SizeClass(size);
     if (c >= kClasses) {
         ::operator delete(block);
