@@ -501,10 +501,12 @@ void Game::UpdateScreenShake() {
     engine::Scene& scene = GetScene();
     if (screenShake > 0) {
         // Scaled by the time scale, so a shake left over while the game
-        // slows down draws the camera toward its local origin.
+        // slows down draws the camera toward its local origin. A time scale
+        // above 1 (a fast-forwarded test run) counts as 1: growing the
+        // position every frame would throw the camera off into the sky.
         const engine::Vec3 local = cameraTransform->LocalPosition();
-        cameraTransform->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * shakeAmount) *
-                                          scene.GetTime().TimeScale());
+        const float pull = std::min(scene.GetTime().TimeScale(), 1.0f);
+        cameraTransform->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * shakeAmount) * pull);
         screenShake -= scene.GetTime().DeltaTime() * decreaseFactor;
     } else {
         screenShake = 0;

@@ -126,3 +126,16 @@ TEST(RunCamera, CollisionShakeRunsDownAndStops) {
     world.Frames(5);
     EXPECT_EQ(game.screenShake, 0.0f);
 }
+
+TEST(RunCamera, AShakeInAFastForwardedRunKeepsTheCameraBehindTheCar) {
+    RunWorld world;
+    Game& game = world.Start();
+    world.StandInCar(0, 100);
+    world.Driver().RunSeconds(3);
+    X::SetTimeScale(world.GetScene(), 4);
+    game.screenShake = 0.5f;
+    world.Frames(20);
+    const engine::Vec3 camera = game.cameraTransform->Position();
+    EXPECT_LT(std::abs(camera.x), 1.0f);
+    EXPECT_NEAR(camera.y, game.normalCameraTransform->Position().y, 1.0f);
+}
