@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "content/low_poly.h"
@@ -110,80 +109,7 @@ void BuildBustedText(SceneObject& camera2D, Game& game) {
     busted->SetActive(false);
 }
 
-// ---- Sounds ----
-
-constexpr int kSampleRate = 22050;
-constexpr float kTwoPi = 6.28318531f;
-
-// A mono clip of `seconds` whose sample at time t (seconds) is `sample(t)`;
-// the samples are asked for in order, so a sampler may carry its phase.
-std::shared_ptr<const engine::AudioClip> Synthesize(std::string name, float seconds,
-                                                    const std::function<float(float)>& sample) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = kSampleRate;
-    clip->channels = 1;
-    const int count = static_cast<int>(seconds * kSampleRate);
-    clip->samples.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) clip->samples.push_back(sample(static_cast<float>(i) / kSampleRate));
-    return clip;
-}
-
-// Soft start and end, so the clip does not click.
-float Edges(float t, float length, float attack, float release) {
-    return std::min({1.0f, t / attack, (length - t) / release});
-}
-
 }  // namespace
-
-std::shared_ptr<const engine::AudioClip> SirenSound() {
-    // One wail: up from 650 Hz to 1300 Hz and back down, with a few harmonics
-    // for the horn's edge.
-    constexpr float kLength = 1.2f;
-    float phase = 0;
-    return Synthesize("snd_siren", kLength, [phase](float t) mutable {
-        const float sweep = 0.5f - 0.5f * std::cos(kTwoPi * t / kLength);
-        const float frequency = 650 + 650 * sweep;
-        phase += kTwoPi * frequency / kSampleRate;
-        const float tone = std::sin(phase) + 0.35f * std::sin(2 * phase) + 0.15f * std::sin(3 * phase);
-        return 0.28f * Edges(t, kLength, 0.03f, 0.12f) * tone;
-    });
-}
-
-std::shared_ptr<const engine::AudioClip> PullOverSound() {
-    // Two quick yelps of a buzzing horn, each a fast rise from 500 to 1150 Hz.
-    constexpr float kYelp = 0.24f;
-    constexpr float kGap = 0.07f;
-    constexpr float kLength = 2 * kYelp + kGap;
-    float phase = 0;
-    return Synthesize("snd_pull_over", kLength, [phase](float t) mutable {
-        const bool second = t >= kYelp + kGap;
-        const float local = second ? t - kYelp - kGap : t;
-        if (!second && t >= kYelp) return 0.0f;
-        const float s = local / kYelp;
-        const float frequency = 500 + 650 * std::sqrt(s);
-        phase += kTwoPi * frequency / kSampleRate;
-        // Odd harmonics: a square-ish buzz.
-        const float buzz = std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5;
-        return 0.3f * Edges(local, kYelp, 0.01f, 0.04f) * buzz;
-    });
-}
-
-std::shared_ptr<const engine::AudioClip> BustedSound() {
-    // A deep thud that drops in pitch under a low, falling buzz.
-    constexpr float kLength = 0.8f;
-    float thudPhase = 0;
-    float buzzPhase = 0;
-    return Synthesize("snd_busted", kLength, [thudPhase, buzzPhase](float t) mutable {
-        thudPhase += kTwoPi * (50 + 90 * std::exp(-t * 12)) / kSampleRate;
-        buzzPhase += kTwoPi * (220 - 110 * t / kLength) / kSampleRate;
-        const float thud = std::sin(thudPhase) * std::exp(-t * 6);
-        float saw = 0;
-        for (int h = 1; h <= 6; ++h) saw += std::sin(h * buzzPhase) / static_cast<float>(h);
-        const float buzz = 0.35f * saw * std::exp(-t * 3.5f);
-        return 0.45f * Edges(t, kLength, 0.004f, 0.1f) * (thud + buzz);
-    });
-}
 
 void BuildRacePoliceHud(SceneObject& root, SceneObject& camera2D, Game& game) {
     BuildSirens(camera2D, game);

@@ -25,8 +25,3 @@ inline constexpr std::string_view kCheckpointGate = "CheckpointGate";
 // finish lines are already built, and hands them to the run controller.
 void BuildRacePoliceHud(engine::SceneObject& root, engine::SceneObject& camera2D, Game& game);
 
-// The sounds, synthesized: a rising and falling siren wail, a two-tone
-// horn that calls the player to pull over, and a heavy stamp for busted.
-std::shared_ptr<const engine::AudioClip> SirenSound();
-std::shared_ptr<const engine::AudioClip> PullOverSound();
-std::shared_ptr<const engine::AudioClip> BustedSound();
