@@ -14,7 +14,7 @@
 #include "content/car_tables.h"
 #include "content/car_templates.h"
 #include "content/loading_view.h"
-#include "content/music_loader.h"
+#include "content/window_widgets.h"
 #include "platform/scene.h"
 #include "ui/WebGL_Control.h"
 
@@ -93,6 +93,8 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
 
             engine::SceneObject* audioEvents = scene.CreateObject(kAudioEventsObjectName, &root);
             audioEvents->AddComponent<AudioEventsRoot>();
+            // The click of every window button, in the garage and in a run.
+            widgets::DefineClickEvent(scene.Audio());
             scene.CreateObject(kBrowserFocusObjectName, &root)->AddComponent<WebGL_Control>();
 
             auto* x = root.AddComponent<X>();

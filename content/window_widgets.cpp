@@ -1,6 +1,8 @@
 // Building blocks of the game's windows; see window_widgets.h.
 #include "content/window_widgets.h"
 
+#include "content/sound_effects.h"
+#include "platform/audio.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 #include "ui/TextWidthLimit.h"
@@ -23,6 +25,7 @@ constexpr float kSwitchHeightPx = 56;
 constexpr float kRowIconPx = 40;
 constexpr float kRowLabelPx = 28;
 constexpr float kRowPaddingPx = 24;
+constexpr float kClickVolume = 0.6f;  // a light tick under the music
 }  // namespace
 
 Vec3 Px(float x, float y) { return {x / engine::kUIPixelsPerUnit, y / engine::kUIPixelsPerUnit, 0}; }
@@ -114,6 +117,7 @@ SceneObject* Button(SceneObject& parent, std::string_view name, Vec3 at, Vec2 si
     LimitWidth(*label, labelRight - labelLeft);
     auto* press = button->AddComponent<engine::PressTarget>();
     press->SetTarget(target, std::move(operation));
+    press->pressEvent = kClickEvent;
     return button;
 }
 
@@ -139,7 +143,16 @@ engine::ToggleButton* SwitchRow(SceneObject& parent, std::string_view name, Vec3
     toggle->offSprite = "switch_off";
     toggle->sprite = state;
     toggle->SetTarget(target, std::move(operation));
+    toggle->pressEvent = kClickEvent;
     return toggle;
+}
+
+void DefineClickEvent(engine::AudioBackend& audio) {
+    engine::AudioEventDefinition click;
+    click.name = kClickEvent;
+    click.clip = sound::ButtonClick();
+    click.volume = kClickVolume;
+    audio.DefineEvent(std::move(click));
 }
 
 }  // namespace widgets

@@ -13,6 +13,7 @@
 #include "ui/SetLocalizedText.h"
 
 namespace engine {
+class AudioBackend;
 class Component;
 class SceneObject;
 class Sprite;
@@ -67,14 +68,19 @@ engine::SceneObject* RowStrip(engine::SceneObject& parent, std::string_view name
 engine::SceneObject* HighlightStrip(engine::SceneObject& parent, std::string_view name, engine::Vec3 at,
                                     engine::Vec2 sizePx, int depth);
 
+// The click every window button and switch makes when pressed: an audio
+// event that DefineClickEvent sets up.
+inline constexpr std::string_view kClickEvent = "ui_click";
+void DefineClickEvent(engine::AudioBackend& audio);
+
 // A raised button tinted `tint` with an icon left of its localised label;
-// a press calls `operation` on `target`.
+// a press calls `operation` on `target` and clicks.
 engine::SceneObject* Button(engine::SceneObject& parent, std::string_view name, engine::Vec3 at, engine::Vec2 sizePx,
                             engine::Color tint, std::string_view icon, std::string_view textId, int depth,
                             engine::Component& target, std::string operation);
 
 // An on/off row: icon, localised label, and a switch showing the state; a
-// press flips the switch and calls `operation` on `target`.
+// press flips the switch, calls `operation` on `target` and clicks.
 engine::ToggleButton* SwitchRow(engine::SceneObject& parent, std::string_view name, engine::Vec3 at,
                                 engine::Vec2 sizePx, std::string_view icon, std::string_view textId, int depth,
                                 engine::Component& target, std::string operation);

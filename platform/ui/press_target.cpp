@@ -108,6 +108,7 @@ bool PressTarget::Press() {
                     " refused its arguments");
         return false;
     }
+    if (!pressEvent.empty()) GetScene().Audio().PostEvent(pressEvent, Object().InstanceId());
     return true;
 }
 

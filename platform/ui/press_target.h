@@ -40,6 +40,11 @@ public:
     std::vector<std::string> arguments;
     // Called on every press, before the operation (for code-built screens).
     std::function<void()> onPress;
+    // An audio event posted when a press has run its operation (a click of
+    // a window's button); empty: the press makes no sound. The event
+    // middleware's root gates it like every event, so the sound setting
+    // silences it.
+    std::string pressEvent;
 
     // Local scale factor while held.
     float pressedScale = 0.92f;

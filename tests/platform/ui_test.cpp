@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/recording_renderer.h"
 #include "platform/ui/ui.h"
@@ -217,6 +218,26 @@ TEST_F(UITest, PressAtByScreenPositionCallsTheNamedOperation) {
     EXPECT_TRUE(manager->PressObject("named"));
     EXPECT_FALSE(manager->PressObject("no such button"));
     EXPECT_EQ(clicks->calls.back(), "pause");
+}
+
+TEST_F(UITest, AButtonWithAPressEventPostsItOnlyWhenItsOperationRuns) {
+    PressTarget* clicking = Button("clicking", {-3, -2, 5}, {100, 100}, "Left");
+    clicking->pressEvent = "ui_click";
+    PressTarget* broken = Button("broken", {3, -2, 5}, {100, 100}, "NoSuchOperation");
+    broken->pressEvent = "ui_click";
+    Button("silent", {0, 2, 5}, {100, 100}, "Left");
+    auto& audio = dynamic_cast<RecordingAudio&>(scene.Audio());
+    auto clicksPosted = [&audio] {
+        return std::count_if(audio.Calls().begin(), audio.Calls().end(), [](const RecordingAudio::Call& c) {
+            return c.kind == RecordingAudio::Call::Kind::PostEvent && c.name == "ui_click";
+        });
+    };
+    EXPECT_TRUE(manager->PressObject("clicking"));
+    EXPECT_EQ(clicksPosted(), 1);
+    scene.GetLog().SetEcho(false);
+    manager->PressObject("broken");  // no operation ran: no click
+    EXPECT_TRUE(manager->PressObject("silent"));
+    EXPECT_EQ(clicksPosted(), 1);
 }
 
 TEST_F(UITest, ButtonWithItsPictureOnAChildIsHitOverThePicture) {
