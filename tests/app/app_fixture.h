@@ -22,6 +22,7 @@
 #include "platform/memory_prefs.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "tests/temp_files.h"
 
 namespace apptest {
 
@@ -161,25 +162,7 @@ inline std::unique_ptr<engine::PreferenceStore> ReturningPlayerStore() {
     return store;
 }
 
-// A temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nl-app-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testfiles::TempDir;
 
 // The common template with something added to the built tree, for probes
 // that must be in place before the manager boots.

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "ui/asset_dir.h"
+#include "tests/temp_files.h"
 
 namespace {
 
@@ -28,33 +29,9 @@ namespace fs = std::filesystem;
 fs::path GameProgram() { return fs::read_symlink("/proc/self/exe").parent_path() / "nitrolanes"; }
 
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "nl-bad-input-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::TempDir;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
 
 struct Result {
     int status = -1;

@@ -16,28 +16,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/temp_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path GameProgram() { return fs::read_symlink("/proc/self/exe").parent_path() / "nitrolanes"; }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "nl-main-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testfiles::TempDir;
 
 struct Result {
     int status = -1;

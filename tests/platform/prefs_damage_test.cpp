@@ -26,6 +26,7 @@
 #include "platform/prefs.h"
 #include "platform/sqlite/sql_script.h"
 #include "platform/sqlite/sqlite_prefs.h"
+#include "tests/temp_files.h"
 
 namespace engine {
 namespace {
@@ -36,38 +37,9 @@ namespace fs = std::filesystem;
 // otherwise read and write everything.
 constexpr uid_t kNobody = 65534;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "nl-damage-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        // Permission cases may leave folders without write access.
-        for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::TempDir;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
 
 // The names a real profile uses, enough of them to fill several pages.
 std::vector<std::string> ProfileKeys() {
@@ -104,9 +76,9 @@ protected:
     PrefsDamageTest() {
         log.SetEcho(false);
         // The permission cases run as another user, who must reach the folders below.
-        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+        fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     }
-    fs::path File() const { return dir.path() / kProfileFileName; }
+    fs::path File() const { return dir.Path() / kProfileFileName; }
     // The only line of the log, which must be an error.
     std::string OnlyError() const {
         EXPECT_EQ(log.Lines().size(), 1u);
@@ -176,7 +148,7 @@ TEST_F(PrefsDamageTest, FilesThatAreNotOurStoreAreMovedAsideWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        const fs::path file = dir.path() / std::to_string(run++) / kProfileFileName;
+        const fs::path file = dir.Path() / std::to_string(run++) / kProfileFileName;
         fs::create_directories(file.parent_path());
         c.damage(file);
         const std::string before = ReadBytes(file);
@@ -287,7 +259,7 @@ TEST_F(PrefsDamageTest, FilesWithoutPermissionAreLeftAloneAndTheGameRunsFromMemo
     int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path folder = dir.path() / std::to_string(run++);
+        const fs::path folder = dir.Path() / std::to_string(run++);
         const fs::path file = folder / kProfileFileName;
         fs::create_directories(folder);
         WriteRealProfile(file);

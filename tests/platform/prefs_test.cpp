@@ -34,39 +34,16 @@
 #include "platform/memory_prefs.h"
 #include "platform/prefs.h"
 #include "platform/sqlite/sqlite_prefs.h"
+#include "tests/temp_files.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "nl-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::TempDir;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
 
 std::string Garbage(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
@@ -89,7 +66,7 @@ struct MemoryBackend {
 struct SqliteBackend {
     SqliteBackend() { log_.SetEcho(false); }
     std::unique_ptr<PreferenceStore> Open() {
-        return std::make_unique<SqlitePreferenceStore>(dir_.path() / kProfileFileName, log_);
+        return std::make_unique<SqlitePreferenceStore>(dir_.Path() / kProfileFileName, log_);
     }
     // Closes the store and opens the file again, so a check afterwards sees what
     // was really written to disk.
@@ -404,7 +381,7 @@ TYPED_TEST(PrefsTest, NestedBatchJoinsTheOuterOne) {
 class SqlitePrefsTest : public testing::Test {
 protected:
     SqlitePrefsTest() { log.SetEcho(false); }
-    fs::path File() const { return dir.path() / kProfileFileName; }
+    fs::path File() const { return dir.Path() / kProfileFileName; }
 
     TempDir dir;
     Log log;
@@ -460,7 +437,7 @@ TEST(DefaultDataDir, FollowsTheEnvironmentInOrder) {
 }
 
 TEST_F(SqlitePrefsTest, PersistsAcrossReopenInNewFolders) {
-    const fs::path file = dir.path() / "a" / "b" / kProfileFileName;
+    const fs::path file = dir.Path() / "a" / "b" / kProfileFileName;
     {
         SqlitePreferenceStore store(file, log);
         EXPECT_TRUE(store.IsPersistent());
@@ -559,7 +536,7 @@ TEST_F(SqlitePrefsTest, KilledSaveLeavesTheOldOrTheNewProfileWhole) {
     int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path file = dir.path() / std::to_string(run++) / kProfileFileName;
+        const fs::path file = dir.Path() / std::to_string(run++) / kProfileFileName;
         {
             SqlitePreferenceStore store(file, log);
             WriteBatch batch(store);
@@ -658,7 +635,7 @@ TEST_F(SqlitePrefsTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        const fs::path file = dir.path() / std::to_string(run++) / kProfileFileName;
+        const fs::path file = dir.Path() / std::to_string(run++) / kProfileFileName;
         fs::create_directories(file.parent_path());
         c.damage(file);
         const std::string broken_bytes = ReadBytes(file);
@@ -730,8 +707,8 @@ TEST_F(SqlitePrefsTest, UnusablePathKeepsValuesInMemoryAndMovesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        const fs::path file = c.prepare(dir.path());
-        const auto entries_before = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
+        const fs::path file = c.prepare(dir.Path());
+        const auto entries_before = std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator());
 
         SqlitePreferenceStore store(file, log);
         EXPECT_FALSE(store.IsPersistent());
@@ -739,7 +716,7 @@ TEST_F(SqlitePrefsTest, UnusablePathKeepsValuesInMemoryAndMovesNothing) {
         ASSERT_EQ(log.Count(LogLevel::Error), 1u);
         EXPECT_NE(log.Lines().back().text.find(file.parent_path().string()), std::string::npos)
             << log.Lines().back().text;
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), entries_before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), entries_before);
 
         // The game goes on with a working store for this run.
         store.SetInt("coins", 3);
@@ -750,8 +727,8 @@ TEST_F(SqlitePrefsTest, UnusablePathKeepsValuesInMemoryAndMovesNothing) {
         }
         EXPECT_EQ(store.GetInt("coins"), 3);
         EXPECT_EQ(store.GetFloat("volume"), 0.5f);
-        fs::remove_all(dir.path() / "blocker");
-        fs::remove_all(dir.path() / kProfileFileName);
+        fs::remove_all(dir.Path() / "blocker");
+        fs::remove_all(dir.Path() / kProfileFileName);
     }
 }
 
@@ -772,7 +749,7 @@ TEST_F(SqlitePrefsTest, FileHeldByAnotherStoreIsLeftAlone) {
     }
     first.SetInt("coins", 41);
     EXPECT_EQ(first.GetInt("coins"), 41);
-    for (const auto& entry : fs::directory_iterator(dir.path())) {
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
         EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
     }
 }
