@@ -180,7 +180,9 @@ TEST(PauseWindow, LosingWindowFocusPausesTheRun) {
         world.Frame();
         EXPECT_EQ(game.settings->ActiveSelf(), c.paused);
         EXPECT_EQ(world.Manager().gamePaused, c.paused);
-        if (c.paused) EXPECT_EQ(world.GetScene().GetTime().TimeScale(), 0.0f);
+        if (c.paused) {
+            EXPECT_EQ(world.GetScene().GetTime().TimeScale(), 0.0f);
+        }
         // Coming back leaves the choice to the player.
         world.GetScene().SetApplicationFocused(true);
         world.Frames(3);
