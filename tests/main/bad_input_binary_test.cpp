@@ -20,24 +20,20 @@
 #include <thread>
 
 #include "ui/asset_dir.h"
+#include "tests/main/game_process.h"
 #include "tests/temp_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GameProgram() { return fs::read_symlink("/proc/self/exe").parent_path() / "nitrolanes"; }
+using gametest::GameProgram;
+using gametest::Result;
 
 
 using testfiles::TempDir;
 using testfiles::ReadBytes;
 using testfiles::WriteBytes;
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class BadInputGame : public ::testing::Test {
 protected:
@@ -60,18 +56,7 @@ public:  // for the tables of cases
     // Five seconds of an endless run, as a player would start it.
     Result Run(const std::string& args = "--headless --mode endless --seconds 5 --seed 3",
                const std::string& env = "") const {
-        const fs::path errFile = dir.Path() / "stderr.txt";
-        const std::string command = Command(args, env) + " 2>'" + errFile.string() + "'";
-        Result r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 4096> buffer{};
-        std::size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = ReadBytes(errFile);
-        return r;
+        return gametest::RunCommand(Command(args, env), dir.Path() / "stderr.txt");
     }
 
     // A profile as the game leaves it, with coins the test can look for.

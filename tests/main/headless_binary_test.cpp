@@ -16,41 +16,23 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/main/game_process.h"
 #include "tests/temp_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GameProgram() { return fs::read_symlink("/proc/self/exe").parent_path() / "nitrolanes"; }
+using gametest::GameProgram;
+using gametest::Result;
 
 using testfiles::TempDir;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the game with these arguments (none of them holds a quote).
 Result RunGame(const std::string& args, const TempDir& dir) {
-    const fs::path errFile = dir.Path() / "stderr.txt";
-    const std::string command =
-        "'" + GameProgram().string() + "' " + args + " --data-dir '" + (dir.Path() / "data").string() + "' 2>'" +
-        errFile.string() + "'";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    std::stringstream text;
-    text << err.rdbuf();
-    r.err = text.str();
-    return r;
+    return gametest::RunCommand(
+        "'" + GameProgram().string() + "' " + args + " --data-dir '" + (dir.Path() / "data").string() + "'",
+        dir.Path() / "stderr.txt");
 }
 
 std::string WriteScript(const TempDir& dir, const std::string& text) {
