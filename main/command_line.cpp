@@ -83,6 +83,7 @@ std::string LanguageNameFromFlag(std::string_view value) {
 std::string UsageText() {
     return "usage: nitrolanes [options]\n"
            "  --help                 show this text\n"
+           "  --version              print the game's version\n"
            "  --headless             run without a window (with --frames or --seconds)\n"
            "  --frames N             run N frames, then exit\n"
            "  --seconds S            run S seconds of game time at 60 frames per second, then exit\n"
@@ -126,6 +127,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (flag == "--help" || flag == "-h") {
             o.help = true;
+        } else if (flag == "--version") {
+            o.version = true;
         } else if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--fullscreen") {

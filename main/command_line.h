@@ -22,6 +22,7 @@ struct RunRequest {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;  // print the version and exit
     bool headless = false;
     std::optional<std::int64_t> frames;  // headless: run this many frames
     std::optional<double> seconds;       // headless: run this much real time

@@ -137,6 +137,10 @@ int main(int argc, char** argv) {
         std::fputs(nitro::UsageText().c_str(), stdout);
         return 0;
     }
+    if (cl.version) {
+        std::printf("nitrolanes %s\n", NITRO_VERSION);
+        return 0;
+    }
     // Without --headless a script runs in the window, on the window's frames.
     if (cl.headless) return RunHeadless(cl);
     return nitro::RunWindow(cl);

@@ -30,6 +30,8 @@ std::filesystem::path ChooseAssetDir(const char* envValue, const std::filesystem
         std::error_code ec;
         std::filesystem::path nextToExe = executableDir / "assets";
         if (std::filesystem::is_directory(nextToExe, ec)) return nextToExe;
+        std::filesystem::path installed = executableDir.parent_path() / "share" / "nitrolanes" / "assets";
+        if (std::filesystem::is_directory(installed, ec)) return installed;
     }
     return builtIn;
 }

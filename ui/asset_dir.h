@@ -6,7 +6,11 @@
 //      other content);
 //   2. the folder "assets" next to the executable, when it exists (a game
 //      copied together with its assets);
-//   3. the assets folder of the source tree the game was built from.
+//   3. the folder "share/nitrolanes/assets" beside the executable's "bin"
+//      folder (an installed game: /usr/bin/nitrolanes reads
+//      /usr/share/nitrolanes/assets), when it exists;
+//   4. the assets folder of the source tree the game was built from (a game
+//      run from its build folder).
 #pragma once
 
 #include <filesystem>

@@ -250,6 +250,24 @@ TEST(AssetFolder, LookupOrder) {
     fs::remove_all(exeDir);
 }
 
+// An installed game (prefix/bin/nitrolanes) reads prefix/share/nitrolanes/assets,
+// never the source tree it was built from.
+TEST(AssetFolder, InstalledGameReadsItsPrefix) {
+    const fs::path prefix = fs::temp_directory_path() / ("nitro_prefix_" + std::to_string(std::random_device{}()));
+    const fs::path bin = prefix / "bin";
+    const fs::path shared = prefix / "share" / "nitrolanes" / "assets";
+    fs::create_directories(bin);
+    const fs::path builtIn = "/source/assets";
+    EXPECT_EQ(ChooseAssetDir(nullptr, bin, builtIn), builtIn);  // nothing installed yet
+
+    fs::create_directories(shared);
+    EXPECT_EQ(ChooseAssetDir(nullptr, bin, builtIn), shared);
+    EXPECT_EQ(ChooseAssetDir("/opt/nitro/assets", bin, builtIn), fs::path("/opt/nitro/assets"));
+    fs::create_directories(bin / "assets");  // a copy next to the program wins over the prefix
+    EXPECT_EQ(ChooseAssetDir(nullptr, bin, builtIn), bin / "assets");
+    fs::remove_all(prefix);
+}
+
 // ---- The game's own localisation file ----
 
 // IDs whose texts the game puts on screen exactly as written (without turning
