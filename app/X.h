@@ -48,6 +48,8 @@ class PlayerCar;
 class LoadingText;
 struct TutorialProperties;
 
+struct RunRecording;
+
 class X : public engine::Component {
     ENGINE_CLASS(X)
 public:
@@ -81,6 +83,9 @@ public:
     // The run controller of the current run root.
     engine::Handle<engine::Component> gameScript;
     AudioSource audioSource;  // plays music and one-shot sounds
+    // The recording the next run root replays instead of being driven
+    // (set by the launcher, taken by the run when it is built); null: none.
+    const RunRecording* replayToPlay = nullptr;
 
     // ---- Authored with the start scene ----
     int tutorialStep = -1;  // -1: no tutorial; 1 to 7 run tutorial; 20 to 29 garage tutorial

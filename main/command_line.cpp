@@ -108,7 +108,9 @@ std::string UsageText() {
            "  --runs N               headless: stop once N runs have ended and paid their reward\n"
            "  --gpu-name NAME        graphics device name the quality level is chosen from, instead of\n"
            "                         the driver's (\"Adreno (TM) 308\" gives low quality, \"Mali-400 MP\"\n"
-           "                         low quality without reflections)\n";
+           "                         low quality without reflections)\n"
+           "  --replay FILE          headless: play a run recording (the player's best runs are kept in\n"
+           "                         the data folder's replays/) and print its figures as --stats-json does\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -237,6 +239,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (o.language.empty()) {
                 r.error = "--lang needs English, German, French, Spanish, Portuguese, Italian "
                           "or en, de, fr, es, pt, it, not \"" + v + "\"";
+                return r;
+            }
+        } else if (flag == "--replay") {
+            if (!value(o.replayPath)) return r;
+            if (o.replayPath.empty()) {
+                r.error = "--replay needs a recording file";
                 return r;
             }
         } else if (flag == "--gpu-name") {

@@ -49,6 +49,8 @@ struct CommandLine {
     // Graphics device name the boot's quality rules read instead of the
     // driver's (to look at the cheaper quality levels on any machine).
     std::string gpuName;
+    // A run recording to play (headless) instead of driving.
+    std::string replayPath;
 };
 
 struct ParseResult {

@@ -16,9 +16,14 @@ std::string DeviceLanguage(const CommandLine& cl) {
     return cl.language.empty() ? engine::SystemLanguageFromEnvironment() : cl.language;
 }
 
-std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl) {
-    const std::filesystem::path dataDir =
-        cl.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+std::filesystem::path ProfileFolder(const CommandLine& cl) {
+    return cl.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+}
+
+std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl, engine::SceneServices& services) {
+    const std::filesystem::path dataDir = ProfileFolder(cl);
+    // The player's other files (the best runs' recordings) live beside the profile.
+    services.device.dataFolder = dataDir.string();
     return std::make_unique<engine::SqlitePreferenceStore>(dataDir / engine::kProfileFileName);
 }
 

@@ -4,6 +4,7 @@
 // entry point and the windowed one share these.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,11 @@ inline constexpr const char* kAutopilotObjectName = "Autopilot";
 // The device language: --lang, else the locale environment.
 std::string DeviceLanguage(const CommandLine& cl);
 
-// The profile store in the data folder (--data-dir, else the default one).
-std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl);
+// The folder of the player's saved files: --data-dir, else the default.
+std::filesystem::path ProfileFolder(const CommandLine& cl);
+// Opens the profile in that folder, and tells the scene's device where the
+// player's files are kept.
+std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl, engine::SceneServices& services);
 
 // What the command line decides of a scene's services: the seed, the
 // device language and, with --gpu-name, the graphics device name. The store,

@@ -15,12 +15,14 @@
 #include "main/command_line.h"
 #include "main/console_hooks.h"
 #include "main/game_launch.h"
+#include "main/replay_player.h"
 #include "main/run_recorder.h"
 #include "main/run_window.h"
 #include "platform/console.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/heap_counter.h"
 #include "platform/scene.h"
+#include "run/ReplayRecorder.h"
 
 namespace {
 
@@ -83,6 +85,34 @@ bool WriteStats(const std::string& path, const std::string& json) {
     return true;
 }
 
+// Plays a run recording headless and prints its figures; exit status 1 when
+// the replay does not come out as the recorded run did, 2 when the file
+// cannot be used.
+int RunReplay(const nitro::CommandLine& cl) {
+    std::string error;
+    const std::optional<RunRecording> recording = ReplayRecorder::Load(cl.replayPath, error);
+    if (!recording) {
+        std::fprintf(stderr, "nitrolanes: cannot replay %s\n", error.c_str());
+        return 2;
+    }
+    engine::SceneServices services;
+    nitro::ApplyCommandLine(cl, services);
+    nitro::ApplyRecording(*recording, services);
+    engine::Scene scene(std::move(services));
+    engine::HeadlessDriver driver(scene);
+    nitro::StartReplay(scene, *recording);
+    nitro::RunRecorder recorder(scene, &engine::HeapAllocations);
+    std::string mismatch;
+    const bool same = nitro::PlayRecordedFrames(scene, driver, recorder, *recording, mismatch);
+    std::printf("replayed %u frames\n", recording->FrameCount());
+    if (!cl.statsJsonPath.empty() && !WriteStats(cl.statsJsonPath, recorder.Json())) return 1;
+    if (!same) {
+        std::fprintf(stderr, "nitrolanes: the replay did not come out as the recorded run: %s\n", mismatch.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int RunHeadless(const nitro::CommandLine& cl) {
     // The script is opened first, so a bad name changes nothing.
     std::ifstream scriptFile;
@@ -100,7 +130,7 @@ int RunHeadless(const nitro::CommandLine& cl) {
 
     engine::SceneServices services;
     nitro::ApplyCommandLine(cl, services);
-    services.prefs = nitro::OpenProfileStore(cl);
+    services.prefs = nitro::OpenProfileStore(cl, services);
     engine::Scene scene(std::move(services));
     engine::HeadlessDriver driver(scene);
     nitro::BuildGameScene(scene, cl);
@@ -141,6 +171,7 @@ int main(int argc, char** argv) {
         std::printf("nitrolanes %s\n", NITRO_VERSION);
         return 0;
     }
+    if (!cl.replayPath.empty()) return RunReplay(cl);
     // Without --headless a script runs in the window, on the window's frames.
     if (cl.headless) return RunHeadless(cl);
     return nitro::RunWindow(cl);

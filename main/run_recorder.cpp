@@ -99,12 +99,15 @@ bool RunRecorder::DrivingNow(int& runId) const {
     return !game->IsGameOver() && !x->gamePaused && game->GameDuration() >= kWarmUpSeconds;
 }
 
-void RunRecorder::RunFrame(engine::HeadlessDriver& driver) {
+void RunRecorder::RunFrame(engine::HeadlessDriver& driver, std::optional<double> seconds) {
     int runBefore = 0;
     const bool drivingBefore = DrivingNow(runBefore);
     const std::uint64_t allocationsBefore = counter_ ? counter_() : 0;
     const auto start = std::chrono::steady_clock::now();
-    driver.RunFrame();
+    if (seconds)
+        driver.RunFrame(*seconds);
+    else
+        driver.RunFrame();
     const auto end = std::chrono::steady_clock::now();
     const std::uint64_t allocationsAfter = counter_ ? counter_() : 0;
     frameTimes_.Add(std::chrono::duration<double, std::milli>(end - start).count());

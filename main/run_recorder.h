@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ public:
 
     RunRecorder(engine::Scene& scene, AllocationCounter counter);
 
-    // One frame, timed and counted.
-    void RunFrame(engine::HeadlessDriver& driver);
+    // One frame, timed and counted; of the driver's fixed length, or of
+    // `seconds` when given.
+    void RunFrame(engine::HeadlessDriver& driver, std::optional<double> seconds = std::nullopt);
     // Up to n frames; fewer when the game quits or the run target is met.
     void RunFrames(engine::HeadlessDriver& driver, std::int64_t n);
 

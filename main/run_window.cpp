@@ -44,7 +44,7 @@ int RunWindow(const CommandLine& cl) {
     }
     engine::SceneServices services = host.Services();
     ApplyCommandLine(cl, services);
-    services.prefs = OpenProfileStore(cl);
+    services.prefs = OpenProfileStore(cl, services);
     int status = 0;
     {
         // The scene goes before the host: its renderer needs the GL context.

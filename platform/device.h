@@ -12,6 +12,9 @@ struct Device {
     int screenHeight = 720;
     // English name of the system language ("English", "German", ...).
     std::string systemLanguage = "English";
+    // The folder of the player's saved files (the profile's folder); empty
+    // when nothing is kept on disk.
+    std::string dataFolder;
     int targetFrameRate = 60;
     bool quitRequested = false;
     int quitStatus = 0;

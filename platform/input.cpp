@@ -35,6 +35,47 @@ Key KeyFromName(std::string_view name) {
     return Key::Unknown;
 }
 
+bool Input::FrameState::operator==(const FrameState& o) const {
+    auto sameTouch = [](const Touch& a, const Touch& b) {
+        return a.fingerId == b.fingerId && a.position == b.position && a.deltaPosition == b.deltaPosition &&
+               a.phase == b.phase;
+    };
+    return held == o.held && pressed == o.pressed && released == o.released && mouse == o.mouse &&
+           mouseHeld == o.mouseHeld && mousePressed == o.mousePressed && mouseReleased == o.mouseReleased &&
+           std::equal(touches.begin(), touches.end(), o.touches.begin(), o.touches.end(), sameTouch) &&
+           acceleration == o.acceleration && hasAccelerometer == o.hasAccelerometer;
+}
+
+Input::FrameState Input::GetFrameState() const {
+    FrameState s;
+    s.held = held_;
+    s.pressed = pressed_;
+    s.released = released_;
+    s.mouse = mouse_;
+    s.mouseHeld = mouseHeld_;
+    s.mousePressed = mousePressed_;
+    s.mouseReleased = mouseReleased_;
+    s.touches = touches_;
+    s.acceleration = acceleration_;
+    s.hasAccelerometer = hasAccelerometer_;
+    return s;
+}
+
+void Input::SetFrameState(const FrameState& s) {
+    held_ = s.held;
+    pressed_ = s.pressed;
+    released_ = s.released;
+    anyPressed_ = false;
+    for (std::size_t i = 0; i < kKeys; ++i) anyPressed_ = anyPressed_ || pressed_[i];
+    mouse_ = s.mouse;
+    mouseHeld_ = s.mouseHeld;
+    mousePressed_ = s.mousePressed;
+    mouseReleased_ = s.mouseReleased;
+    touches_ = s.touches;
+    acceleration_ = s.acceleration;
+    hasAccelerometer_ = s.hasAccelerometer;
+}
+
 void Input::BeginFrame() {
     pressed_.fill(false);
     released_.fill(false);

@@ -79,6 +79,22 @@ public:
     // Releases everything held (focus lost).
     void ReleaseAll();
 
+    // ---- Recording and replaying, for run recordings ----
+    // What the game can read of one frame (typed text and the console's key
+    // capture aside, which belong to the console, not to play).
+    struct FrameState {
+        std::array<bool, static_cast<std::size_t>(Key::Count)> held{}, pressed{}, released{};
+        Vec2 mouse;
+        std::array<bool, static_cast<std::size_t>(MouseButton::Count)> mouseHeld{}, mousePressed{}, mouseReleased{};
+        std::vector<Touch> touches;
+        Vec3 acceleration{0, 0, -1};
+        bool hasAccelerometer = false;
+        bool operator==(const FrameState&) const;
+    };
+    FrameState GetFrameState() const;
+    // Replaces this frame's state, as a replay's input source does when it polls.
+    void SetFrameState(const FrameState& state);
+
     // ---- Typed text and keyboard capture, for the console overlay ----
     // The text typed this frame (UTF-8), as the window's text input reports
     // it; Backspace, Enter and Escape come as keys. Cleared by BeginFrame.

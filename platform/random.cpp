@@ -22,6 +22,11 @@ void Random::Seed(std::uint64_t seed) {
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
+void Random::SetState(const State& state) {
+    for (int i = 0; i < 4; ++i) s_[i] = state[i];
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+}
+
 std::uint32_t Random::NextU32() {
     std::uint32_t result = Rotl(s_[1] * 5, 7) * 9;
     std::uint32_t t = s_[1] << 9;

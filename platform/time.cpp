@@ -18,6 +18,7 @@ int Time::BeginFrame(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
     ++frameCount_;
     realTime_ += realSeconds;
+    realDeltaSeconds_ = realSeconds;
     unscaledDeltaTime_ = static_cast<float>(std::min(realSeconds, static_cast<double>(kMaxFrameSeconds)));
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     smoothDeltaTime_ = frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * kSmoothing;
@@ -40,6 +41,25 @@ int Time::BeginFrame(double realSeconds) {
         physicsTime_ = time_ - steps * physicsStep_;
     }
     return static_cast<int>(steps);
+}
+
+Time::State Time::GetState() const {
+    return {deltaTime_, unscaledDeltaTime_, smoothDeltaTime_, time_,      physicsTime_,
+            realTime_,  realDeltaSeconds_,  timeScale_,       physicsStep_, frameCount_};
+}
+
+void Time::SetState(const State& state) {
+    deltaTime_ = state.deltaTime;
+    unscaledDeltaTime_ = state.unscaledDeltaTime;
+    smoothDeltaTime_ = state.smoothDeltaTime;
+    time_ = state.time;
+    physicsTime_ = state.physicsTime;
+    realTime_ = state.realTime;
+    realDeltaSeconds_ = state.realDeltaSeconds;
+    timeScale_ = state.timeScale;
+    physicsStep_ = state.physicsStep;
+    frameCount_ = state.frameCount;
+    inPhysics_ = false;
 }
 
 void Time::BeginPhysicsStep() {

@@ -9,6 +9,16 @@ namespace engine {
 
 class Time {
 public:
+    // Everything the clock holds: a recorded run restores it, so the replay's
+    // frames scale, smooth and step physics exactly as the run's did.
+    struct State {
+        float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0;
+        double time = 0, physicsTime = 0, realTime = 0, realDeltaSeconds = 0;
+        float timeScale = 1, physicsStep = kDefaultPhysicsStep;
+        std::uint64_t frameCount = 0;
+        bool operator==(const State&) const = default;
+    };
+
     // A frame never advances the game by more than this, however long it took.
     static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
     static constexpr float kDefaultPhysicsStep = 0.02f;
@@ -38,9 +48,15 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     float PhysicsStep() const { return physicsStep_; }
     void SetPhysicsStep(float step) { physicsStep_ = step < 0 ? 0 : step; }
+    // The wall time the driver gave the present frame, before the cap above.
+    double RealDeltaSeconds() const { return realDeltaSeconds_; }
     // Frames begun so far; the first frame is number 1.
     std::uint64_t FrameCount() const { return frameCount_; }
     bool InPhysicsStep() const { return inPhysics_; }
+
+    // Between frames only (outside the physics phase).
+    State GetState() const;
+    void SetState(const State& state);
 
 private:
     float deltaTime_ = 0;
@@ -49,6 +65,7 @@ private:
     double time_ = 0;
     double physicsTime_ = 0;
     double realTime_ = 0;
+    double realDeltaSeconds_ = 0;
     float timeScale_ = 1;
     float physicsStep_ = kDefaultPhysicsStep;
     std::uint64_t frameCount_ = 0;

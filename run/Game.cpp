@@ -3,6 +3,7 @@
 // pausing and the end of the run. The other concerns of the class live in
 // the files named in Game.h.
 #include "run/Game.h"
+#include "run/ReplayRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,6 +204,9 @@ void Game::OnCreate() {
         SetEnabled(false);
         return;
     }
+    // Before anything draws a random number: a recording starts here, and a
+    // replay restores the recorded start here.
+    Object().AddComponent<ReplayRecorder>()->Begin(*this, App());
     Setup();
 }
 

@@ -55,6 +55,9 @@ public:
     explicit HeadlessDriver(Scene& scene, double frameSeconds = kDefaultFrameSeconds);
 
     void RunFrame() { scene_.RunFrame(frameSeconds_); }
+    // One frame that took `seconds` of real time (a replay gives each frame
+    // the time it took when it was recorded).
+    void RunFrame(double seconds) { scene_.RunFrame(seconds); }
     // Runs n frames, or fewer if the game asks to quit.
     void RunFrames(std::int64_t n);
     // Runs frames until `seconds` of real time have passed.

@@ -1,0 +1,101 @@
+// Playing a run recording; see replay_player.h.
+#include "main/replay_player.h"
+
+#include <memory>
+
+#include "app/X.h"
+#include "main/command_line.h"
+#include "main/game_launch.h"
+#include "main/run_recorder.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/scene.h"
+#include "run/Autopilot.h"
+#include "run/Game.h"
+
+namespace nitro {
+
+namespace {
+
+// The recording's input, one frame per poll, from the first frame after the
+// run's root was built.
+class RecordedInput final : public engine::InputSource {
+public:
+    explicit RecordedInput(const RunRecording& recording) : recording_(recording) {}
+
+    void Poll(engine::Input& input) override {
+        ++frame_;
+        if (next_ < recording_.input.size() && recording_.input[next_].frame == frame_) {
+            state_ = recording_.input[next_].state;
+            ++next_;
+        }
+        input.SetFrameState(state_);
+        state_ = RunRecording::QuietAfter(state_);
+    }
+
+private:
+    const RunRecording& recording_;
+    engine::Input::FrameState state_;  // this frame's input when nothing new was recorded
+    std::uint32_t frame_ = 0;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+void ApplyRecording(const RunRecording& recording, engine::SceneServices& services) {
+    services.device.screenWidth = recording.screenWidth;
+    services.device.screenHeight = recording.screenHeight;
+    if (!recording.language.empty()) services.device.systemLanguage = recording.language;
+    services.device.dataFolder.clear();
+    services.prefs.reset();
+}
+
+void StartReplay(engine::Scene& scene, const RunRecording& recording) {
+    CommandLine quiet;
+    X* manager = BuildGameScene(scene, quiet);
+    if (!manager) return;
+    manager->swipe = recording.swipe;
+    manager->steering = recording.steering;
+    manager->playerCars[recording.car] = recording.carStat;
+    manager->replayToPlay = &recording;
+    // The autopilot's presses are not input: it drives the replay as it drove
+    // the run, seeing each frame before or after the run's controller as then.
+    auto addAutopilot = [&] { scene.CreateObject(kAutopilotObjectName)->AddComponent<Autopilot>(); };
+    if (recording.autopilot == 2) addAutopilot();
+    StartRunNow(*manager, RunRequest{recording.mode, recording.league, recording.car, recording.location});
+    if (recording.autopilot == 1) addAutopilot();
+    scene.SetInputSource(std::make_unique<RecordedInput>(recording));
+}
+
+bool PlayRecordedFrames(engine::Scene& scene, engine::HeadlessDriver& driver, RunRecorder& figures,
+                        const RunRecording& recording, std::string& mismatch) {
+    std::size_t nextEvent = 0;
+    const std::uint32_t frames = recording.FrameCount();
+    for (std::uint32_t frame = 1; frame <= frames; ++frame) {
+        for (; nextEvent < recording.appEvents.size() && recording.appEvents[nextEvent].frame == frame; ++nextEvent) {
+            switch (recording.appEvents[nextEvent].event) {
+                case RunRecording::AppEvent::FocusLost: scene.SetApplicationFocused(false); break;
+                case RunRecording::AppEvent::FocusGained: scene.SetApplicationFocused(true); break;
+                case RunRecording::AppEvent::Paused: scene.SetApplicationPaused(true); break;
+                case RunRecording::AppEvent::Resumed: scene.SetApplicationPaused(false); break;
+            }
+        }
+        figures.RunFrame(driver, recording.FrameSeconds(frame));
+    }
+    X* manager = X::Instance(scene);
+    const Game* run = manager ? manager->GameScript<Game>() : nullptr;
+    if (!run) {
+        mismatch = "the replayed run is gone before its last frame";
+        return false;
+    }
+    auto differs = [&](const char* what, double recorded, double replayed) {
+        if (recorded == replayed) return false;
+        mismatch = std::string(what) + " was " + std::to_string(recorded) + " and is " + std::to_string(replayed);
+        return true;
+    };
+    return !(differs("the distance", recording.distance, run->DistanceTraveled()) ||
+             differs("the run's time", recording.duration, run->GameDuration()) ||
+             differs("the overtakes", recording.overtakes, run->iOvertakes) ||
+             differs("the race place", recording.racePlace, run->stats.racePlace));
+}
+
+}  // namespace nitro

@@ -1,0 +1,274 @@
+// Run recordings: a run recorded while it is driven replays bit for bit from
+// a fresh start (the same statistics, the same final place of every car),
+// whatever drove it and however many runs came before it in the process;
+// damaged, foreign and newer recordings are refused with a reason.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/X.h"
+#include "tests/main/game_process.h"
+#include "tests/temp_files.h"
+#include "main/command_line.h"
+#include "main/game_launch.h"
+#include "main/replay_player.h"
+#include "main/run_recorder.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/memory_prefs.h"
+#include "platform/scene.h"
+#include "run/Game.h"
+#include "run/ReplayRecorder.h"
+#include "vehicles/Wehicle.h"
+
+namespace {
+
+// Where every car of the run stands, and what the run counted.
+struct Outcome {
+    std::vector<engine::Vec3> cars;
+    RunStats stats;
+    float distance = 0;
+    float duration = 0;
+    int overtakes = 0;
+    std::uint64_t random = 0;
+};
+
+Outcome OutcomeOf(engine::Scene& scene) {
+    Outcome o;
+    X* x = X::Instance(scene);
+    Game* game = x ? x->GameScript<Game>() : nullptr;
+    if (!game) return o;
+    for (Wehicle* car : game->Object().GetComponentsInChildren<Wehicle>())
+        if (car->Object().ActiveInHierarchy()) o.cars.push_back(car->GetTransform().Position());
+    o.stats = game->stats;
+    o.distance = game->DistanceTraveled();
+    o.duration = game->GameDuration();
+    o.overtakes = game->iOvertakes;
+    o.random = scene.GetRandom().GetState()[0];
+    return o;
+}
+
+void ExpectSame(const Outcome& a, const Outcome& b) {
+    ASSERT_EQ(a.cars.size(), b.cars.size());
+    for (std::size_t i = 0; i < a.cars.size(); ++i) EXPECT_EQ(a.cars[i], b.cars[i]) << "car " << i;
+    EXPECT_EQ(a.distance, b.distance);
+    EXPECT_EQ(a.duration, b.duration);
+    EXPECT_EQ(a.overtakes, b.overtakes);
+    EXPECT_EQ(a.stats.trafficContacts, b.stats.trafficContacts);
+    EXPECT_EQ(a.stats.frontContacts, b.stats.frontContacts);
+    EXPECT_EQ(a.stats.policeCalls, b.stats.policeCalls);
+    EXPECT_EQ(a.stats.nitroFired, b.stats.nitroFired);
+    EXPECT_EQ(a.stats.racePlace, b.stats.racePlace);
+    EXPECT_EQ(a.stats.endReason, b.stats.endReason);
+    EXPECT_EQ(a.random, b.random);
+}
+
+// The presses a player makes in one frame of a scripted drive.
+struct Press {
+    int frame;
+    engine::Key key;
+};
+
+struct RecordCase {
+    const char* name;
+    std::vector<std::string> args;
+    int runToRecord;            // 1 = the first run of the process
+    std::vector<Press> presses; // keys tapped, by frame of the process
+    int stopAfterFrames;        // a run still under way is recorded this far
+};
+
+// Drives the game as the case says and returns the recording of the chosen
+// run with the outcome at its last recorded frame.
+std::pair<RunRecording, Outcome> Record(const RecordCase& c) {
+    nitro::ParseResult parsed = nitro::ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.error, "");
+    engine::SceneServices services;
+    nitro::ApplyCommandLine(parsed.options, services);
+    services.prefs = std::make_unique<engine::MemoryPreferenceStore>();
+    engine::Scene scene(std::move(services));
+    scene.GetLog().SetEcho(false);
+    engine::HeadlessDriver driver(scene);
+    nitro::BuildGameScene(scene, parsed.options);
+
+    int runsSeen = 0;
+    int lastRun = 0;
+    for (int frame = 1; frame < 60 * 60 * 20; ++frame) {
+        for (const Press& p : c.presses)
+            if (p.frame == frame) driver.Input().KeyTap(p.key);
+        driver.RunFrame();
+        X* x = X::Instance(scene);
+        Game* game = x ? x->GameScript<Game>() : nullptr;
+        if (!game) continue;
+        if (game->Object().InstanceId() != lastRun) {
+            lastRun = game->Object().InstanceId();
+            ++runsSeen;
+        }
+        if (runsSeen != c.runToRecord) continue;
+        auto* recorder = game->Object().GetComponent<ReplayRecorder>();
+        if (!recorder) return {};
+        const bool longEnough = c.stopAfterFrames > 0 && recorder->Recording().FrameCount() >= static_cast<std::uint32_t>(c.stopAfterFrames);
+        if (recorder->Closed() || longEnough) {
+            RunRecording r = recorder->Recording();
+            const Outcome o = OutcomeOf(scene);
+            r.distance = o.distance;
+            r.duration = o.duration;
+            r.overtakes = o.overtakes;
+            r.racePlace = o.stats.racePlace;
+            return {r, o};
+        }
+    }
+    ADD_FAILURE() << "the run to record never ended";
+    return {};
+}
+
+Outcome Replay(const RunRecording& recording, bool& same, std::string& mismatch) {
+    engine::SceneServices services;
+    nitro::ApplyRecording(recording, services);
+    engine::Scene scene(std::move(services));
+    scene.GetLog().SetEcho(false);
+    engine::HeadlessDriver driver(scene);
+    nitro::StartReplay(scene, recording);
+    nitro::RunRecorder figures(scene, nullptr);
+    same = nitro::PlayRecordedFrames(scene, driver, figures, recording, mismatch);
+    return OutcomeOf(scene);
+}
+
+}  // namespace
+
+TEST(RunRecording, ReplaysBitForBitFromAFreshStart) {
+    using engine::Key;
+    const std::vector<RecordCase> cases = {
+        {"autopilot, first run", {"--autopilot", "--seed", "5"}, 1, {}, 0},
+        // The second run follows a retry in the same process: what the first
+        // run left in the physics world and the clock must not matter.
+        {"autopilot, second run", {"--autopilot", "--seed", "8"}, 2, {}, 0},
+        {"autopilot race", {"--autopilot", "--mode", "race", "--league", "2", "--seed", "2"}, 1, {}, 0},
+        {"keys, with a pause and a resume",
+         {"--mode", "endless", "--car", "3", "--seed", "11"},
+         1,
+         {{40, Key::Right}, {80, Key::Right}, {200, Key::Left}, {320, Key::Space}, {400, Key::Escape},
+          {460, Key::Escape}, {500, Key::Left}, {520, Key::Left}, {700, Key::Right}},
+         1500},
+    };
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [recording, recorded] = Record(c);
+        ASSERT_GT(recording.FrameCount(), 0u);
+        // Through the file format, as a replay from disk reads it.
+        std::string error;
+        const std::optional<RunRecording> read = RunRecording::Parse(recording.Serialize(), error);
+        ASSERT_TRUE(read) << error;
+        bool same = false;
+        std::string mismatch;
+        const Outcome replayed = Replay(*read, same, mismatch);
+        EXPECT_TRUE(same) << mismatch;
+        ExpectSame(recorded, replayed);
+
+        // The input is what drives it: without the first lane change the run
+        // is another one.
+        if (!read->input.empty()) {
+            RunRecording changed = *read;
+            changed.input.erase(changed.input.begin());
+            const Outcome other = Replay(changed, same, mismatch);
+            EXPECT_FALSE(same);
+            EXPECT_NE(other.distance + static_cast<float>(other.overtakes), recorded.distance + static_cast<float>(recorded.overtakes));
+        }
+    }
+}
+
+// A recording kept by an earlier build of the same format (a keyed endless
+// run with lane changes and a nitro burst) still replays to the outcome it
+// wrote down.
+TEST(RunRecording, AnEarlierBuildsRecordingStillReplays) {
+    std::string error;
+    const std::optional<RunRecording> r =
+        ReplayRecorder::Load(std::string(NITRO_TEST_DATA_DIR) + "/endless_keys_format1.nlrun", error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_FALSE(r->input.empty());
+    bool same = false;
+    std::string mismatch;
+    Replay(*r, same, mismatch);
+    EXPECT_TRUE(same) << mismatch;
+}
+
+TEST(RunRecording, DamagedForeignAndNewerFilesAreRefused) {
+    RunRecording good;
+    good.AddFrameTime(1.0 / 60);
+    good.AddFrameTime(1.0 / 60);
+    good.input.push_back({2, {}});
+    good.input.back().state.pressed[static_cast<std::size_t>(engine::Key::Left)] = true;
+    const std::string text = good.Serialize();
+    std::string error;
+    ASSERT_TRUE(RunRecording::Parse(text, error)) << error;
+
+    auto withLine = [&](const std::string& from, const std::string& to) {
+        std::string t = text;
+        t.replace(t.find(from), from.size(), to);
+        // Re-signed, so that only the changed meaning is judged.
+        const std::size_t sum = t.rfind("checksum ");
+        return t.substr(0, sum) + "checksum " + [&] {
+            std::uint64_t h = 0xcbf29ce484222325ull;
+            for (unsigned char ch : t.substr(0, sum)) {
+                h ^= ch;
+                h *= 0x100000001b3ull;
+            }
+            char buf[17];
+            std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+            return std::string(buf);
+        }() + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    std::string flipped = text;
+    flipped[flipped.find("league 1") + 7] = '3';
+    const std::vector<Case> cases = {
+        {"empty", "", "not a run recording"},
+        {"another kind of file", "<?xml version=\"1.0\"?><stringresources/>", "not a run recording"},
+        {"one byte changed", flipped, "damaged"},
+        {"cut short", text.substr(0, text.size() / 2), "not a run recording"},
+        {"a newer format", withLine("nitrolanes-run-recording 1", "nitrolanes-run-recording 9"), "format 9"},
+        {"a league out of range", withLine("league 1", "league 7"), "\"league\""},
+        {"input past the last frame", withLine("input 2 ", "input 9 "), "past its last frame"},
+        {"no frames", withLine("frames 2 ", "frames 0 "), "\"frames\""},
+        {"a number that is not one", withLine("car 0", "car 1e400"), "\"car\""},
+        {"a non-finite time", withLine("frames 2 0x1.1111111111111p-6", "frames 2 inf"), "\"frames\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        EXPECT_FALSE(RunRecording::Parse(c.text, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // A line a newer build added within the same format is passed over.
+    EXPECT_TRUE(RunRecording::Parse(withLine("screen ", "ghost-color 1 2 3\nscreen "), error)) << error;
+}
+
+// The program replays a good recording to status 0 with its figures, and
+// refuses a damaged one with a message and status 2.
+TEST(RunRecording, TheProgramReplaysAFileOrSaysWhyNot) {
+    testfiles::TempDir dir("replay");
+    const std::string good = std::string(NITRO_TEST_DATA_DIR) + "/endless_keys_format1.nlrun";
+    const gametest::Result played = gametest::RunCommand(
+        gametest::GameProgram().string() + " --replay '" + good + "' --stats-json -", dir.Path() / "err.txt");
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_NE(played.out.find("\"runs\""), std::string::npos) << played.out;
+
+    std::string damaged = testfiles::ReadBytes(good);
+    damaged[damaged.find("car 2") + 4] = '5';
+    testfiles::WriteBytes(dir.Path() / "damaged.nlrun", damaged);
+    const gametest::Result refused = gametest::RunCommand(
+        gametest::GameProgram().string() + " --replay '" + (dir.Path() / "damaged.nlrun").string() + "'",
+        dir.Path() / "err2.txt");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("damaged"), std::string::npos) << refused.err;
+    const gametest::Result missing = gametest::RunCommand(
+        gametest::GameProgram().string() + " --replay '" + (dir.Path() / "none.nlrun").string() + "'",
+        dir.Path() / "err3.txt");
+    EXPECT_EQ(missing.status, 2);
+}
