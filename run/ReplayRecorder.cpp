@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 #include "run/Autopilot.h"
 #include "run/Game.h"
+#include "run/GhostCar.h"
 
 namespace fs = std::filesystem;
 
@@ -18,6 +19,10 @@ namespace {
 // run of ordinary length records without a heap allocation per frame.
 constexpr std::size_t kReservedInputFrames = 4096;
 constexpr std::size_t kReservedFrameTimes = 1024;
+// The ghost's path is kept at ten points a second (it moves smoothly between
+// them), which keeps a race's recording small.
+constexpr std::uint32_t kPathEveryFrames = 6;
+constexpr std::size_t kReservedPathPoints = 10 * 180;  // a three-minute race
 // A recording file larger than this is not one of ours.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
@@ -87,6 +92,7 @@ void ReplayRecorder::Begin(Game& run, X& app) {
     recording.clock = scene.GetTime().GetState();
     recording.input.reserve(kReservedInputFrames);
     recording.frameTimes.reserve(kReservedFrameTimes);
+    if (recording.mode == RaceMode::RACE) recording.path.reserve(kReservedPathPoints);
     expected = scene.GetInput().GetFrameState();
     expected = RunRecording::QuietAfter(expected);
 }
@@ -94,8 +100,12 @@ void ReplayRecorder::Begin(Game& run, X& app) {
 void ReplayRecorder::OnFrame() {
     if (!active || closed) return;
     engine::Scene& scene = GetScene();
-    // An autopilot made after the run was built drives it from its first frame.
-    if (frames == 0 && recording.autopilot == 0 && scene.FindComponent<Autopilot>()) recording.autopilot = 1;
+    if (frames == 0) {
+        // An autopilot made after the run was built drives it from its first frame.
+        if (recording.autopilot == 0 && scene.FindComponent<Autopilot>()) recording.autopilot = 1;
+        if (recording.mode == RaceMode::RACE)
+            if (auto* run = static_cast<Game*>(game.Get())) ShowGhost(*run);
+    }
     ++frames;
     recording.AddFrameTime(scene.GetTime().RealDeltaSeconds());
     const engine::Input& input = scene.GetInput();
@@ -109,7 +119,29 @@ void ReplayRecorder::OnFrame() {
         active = false;
         return;
     }
+    if (recording.mode == RaceMode::RACE && run->player && (frames - 1) % kPathEveryFrames == 0) {
+        const engine::Transform& car = run->player->GetTransform();
+        const engine::Vec3 p = car.Position();
+        recording.path.push_back({run->GameDuration(), p.x, p.y, p.z, car.EulerAngles().y});
+    }
     if (run->IsGameOver()) Close();
+}
+
+void ReplayRecorder::ShowGhost(Game& run) {
+    engine::Scene& scene = GetScene();
+    const fs::path file = BestRunFile(scene.GetDevice().dataFolder, RaceMode::RACE, recording.league);
+    std::error_code ec;
+    if (file.empty() || !fs::exists(file, ec)) return;
+    std::string error;
+    std::optional<RunRecording> best = Load(file, error);
+    if (!best) {
+        // A file that cannot be used costs the race its ghost, nothing more.
+        scene.GetLog().Warning("No ghost for this race: " + error);
+        return;
+    }
+    if (best->mode != RaceMode::RACE || best->league != recording.league || best->path.empty()) return;
+    if (best->car < 0 || static_cast<std::size_t>(best->car) >= run.playerCar.size()) return;
+    GhostCar::Create(scene, run.playerCar[best->car], run.Object(), run, std::move(best->path));
 }
 
 void ReplayRecorder::OnApplicationPause(bool paused) {

@@ -46,6 +46,8 @@ public:
 
 private:
     void Close();
+    // In a race, the player's best run of the league drives beside as a ghost.
+    void ShowGhost(Game& run);
     // Whether this run beats the recording already kept for its mode.
     bool BeatsKept(const std::filesystem::path& file) const;
 

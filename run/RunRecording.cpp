@@ -174,6 +174,8 @@ std::string RunRecording::Serialize() const {
     }
     for (const AppEventAt& e : appEvents)
         o << "app " << e.frame << " " << kAppEventNames[static_cast<int>(e.event)] << "\n";
+    for (const PathPoint& p : path)
+        o << "path " << Hex(p.time) << " " << Hex(p.x) << " " << Hex(p.y) << " " << Hex(p.z) << " " << Hex(p.yaw) << "\n";
     o << "result " << Hex(distance) << " " << Hex(duration) << " " << overtakes << " " << racePlace << "\n";
     std::string body = o.str();
     char sum[40];
@@ -320,6 +322,11 @@ std::optional<RunRecording> RunRecording::Parse(std::string_view text, std::stri
                 }
             ok = ok && known;
             if (ok) r.appEvents.push_back(e);
+        } else if (key == "path") {
+            PathPoint p;
+            ok = count(6) && ReadFloat(w[1], p.time) && ReadFloat(w[2], p.x) && ReadFloat(w[3], p.y) &&
+                 ReadFloat(w[4], p.z) && ReadFloat(w[5], p.yaw) && (r.path.empty() || p.time >= r.path.back().time);
+            if (ok) r.path.push_back(p);
         } else if (key == "result") {
             ok = count(5) && ReadFloat(w[1], r.distance) && ReadFloat(w[2], r.duration) &&
                  ReadInt(w[3], r.overtakes) && ReadInt(w[4], r.racePlace);

@@ -70,6 +70,15 @@ struct RunRecording {
     };
     std::vector<AppEventAt> appEvents;
 
+    // Where the player's car was at each frame of a race (for the ghost a
+    // later race shows): game seconds since the start, and the car's place.
+    struct PathPoint {
+        float time = 0;
+        float x = 0, y = 0, z = 0;
+        float yaw = 0;  // degrees
+    };
+    std::vector<PathPoint> path;
+
     // ---- What came of it (written at the end, checked by a replay) ----
     float distance = 0;      // how far the player's car went
     float duration = 0;      // game seconds of the run

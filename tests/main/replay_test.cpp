@@ -20,7 +20,9 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/memory_prefs.h"
 #include "platform/scene.h"
+#include "platform/physics.h"
 #include "run/Game.h"
+#include "run/GhostCar.h"
 #include "run/ReplayRecorder.h"
 #include "vehicles/Wehicle.h"
 
@@ -271,4 +273,69 @@ TEST(RunRecording, TheProgramReplaysAFileOrSaysWhyNot) {
         gametest::GameProgram().string() + " --replay '" + (dir.Path() / "none.nlrun").string() + "'",
         dir.Path() / "err3.txt");
     EXPECT_EQ(missing.status, 2);
+}
+
+namespace {
+
+// A headless race of the autopilot whose best runs are kept in `folder`
+// (empty: none kept), played until it ends; the ghost, if one drove, is
+// reported with where it got to.
+struct RaceResult {
+    Outcome outcome;
+    bool ghostShown = false;
+    bool ghostHasBody = false;
+    float ghostZ = 0;
+};
+
+RaceResult DriveRace(const std::filesystem::path& folder, int seed) {
+    nitro::ParseResult parsed =
+        nitro::ParseCommandLine({"--autopilot", "--mode", "race", "--league", "1", "--seed", std::to_string(seed)});
+    engine::SceneServices services;
+    nitro::ApplyCommandLine(parsed.options, services);
+    services.device.dataFolder = folder.string();
+    engine::Scene scene(std::move(services));
+    scene.GetLog().SetEcho(false);
+    engine::HeadlessDriver driver(scene);
+    nitro::BuildGameScene(scene, parsed.options);
+    RaceResult result;
+    for (int frame = 0; frame < 60 * 60 * 5; ++frame) {
+        driver.RunFrame();
+        Game* game = X::Instance(scene)->GameScript<Game>();
+        if (!game) break;
+        if (auto* ghost = game->Object().GetComponentInChildren<GhostCar>()) {
+            result.ghostShown = true;
+            result.ghostZ = ghost->GetTransform().Position().z;
+            std::vector<engine::BoxCollider*> colliders;
+            ghost->Object().GetComponentsInChildren(colliders, true);
+            std::vector<engine::RigidBody*> bodies;
+            ghost->Object().GetComponentsInChildren(bodies, true);
+            result.ghostHasBody = !colliders.empty() || !bodies.empty();
+        }
+        if (auto* recorder = game->Object().GetComponent<ReplayRecorder>(); recorder && recorder->Closed()) {
+            result.outcome = OutcomeOf(scene);
+            return result;
+        }
+    }
+    ADD_FAILURE() << "the race never ended";
+    return result;
+}
+
+}  // namespace
+
+// The best finish of a league is kept; the next race of that league shows it
+// as a ghost that drives the road and changes nothing in the race.
+TEST(RunRecording, TheBestRaceDrivesAlongAsAGhostThatTouchesNothing) {
+    testfiles::TempDir folder("ghost");
+    const RaceResult first = DriveRace(folder.Path(), 4);
+    EXPECT_FALSE(first.ghostShown);
+    ASSERT_TRUE(std::filesystem::exists(folder.Path() / "replays" / "league_1.nlrun"));
+
+    const RaceResult withGhost = DriveRace(folder.Path(), 6);
+    testfiles::TempDir empty("no-ghost");
+    const RaceResult withoutGhost = DriveRace(empty.Path(), 6);
+    EXPECT_TRUE(withGhost.ghostShown);
+    EXPECT_FALSE(withGhost.ghostHasBody);
+    EXPECT_GT(withGhost.ghostZ, 1000.0f);  // it drove with the race
+    EXPECT_FALSE(withoutGhost.ghostShown);
+    ExpectSame(withGhost.outcome, withoutGhost.outcome);
 }
