@@ -109,8 +109,9 @@ std::string UsageText() {
            "  --gpu-name NAME        graphics device name the quality level is chosen from, instead of\n"
            "                         the driver's (\"Adreno (TM) 308\" gives low quality, \"Mali-400 MP\"\n"
            "                         low quality without reflections)\n"
-           "  --replay FILE          headless: play a run recording (the player's best runs are kept in\n"
-           "                         the data folder's replays/) and print its figures as --stats-json does\n";
+           "  --replay FILE          play a run recording in the window, or with --headless print its\n"
+           "                         figures as --stats-json does (the best runs are kept in the data\n"
+           "                         folder's replays/); status 1 if it does not come out as recorded\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
         std::printf("nitrolanes %s\n", NITRO_VERSION);
         return 0;
     }
-    if (!cl.replayPath.empty()) return RunReplay(cl);
+    if (!cl.replayPath.empty() && cl.headless) return RunReplay(cl);
     // Without --headless a script runs in the window, on the window's frames.
     if (cl.headless) return RunHeadless(cl);
     return nitro::RunWindow(cl);

@@ -66,21 +66,20 @@ void StartReplay(engine::Scene& scene, const RunRecording& recording) {
     scene.SetInputSource(std::make_unique<RecordedInput>(recording));
 }
 
-bool PlayRecordedFrames(engine::Scene& scene, engine::HeadlessDriver& driver, RunRecorder& figures,
-                        const RunRecording& recording, std::string& mismatch) {
-    std::size_t nextEvent = 0;
-    const std::uint32_t frames = recording.FrameCount();
-    for (std::uint32_t frame = 1; frame <= frames; ++frame) {
-        for (; nextEvent < recording.appEvents.size() && recording.appEvents[nextEvent].frame == frame; ++nextEvent) {
-            switch (recording.appEvents[nextEvent].event) {
-                case RunRecording::AppEvent::FocusLost: scene.SetApplicationFocused(false); break;
-                case RunRecording::AppEvent::FocusGained: scene.SetApplicationFocused(true); break;
-                case RunRecording::AppEvent::Paused: scene.SetApplicationPaused(true); break;
-                case RunRecording::AppEvent::Resumed: scene.SetApplicationPaused(false); break;
-            }
+double BeginRecordedFrame(engine::Scene& scene, const RunRecording& recording, std::uint32_t frame) {
+    for (const RunRecording::AppEventAt& e : recording.appEvents) {
+        if (e.frame != frame) continue;
+        switch (e.event) {
+            case RunRecording::AppEvent::FocusLost: scene.SetApplicationFocused(false); break;
+            case RunRecording::AppEvent::FocusGained: scene.SetApplicationFocused(true); break;
+            case RunRecording::AppEvent::Paused: scene.SetApplicationPaused(true); break;
+            case RunRecording::AppEvent::Resumed: scene.SetApplicationPaused(false); break;
         }
-        figures.RunFrame(driver, recording.FrameSeconds(frame));
     }
+    return recording.FrameSeconds(frame);
+}
+
+bool MatchesRecording(engine::Scene& scene, const RunRecording& recording, std::string& mismatch) {
     X* manager = X::Instance(scene);
     const Game* run = manager ? manager->GameScript<Game>() : nullptr;
     if (!run) {
@@ -96,6 +95,14 @@ bool PlayRecordedFrames(engine::Scene& scene, engine::HeadlessDriver& driver, Ru
              differs("the run's time", recording.duration, run->GameDuration()) ||
              differs("the overtakes", recording.overtakes, run->iOvertakes) ||
              differs("the race place", recording.racePlace, run->stats.racePlace));
+}
+
+bool PlayRecordedFrames(engine::Scene& scene, engine::HeadlessDriver& driver, RunRecorder& figures,
+                        const RunRecording& recording, std::string& mismatch) {
+    const std::uint32_t frames = recording.FrameCount();
+    for (std::uint32_t frame = 1; frame <= frames; ++frame)
+        figures.RunFrame(driver, BeginRecordedFrame(scene, recording, frame));
+    return MatchesRecording(scene, recording, mismatch);
 }
 
 }  // namespace nitro

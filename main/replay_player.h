@@ -5,6 +5,7 @@
 // the recording wrote down.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "run/RunRecording.h"
@@ -28,8 +29,16 @@ void ApplyRecording(const RunRecording& recording, engine::SceneServices& servic
 // recorded run; the scene then reads its input from the recording.
 void StartReplay(engine::Scene& scene, const RunRecording& recording);
 
+// Before recorded frame `frame` (1-based): passes on the focus and background
+// changes recorded just before it; returns that frame's real seconds.
+double BeginRecordedFrame(engine::Scene& scene, const RunRecording& recording, std::uint32_t frame);
+
 // Runs every recorded frame through the figures' recorder. Returns true when
 // the run's outcome is the recorded one; otherwise `mismatch` says what differs.
+// Whether the run on the road ended as the recording says; otherwise
+// `mismatch` says what differs.
+bool MatchesRecording(engine::Scene& scene, const RunRecording& recording, std::string& mismatch);
+
 bool PlayRecordedFrames(engine::Scene& scene, engine::HeadlessDriver& driver, RunRecorder& figures,
                         const RunRecording& recording, std::string& mismatch);
 

@@ -1,16 +1,19 @@
 // The windowed game; see run_window.h.
 #include "main/run_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 #include "main/console_hooks.h"
 #include "main/game_launch.h"
+#include "main/replay_player.h"
 #include "platform/console_overlay.h"
 #include "platform/scene.h"
 #include "platform/sdl/desktop_host.h"
 #include "platform/sqlite/sqlite_prefs.h"
+#include "run/ReplayRecorder.h"
 
 namespace nitro {
 
@@ -20,7 +23,47 @@ namespace {
 constexpr int kDefaultCaptureFrames = 60;
 }  // namespace
 
+// Plays a run recording in the window, at the size it was driven in, and
+// ends with its last frame (status 1 if it did not come out as recorded).
+int ReplayInWindow(const CommandLine& cl) {
+    std::string error;
+    const std::optional<RunRecording> recording = ReplayRecorder::Load(cl.replayPath, error);
+    if (!recording) {
+        std::fprintf(stderr, "nitrolanes: cannot replay %s\n", error.c_str());
+        return 2;
+    }
+    engine::DesktopOptions options;
+    options.windowWidth = recording->screenWidth;
+    options.windowHeight = recording->screenHeight;
+    options.screenshotPath = cl.screenshotPath;
+    options.frames = static_cast<int>(recording->FrameCount());
+    if (cl.frames) options.frames = static_cast<int>(std::min<std::int64_t>(*cl.frames, options.frames));
+    std::uint32_t frame = 0;
+    options.replayFrameSeconds = [&](engine::Scene& scene) { return BeginRecordedFrame(scene, *recording, ++frame); };
+    engine::DesktopHost host(options);
+    if (!host.Open()) {
+        std::fprintf(stderr, "nitrolanes: no window could be opened (see above); --headless runs without one\n");
+        return 1;
+    }
+    engine::SceneServices services = host.Services();
+    ApplyCommandLine(cl, services);
+    ApplyRecording(*recording, services);
+    int status = 0;
+    {
+        engine::Scene scene(std::move(services));
+        StartReplay(scene, *recording);
+        status = host.Run(scene);
+        std::string mismatch;
+        if (status == 0 && frame == recording->FrameCount() && !MatchesRecording(scene, *recording, mismatch)) {
+            std::fprintf(stderr, "nitrolanes: the replay did not come out as the recorded run: %s\n", mismatch.c_str());
+            status = 1;
+        }
+    }
+    return status;
+}
+
 int RunWindow(const CommandLine& cl) {
+    if (!cl.replayPath.empty()) return ReplayInWindow(cl);
     engine::DesktopOptions options;
     options.windowWidth = cl.windowWidth;
     options.windowHeight = cl.windowHeight;

@@ -149,7 +149,11 @@ SceneServices DesktopHost::Services() {
 void DesktopHost::Attach(Scene& scene) {
     attached_ = &scene;
     if (!scene.Renderer()) scene.SetRenderer(options_.rendererFactory ? options_.rendererFactory() : CreateGlRenderer());
-    if (!input_ || scene.GetInputSource() != input_) {
+    // A replay's scene reads its recorded input and keeps its recorded language.
+    const bool replaying = static_cast<bool>(options_.replayFrameSeconds);
+    // The window's own input, if the replay replaced it, is gone: its events go nowhere.
+    if (replaying && scene.GetInputSource() != input_) input_ = nullptr;
+    if (!replaying && (!input_ || scene.GetInputSource() != input_)) {
         // A scene made without Services(): give it the window's input.
         auto input = std::make_unique<SdlInput>(log_);
         input_ = input.get();
@@ -157,7 +161,7 @@ void DesktopHost::Attach(Scene& scene) {
     }
     Device& device = scene.GetDevice();
     device.graphicsDeviceName = rendererName_;
-    device.systemLanguage = SystemLanguageFromEnvironment();
+    if (!replaying) device.systemLanguage = SystemLanguageFromEnvironment();
     UpdateDrawableSize(&scene);
     lastFrameCounter_ = 0;
 }
@@ -168,7 +172,7 @@ void DesktopHost::UpdateDrawableSize(Scene* scene) {
     SDL_GetWindowSize(AsWindow(window_), &ww, &wh);
     SDL_GL_GetDrawableSize(AsWindow(window_), &drawableWidth_, &drawableHeight_);
     if (input_) input_->SetWindowSize(ww, wh, drawableWidth_, drawableHeight_);
-    if (scene) {
+    if (scene && !options_.replayFrameSeconds) {
         scene->GetDevice().screenWidth = drawableWidth_;
         scene->GetDevice().screenHeight = drawableHeight_;
     }
@@ -191,8 +195,9 @@ void DesktopHost::SetFullscreen(bool fullscreen) {
 }
 
 void DesktopHost::HandleEvents(Scene& scene) {
+    const bool replaying = static_cast<bool>(options_.replayFrameSeconds);
     auto setPaused = [&](bool paused) {
-        if (scene.ApplicationPaused() != paused) scene.SetApplicationPaused(paused);
+        if (!replaying && scene.ApplicationPaused() != paused) scene.SetApplicationPaused(paused);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -214,7 +219,7 @@ void DesktopHost::HandleEvents(Scene& scene) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_FOCUS_LOST: {
                         const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                        if (focused == scene.ApplicationFocused()) break;
+                        if (replaying || focused == scene.ApplicationFocused()) break;
                         if (!focused && input_) input_->Reset();
                         scene.SetApplicationFocused(focused);  // sound follows focus there
                         break;
@@ -274,7 +279,7 @@ bool DesktopHost::RunOneFrame(Scene& scene) {
         return true;
     }
 
-    scene.RunFrame(realSeconds);
+    scene.RunFrame(options_.replayFrameSeconds ? options_.replayFrameSeconds(scene) : realSeconds);
     ++framesRun_;
     if (options_.onFrameDrawn) options_.onFrameDrawn(*this, scene);
     if (screenshotWanted_) {

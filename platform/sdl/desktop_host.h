@@ -53,6 +53,12 @@ struct DesktopOptions {
     // Called after each frame is drawn and before it is shown: the moment
     // ReadFrame sees that frame (tests and frame grabbers read pixels here).
     std::function<void(DesktopHost&, Scene&)> onFrameDrawn;
+    // Playing a recording: each frame's real time comes from here (called
+    // once a frame, before it runs) instead of the clock, the scene keeps the
+    // screen size it was given (the recorded presses hit the buttons where
+    // they were), and focus and background changes are not passed on (the
+    // recorded ones are). Empty: a live game.
+    std::function<double(Scene&)> replayFrameSeconds;
 };
 
 class SdlInput;

@@ -257,7 +257,7 @@ TEST(RunRecording, TheProgramReplaysAFileOrSaysWhyNot) {
     testfiles::TempDir dir("replay");
     const std::string good = std::string(NITRO_TEST_DATA_DIR) + "/endless_keys_format1.nlrun";
     const gametest::Result played = gametest::RunCommand(
-        gametest::GameProgram().string() + " --replay '" + good + "' --stats-json -", dir.Path() / "err.txt");
+        gametest::GameProgram().string() + " --headless --replay '" + good + "' --stats-json -", dir.Path() / "err.txt");
     EXPECT_EQ(played.status, 0) << played.err;
     EXPECT_NE(played.out.find("\"runs\""), std::string::npos) << played.out;
 
@@ -265,12 +265,12 @@ TEST(RunRecording, TheProgramReplaysAFileOrSaysWhyNot) {
     damaged[damaged.find("car 2") + 4] = '5';
     testfiles::WriteBytes(dir.Path() / "damaged.nlrun", damaged);
     const gametest::Result refused = gametest::RunCommand(
-        gametest::GameProgram().string() + " --replay '" + (dir.Path() / "damaged.nlrun").string() + "'",
+        gametest::GameProgram().string() + " --headless --replay '" + (dir.Path() / "damaged.nlrun").string() + "'",
         dir.Path() / "err2.txt");
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("damaged"), std::string::npos) << refused.err;
     const gametest::Result missing = gametest::RunCommand(
-        gametest::GameProgram().string() + " --replay '" + (dir.Path() / "none.nlrun").string() + "'",
+        gametest::GameProgram().string() + " --headless --replay '" + (dir.Path() / "none.nlrun").string() + "'",
         dir.Path() / "err3.txt");
     EXPECT_EQ(missing.status, 2);
 }
