@@ -46,6 +46,8 @@ inline constexpr std::string_view kSounds = "sounds";
 inline constexpr std::string_view kSwipe = "swipe";
 inline constexpr std::string_view kSteering = "steering";
 inline constexpr std::string_view kAcc = "acc";
+// Controller rumble on contacts and nitro: 1 on (also when absent), 0 off.
+inline constexpr std::string_view kRumble = "rumble";
 
 // Tutorial flags: the run tutorial and the garage tutorial are done.
 inline constexpr std::string_view kRunTutorialDone = "T_1";

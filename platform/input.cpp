@@ -35,6 +35,20 @@ Key KeyFromName(std::string_view name) {
     return Key::Unknown;
 }
 
+void Input::Rumble(float strength, float seconds) {
+    if (!(strength > 0) || !(seconds > 0)) return;  // NaN and nothing ask for nothing
+    strength = std::min(strength, 1.0f);
+    seconds = std::min(seconds, 2.0f);
+    if (strength > rumble_.strength) rumble_ = {strength, seconds};
+}
+
+bool Input::TakeRumble(RumbleRequest& out) {
+    if (rumble_.strength <= 0) return false;
+    out = rumble_;
+    rumble_ = {};
+    return true;
+}
+
 bool Input::FrameState::operator==(const FrameState& o) const {
     auto sameTouch = [](const Touch& a, const Touch& b) {
         return a.fingerId == b.fingerId && a.position == b.position && a.deltaPosition == b.deltaPosition &&

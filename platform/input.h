@@ -79,6 +79,18 @@ public:
     // Releases everything held (focus lost).
     void ReleaseAll();
 
+    // ---- Controller rumble ----
+    // Asks the controller in use to rumble at `strength` (0..1) for
+    // `seconds`; of the requests made in one frame the strongest is kept.
+    // Backends without a rumbling controller ignore it.
+    struct RumbleRequest {
+        float strength = 0;
+        float seconds = 0;
+    };
+    void Rumble(float strength, float seconds);
+    // The request waiting for the backend (taken once), if any.
+    bool TakeRumble(RumbleRequest& out);
+
     // ---- Recording and replaying, for run recordings ----
     // What the game can read of one frame (typed text and the console's key
     // capture aside, which belong to the console, not to play).
@@ -139,6 +151,7 @@ private:
     bool keysCaptured_ = false;
     std::array<bool, kKeys> captured_{};  // this key's press belongs to the capturer
     InputSource* programSource_ = nullptr;
+    RumbleRequest rumble_;         // waiting for the backend; strength 0: none
     bool pollingProgramSource_ = false;
 };
 

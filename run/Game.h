@@ -290,6 +290,10 @@ public:
     std::string GetPosText() const;
     bool IsOpponentActive() const;
 
+    // Rumbles the player's controller, when the player has not switched
+    // rumble off (the "rumble" setting, on by default).
+    void Rumble(float strength, float seconds);
+
     // Tutorial (GameTutorial.cpp).
     engine::Routine Tutorial();
     void AddTutorialTraffic(int lane, float dist);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/ProfileKeys.h"
 #include "app/Texts.h"
 #include "app/X.h"
 #include "platform/registry.h"
@@ -28,6 +29,9 @@ constexpr float kNeedleTurnRate = 10;
 constexpr float kTiltGain = 2;
 constexpr float kTiltLimit = 0.5f;
 constexpr float kNitroBurstVolume = 0.8f;  // one-shot over the engine, below the crash
+// A long soft rumble when the nitro fires.
+constexpr float kNitroRumbleStrength = 0.35f;
+constexpr float kNitroRumbleSeconds = 0.6f;
 
 // Calibration: readings every 0.03 s for 3 s, then the result shows for 2 s.
 constexpr float kCalibrationSeconds = 3;
@@ -69,9 +73,15 @@ void Game::NitroClicked() {
         carScript->ActivateNitro();
         if (!burning && carScript->nitroActive) {
             ++stats.nitroFired;
+            Rumble(kNitroRumbleStrength, kNitroRumbleSeconds);
             App().PlaySND(sndNitro, kNitroBurstVolume);
         }
     }
+}
+
+void Game::Rumble(float strength, float seconds) {
+    engine::Scene& scene = GetScene();
+    if (scene.Prefs().GetInt(profile_keys::kRumble, 1) == 1) scene.GetInput().Rumble(strength, seconds);
 }
 
 void Game::SetSwipe(bool value) {

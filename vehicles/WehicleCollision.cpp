@@ -35,6 +35,11 @@ constexpr const char* kOpponentName = "opponent";
 // Collision shake of the camera.
 constexpr float kHitShakeSeconds = 0.3f;
 constexpr float kHitShakeAmount = 0.1f;
+// Controller rumble: a short knock on a side touch, a harder one into the car ahead.
+constexpr float kHitRumbleStrength = 0.45f;
+constexpr float kHitRumbleSeconds = 0.15f;
+constexpr float kFrontRumbleStrength = 0.9f;
+constexpr float kFrontRumbleSeconds = 0.3f;
 constexpr float kFrontShakeSeconds = 0.5f;
 constexpr float kFrontShakeBase = 0.1f;
 constexpr float kFrontShakePerSpeed = 0.1f;  // times forward speed over target speed
@@ -153,10 +158,12 @@ void Wehicle::OnPlayerContact(const engine::Contact& contact, Wehicle* other, bo
 
     game->screenShake = kHitShakeSeconds;
     game->shakeAmount = kHitShakeAmount;
+    game->Rumble(kHitRumbleStrength, kHitRumbleSeconds);
 
     if (n.z < kFrontContactNormalZ) {
         // The player's car ran into the car ahead.
         ++game->stats.frontContacts;
+        game->Rumble(kFrontRumbleStrength, kFrontRumbleSeconds);
         game->screenShake = kFrontShakeSeconds;
         const float speedShare = maxSpeed != 0 ? ForwardSpeed() / maxSpeed : 0;
         game->shakeAmount = kFrontShakePerSpeed * speedShare + kFrontShakeBase;

@@ -114,6 +114,8 @@ void SdlInput::Poll(Input& input) {
         }
     }
     queue_.clear();
+    Input::RumbleRequest rumble;
+    if (input.TakeRumble(rumble)) Rumble(rumble.strength, rumble.seconds);
     if (!typedText_.empty()) input.AppendTypedText(typedText_);
     typedText_.clear();
 }
@@ -207,6 +209,15 @@ void SdlInput::OpenAccelerometer() {
     }
 }
 
+void SdlInput::Rumble(float strength, float seconds) {
+    // The controller pressed last; before any press, every one plugged in.
+    const auto amount = static_cast<Uint16>(strength * 0xFFFF);
+    const auto ms = static_cast<Uint32>(seconds * 1000);
+    for (const PadState& p : pads_)
+        if (p.handle && (lastPad_ < 0 || p.instance == lastPad_))
+            SDL_GameControllerRumble(static_cast<SDL_GameController*>(p.handle), amount, amount, ms);
+}
+
 int SdlInput::ControllerCount() const {
     return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](const PadState& p) { return p.handle != nullptr; }));
 }
@@ -274,6 +285,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             PadState& pad = Pad(e.cbutton.which);
             auto& held = pad.buttons[static_cast<std::size_t>(*button)];
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down) lastPad_ = e.cbutton.which;
             if (down == held) return;
             held = down;
             const Key k = KeyForPadButton(*button);

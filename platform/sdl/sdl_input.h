@@ -76,6 +76,8 @@ private:
     PadState& Pad(std::int32_t instance);
     void ReleasePad(PadState& pad);
     void OpenController(int deviceIndex);
+    // Rumbles the controller in use (see Input::Rumble).
+    void Rumble(float strength, float seconds);
     void CloseController(std::int32_t instance);
     void OpenAccelerometer();
     Vec2 PointToPixels(float x, float y) const;
@@ -86,6 +88,7 @@ private:
     std::array<std::uint8_t, static_cast<std::size_t>(Key::Count)> holders_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyboardHeld_{};
     std::vector<PadState> pads_;
+    std::int32_t lastPad_ = -1;  // instance of the controller pressed last; -1: none yet
     void* accelerometer_ = nullptr;
     bool subsystemsStarted_ = false;
     int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;

@@ -1,6 +1,8 @@
 // Input: one-frame key and button states, touches, and key names.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/input.h"
 #include "platform/random.h"
 
@@ -100,3 +102,28 @@ TEST(RandomNumbers, SeededSequencesRepeatAndStayInRange) {
 }
 
 }  // namespace
+
+// Rumble requests wait for the backend: the strongest of a frame is kept,
+// taken once, and nonsense asks for nothing.
+TEST(InputRumble, TheStrongestRequestWaitsForTheBackend) {
+    engine::Input input;
+    engine::Input::RumbleRequest r;
+    EXPECT_FALSE(input.TakeRumble(r));
+    input.Rumble(0.3f, 0.5f);
+    input.Rumble(0.8f, 0.2f);
+    input.Rumble(0.5f, 1.0f);
+    input.BeginFrame();  // a request outlives the frame it was made in
+    ASSERT_TRUE(input.TakeRumble(r));
+    EXPECT_EQ(r.strength, 0.8f);
+    EXPECT_EQ(r.seconds, 0.2f);
+    EXPECT_FALSE(input.TakeRumble(r));
+    for (float bad : {0.0f, -1.0f, std::nanf("")}) {
+        input.Rumble(bad, 1);
+        input.Rumble(1, bad);
+        EXPECT_FALSE(input.TakeRumble(r));
+    }
+    input.Rumble(7, 60);  // kept within a full rumble for two seconds
+    ASSERT_TRUE(input.TakeRumble(r));
+    EXPECT_EQ(r.strength, 1.0f);
+    EXPECT_EQ(r.seconds, 2.0f);
+}

@@ -382,3 +382,25 @@ TEST(RunInput, KeyPressesMoveTheCar) {
     world.Frame();
     EXPECT_EQ(game.carScript->GetLane(), 1);
 }
+
+// Firing the nitro rumbles the controller, unless the player switched rumble
+// off; the setting is on when the profile has never said.
+TEST(RunInput, NitroRumblesTheControllerUnlessSwitchedOff) {
+    struct Case {
+        const char* name;
+        int setting;  // -1: never stored
+        bool rumbles;
+    };
+    for (const Case& c : {Case{"never set", -1, true}, Case{"on", 1, true}, Case{"off", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        RunWorld world(runtest::WithTestCars());
+        if (c.setting >= 0) world.Prefs().SetInt("rumble", c.setting);
+        Game& game = world.Start();
+        ASSERT_NE(game.carScript, nullptr);
+        game.carScript->nitroLevel = game.carScript->nitroCapacity;
+        engine::Input::RumbleRequest r;
+        world.GetScene().GetInput().TakeRumble(r);  // nothing left over from the start
+        game.NitroClicked();
+        EXPECT_EQ(world.GetScene().GetInput().TakeRumble(r), c.rumbles);
+    }
+}
