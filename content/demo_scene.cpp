@@ -121,8 +121,8 @@ DemoScene BuildDemoScene(engine::Scene& scene) {
     engine::AddDefaultSprites(atlas);
     auto* resources = scene.CreateObject("Common")->AddComponent<engine::UIResources>();
     resources->atlas = atlas.Build("demo_ui");
-    resources->font = engine::Font::LoadDefault(scene.GetLog());
-    resources->boldFont = engine::Font::LoadDefault(scene.GetLog(), true);
+    resources->font = engine::Font::SharedDefault(scene.GetLog());
+    resources->boldFont = engine::Font::SharedDefault(scene.GetLog(), true);
 
     engine::SceneObject* ui = engine::CreateUICamera(scene, "2D Camera");
     demo.uiCamera = ui->GetComponent<engine::Camera>();

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/LoadingText.h"
-#include "content/interface_sprites.h"
+#include "content/interface_resources.h"
 #include "content/window_widgets.h"
 #include "platform/font.h"
 #include "platform/render.h"
@@ -73,14 +73,11 @@ void BuildLoadingView(SceneObject& loadingCamera, SceneObject& sprite, SceneObje
     camera.clearColor = true;
     camera.backgroundColor = kBackground;
 
-    // Its own small atlas and fonts: the view shows while no root (and so
-    // none of their interface resources) exists.
-    engine::SpriteAtlasBuilder builder;
-    engine::AddDefaultSprites(builder);
-    AddLoadingSprites(builder);
-    std::shared_ptr<const engine::SpriteAtlas> atlas = builder.Build("loading_ui");
-    std::shared_ptr<engine::Font> font = engine::Font::LoadDefault(scene.GetLog());
-    std::shared_ptr<engine::Font> bold = engine::Font::LoadDefault(scene.GetLog(), true);
+    // Its own small atlas: the view shows while no root (and so none of
+    // the interface resources) may exist yet. The fonts are the shared ones.
+    std::shared_ptr<const engine::SpriteAtlas> atlas = LoadingAtlas();
+    std::shared_ptr<engine::Font> font = engine::Font::SharedDefault(scene.GetLog());
+    std::shared_ptr<engine::Font> bold = engine::Font::SharedDefault(scene.GetLog(), true);
     auto addSprite = [&](SceneObject& o, std::string_view name, Vec2 sizePx, Color color, int depth,
                          engine::SpriteMode mode = engine::SpriteMode::Plain) {
         auto* s = o.AddComponent<engine::Sprite>();

@@ -10,7 +10,7 @@
 #include "app/SceneNames.h"
 #include "content/car_templates.h"
 #include "content/hud_race_police.h"
-#include "content/interface_sprites.h"
+#include "content/interface_resources.h"
 #include "content/low_poly.h"
 #include "content/pause_window_template.h"
 #include "content/result_screen_template.h"
@@ -75,20 +75,6 @@ constexpr float kStartLineZ = 1.5f;
 // ---- Display helpers ----
 
 using widgets::Node;
-
-// The interface's sprites and fonts, when no earlier object of the scene
-// brought them.
-void EnsureInterfaceResources(SceneObject& root) {
-    engine::Scene& scene = root.GetScene();
-    if (engine::UIResources::Find(scene)) return;
-    engine::SpriteAtlasBuilder atlas;
-    engine::AddDefaultSprites(atlas);
-    AddInterfaceSprites(atlas);
-    auto* resources = root.AddComponent<engine::UIResources>();
-    resources->atlas = atlas.Build("run_ui");
-    resources->font = engine::Font::LoadDefault(scene.GetLog());
-    resources->boldFont = engine::Font::LoadDefault(scene.GetLog(), true);
-}
 
 // ---- The root ----
 

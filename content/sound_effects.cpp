@@ -117,7 +117,7 @@ float SoftClip(float x) {
 
 }  // namespace
 
-std::shared_ptr<const engine::AudioClip> CollisionSound() {
+static std::shared_ptr<const engine::AudioClip> MakeCollisionSound() {
     const CollisionParams& p = kCollision;
     Noise noise(17);
     OnePole crunch, crunch2;
@@ -148,7 +148,7 @@ std::shared_ptr<const engine::AudioClip> CollisionSound() {
     }), p.peak);
 }
 
-std::shared_ptr<const engine::AudioClip> SirenWail() {
+static std::shared_ptr<const engine::AudioClip> MakeSirenWail() {
     const SirenParams& p = kSiren;
     float a = 0, b = 0.3f;
     const float apart = std::exp2(p.secondHornCents / 1200.0f);
@@ -167,7 +167,7 @@ std::shared_ptr<const engine::AudioClip> SirenWail() {
     }), p.peak);
 }
 
-std::shared_ptr<const engine::AudioClip> PullOverCall() {
+static std::shared_ptr<const engine::AudioClip> MakePullOverCall() {
     const PullOverParams& p = kPullOver;
     const float hornStart = 2 * (p.yelpSeconds + p.gapSeconds);
     const float length = hornStart + p.hornSeconds + 0.05f;
@@ -197,7 +197,7 @@ std::shared_ptr<const engine::AudioClip> PullOverCall() {
     }), p.peak);
 }
 
-std::shared_ptr<const engine::AudioClip> BustedSlam() {
+static std::shared_ptr<const engine::AudioClip> MakeBustedSlam() {
     const BustedParams& p = kBusted;
     Noise noise(5);
     OnePole dull, brassFilter;
@@ -226,7 +226,7 @@ std::shared_ptr<const engine::AudioClip> BustedSlam() {
     }), p.peak);
 }
 
-std::shared_ptr<const engine::AudioClip> ResultJingle() {
+static std::shared_ptr<const engine::AudioClip> MakeResultJingle() {
     const JingleParams& p = kJingle;
     const float chordStart = p.runNoteSeconds * static_cast<float>(p.runNotes.size());
     const float length = chordStart + p.chordSeconds;
@@ -262,7 +262,7 @@ std::shared_ptr<const engine::AudioClip> ResultJingle() {
     }), p.peak);
 }
 
-std::shared_ptr<const engine::AudioClip> NitroBurst() {
+static std::shared_ptr<const engine::AudioClip> MakeNitroBurst() {
     const NitroParams& p = kNitro;
     Noise noise(99), crackleNoise(3);
     OnePole low, low2, high;
@@ -293,7 +293,7 @@ std::shared_ptr<const engine::AudioClip> NitroBurst() {
     }), p.peak);
 }
 
-std::shared_ptr<const engine::AudioClip> ButtonClick() {
+static std::shared_ptr<const engine::AudioClip> MakeButtonClick() {
     const ClickParams& p = kClick;
     Noise noise(11);
     float phase = 0;
@@ -304,6 +304,37 @@ std::shared_ptr<const engine::AudioClip> ButtonClick() {
         const float tone = Sine(phase, p.toneHz / kRate) * toneEnvelope.Next();
         return 0.5f * tick + tone;
     }), p.peak);
+}
+
+// Each clip is synthesized once per process, on first use, and shared by
+// every run, window and button after that (a clip never changes once made).
+std::shared_ptr<const engine::AudioClip> CollisionSound() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeCollisionSound();
+    return clip;
+}
+std::shared_ptr<const engine::AudioClip> SirenWail() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeSirenWail();
+    return clip;
+}
+std::shared_ptr<const engine::AudioClip> PullOverCall() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakePullOverCall();
+    return clip;
+}
+std::shared_ptr<const engine::AudioClip> BustedSlam() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeBustedSlam();
+    return clip;
+}
+std::shared_ptr<const engine::AudioClip> ResultJingle() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeResultJingle();
+    return clip;
+}
+std::shared_ptr<const engine::AudioClip> NitroBurst() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeNitroBurst();
+    return clip;
+}
+std::shared_ptr<const engine::AudioClip> ButtonClick() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeButtonClick();
+    return clip;
 }
 
 std::vector<std::shared_ptr<const engine::AudioClip>> AllEffects() {

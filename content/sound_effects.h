@@ -1,5 +1,5 @@
-// The game's one-shot sounds, synthesized at start-up from the parameter
-// tables in sound_effects.cpp: the collision, the police siren and its
+// The game's one-shot sounds, synthesized from the parameter tables in
+// sound_effects.cpp once per process, the first time each is asked for: the collision, the police siren and its
 // pull-over call, the busted slam, the results jingle, the nitro burst and
 // the button click. Every clip is mono, starts and ends in silence, and has
 // its loudest sample at its table's peak.

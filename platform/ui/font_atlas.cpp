@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "platform/log.h"
@@ -186,6 +187,17 @@ std::shared_ptr<Font> Font::Load(std::string_view fileName, Log& log, const std:
 
 std::shared_ptr<Font> Font::LoadDefault(Log& log, bool bold) {
     return Load(bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", log);
+}
+
+std::shared_ptr<Font> Font::SharedDefault(Log& log, bool bold) {
+    static std::mutex mutex;
+    static std::array<std::shared_ptr<Font>, 2> fonts;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<Font>& shared = fonts[bold ? 1 : 0];
+    if (shared) return shared;
+    std::shared_ptr<Font> font = LoadDefault(log, bold);
+    if (!font->IsFallback()) shared = font;
+    return font;
 }
 
 FontPage& Font::PageFor(float pixels) {

@@ -83,8 +83,14 @@ public:
     // the built-in stroke font, so text stays readable.
     static std::shared_ptr<Font> Load(std::string_view fileName, Log& log,
                                       const std::vector<std::string>& extraDirectories = {});
-    // DejaVu Sans, regular or bold.
+    // DejaVu Sans, regular or bold, read from its file.
     static std::shared_ptr<Font> LoadDefault(Log& log, bool bold = false);
+    // The same font shared by everything in the process: loaded the first
+    // time it is asked for, with its glyph pages kept from then on, so a new
+    // run or screen draws its texts without baking them again. A font that
+    // could not be found is not kept (every caller logs the problem and gets
+    // the built-in stroke font).
+    static std::shared_ptr<Font> SharedDefault(Log& log, bool bold = false);
     // Where fonts are looked for: a "fonts" folder beside the working
     // directory (and at the root of the web build's file system), then the
     // system's DejaVu folders.
