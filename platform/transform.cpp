@@ -5,11 +5,14 @@
 
 namespace engine {
 
+thread_local std::uint64_t Transform::placementEpoch_ = 0;
+
 void Transform::MarkChanged() {
     // Children inherit the change; a subtree that is already dirty has
     // nothing cached to throw away, but its change counts still grow.
     worldDirty_ = true;
     ++changeCount_;
+    ++placementEpoch_;
     for (SceneObject* child : owner_.children_) child->transform_.MarkChanged();
 }
 

@@ -56,6 +56,9 @@ public:
     // Grows every time the world placement of this object may have changed
     // (its own move or an ancestor's); backends compare it to resync.
     std::uint32_t ChangeCount() const { return changeCount_; }
+    // Grows whenever any transform of this thread changes, so a backend can
+    // tell in one comparison that nothing has moved since it last looked.
+    static std::uint64_t PlacementEpoch() { return placementEpoch_; }
 
     SceneObject& Owner() const { return owner_; }
 
@@ -76,6 +79,7 @@ private:
     mutable Vec3 worldScale_{1, 1, 1};
     mutable Mat4 localToWorld_{};
     std::uint32_t changeCount_ = 0;
+    static thread_local std::uint64_t placementEpoch_;
 };
 
 }  // namespace engine

@@ -451,13 +451,17 @@ engine::Routine Wehicle::CheckTraffic() {
         const engine::Vec3 forward = t.Forward();
         engine::PhysicsWorld& physics = scene.Physics();
 
+        // One ray serves both looks ahead: the barrier look reaches twice as
+        // far as the car look along the same line, so the nearest thing the
+        // car look would hit is this ray's nearest hit when that lies within
+        // its length, and nothing otherwise.
+        const auto nearest = physics.Raycast(origin, forward, 2 * rayLength, engine::kAllLayers);
+
         // A barrier ahead stops the car for good.
-        if (auto hit = physics.Raycast(origin, forward, 2 * rayLength, engine::kAllLayers)) {
-            if (barrierLayer >= 0 && hit->collider->Object().Layer() == barrierLayer) maxSpeed = 0;
-        }
+        if (nearest && barrierLayer >= 0 && nearest->collider->Object().Layer() == barrierLayer) maxSpeed = 0;
 
         // A car ahead in the lane: swerve, or slow down behind it.
-        if (auto hit = physics.Raycast(origin, forward, rayLength, engine::kAllLayers)) {
+        if (const auto* hit = nearest && nearest->distance <= rayLength ? &*nearest : nullptr) {
             engine::SceneObject& other = hit->collider->Object();
             if (trafficLayer >= 0 && other.Layer() == trafficLayer) {
                 if (const Wehicle* ahead = other.GetComponentInParent<Wehicle>()) {

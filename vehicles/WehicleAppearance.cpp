@@ -132,6 +132,9 @@ void Wehicle::InitWheels() {
 
 void Wehicle::UpdateWheels() {
     if (rimsTransform.empty() || !RB) return;
+    // Spin and steering pivots are only looks: nothing to do when no
+    // renderer draws the scene (headless). Nothing else reads them.
+    if (!GetScene().Renderer()) return;
     const engine::Vec3 v = RB->Velocity();
     const float spin = kWheelSpinPerSpeed * v.z * GetScene().GetTime().DeltaTime();
     for (engine::Transform* wheel : rimsTransform) wheel->Rotate(engine::Vec3::Right(), spin, engine::Space::Self);
@@ -151,8 +154,12 @@ void Wehicle::UpdateTilt() {
     if (crashed || !RB) return;
     RB->SetAngularVelocity({0, 0, 0});
     const float vx = RB->Velocity().x;
-    const float t = engine::Clamp01(kTiltRate * GetScene().GetTime().DeltaTime());
     engine::Transform& transform = GetTransform();
+    // The common case, without the angle arithmetic below: a car with no
+    // sideways speed whose rotation is exactly none stays as it is (its
+    // angles are all 0, and so are the targets).
+    if (vx == 0 && transform.Rotation() == engine::Quat::Identity()) return;
+    const float t = engine::Clamp01(kTiltRate * GetScene().GetTime().DeltaTime());
     const engine::Vec3 e = transform.EulerAngles();
     const float yaw = e.y + DeltaAngle(e.y, kYawPerSideSpeed * vx) * t;
     const float roll = e.z + DeltaAngle(e.z, kLeanPerSideSpeed * vx) * t;

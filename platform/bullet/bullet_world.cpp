@@ -271,6 +271,7 @@ public:
     void Step(float seconds) override {
         if (!(seconds > 0)) return;
         SyncPlacement(true);
+        registrationsChanged_ = true;  // the step's own writes are looked at by the next ray
         ApplyMotion(seconds);
         tracker_.BeginStep();
         world_.stepSimulation(seconds, 0, seconds);
@@ -305,7 +306,14 @@ public:
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) override {
         const Vec3 dir = direction.Normalized();
         if (dir.LengthSquared() == 0 || !(maxDistance > 0)) return std::nullopt;
-        SyncPlacement(false);
+        // The scan over every collider only when something may have moved,
+        // come or gone since the last one (a frame's ray casts follow each
+        // other with nothing moved in between).
+        if (registrationsChanged_ || Transform::PlacementEpoch() != syncedEpoch_ || AnyColliderFieldWritten()) {
+            SyncPlacement(false);
+            registrationsChanged_ = false;
+            syncedEpoch_ = Transform::PlacementEpoch();
+        }
         RefreshBodyAabbs();
         const float length = std::min(maxDistance, kMaxRayLength);
 
@@ -347,6 +355,7 @@ public:
 
     void AddCollider(BoxCollider& c) override {
         if (c.backendData) return;
+        registrationsChanged_ = true;
         std::unique_ptr<ColliderRecord> rec = TakeRecord(spareColliders_);
         *rec = ColliderRecord{};
         rec->component = &c;
@@ -363,6 +372,7 @@ public:
     void RemoveCollider(BoxCollider& c) override {
         auto* rec = static_cast<ColliderRecord*>(c.backendData);
         if (!rec) return;
+        registrationsChanged_ = true;
         tracker_.Forget(c);
         Unhome(*rec);
         c.backendData = nullptr;
@@ -378,6 +388,7 @@ public:
     }
 
     void UpdateCollider(BoxCollider& c) override {
+        registrationsChanged_ = true;
         if (auto* rec = static_cast<ColliderRecord*>(c.backendData)) Rehome(*rec);
     }
 
@@ -385,6 +396,7 @@ public:
 
     void AddBody(RigidBody& b) override {
         if (b.backendData) return;
+        registrationsChanged_ = true;
         std::unique_ptr<BodyRecord> rec = TakeRecord(spareBodies_);
         {
             // A fresh record that keeps its collider list's room.
@@ -431,6 +443,7 @@ public:
     void RemoveBody(RigidBody& b) override {
         auto* rec = static_cast<BodyRecord*>(b.backendData);
         if (!rec) return;
+        registrationsChanged_ = true;
         if (rec->inWorld) world_.removeRigidBody(rec->body.get());
         rec->inWorld = false;
         std::vector<ColliderRecord*>& orphans = orphans_;
@@ -611,6 +624,17 @@ private:
                     Teleport(b);
             }
         }
+    }
+
+    // A centre, size or trigger flag written straight into a collider's
+    // field since its record was made (the setters tell the world at once).
+    bool AnyColliderFieldWritten() const {
+        for (const auto& rec : colliders_) {
+            const BoxCollider& c = *rec->component;
+            if (rec->built && (c.center != rec->center || c.size != rec->size || c.isTrigger != rec->trigger))
+                return true;
+        }
+        return false;
     }
 
     // Settings read from the component's fields.
@@ -1052,6 +1076,11 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     std::uint32_t serial_ = 0;
     bool aabbsStale_ = false;
+    // Ray casts skip the placement scan while nothing has moved (the epoch
+    // of every transform) and nothing has been registered, removed or
+    // reshaped since the last scan.
+    std::uint64_t syncedEpoch_ = 0;
+    bool registrationsChanged_ = true;
     ContactTracker tracker_;
     btManifoldArray manifoldScratch_;
     std::vector<const btCollisionObject*> rayCandidates_;

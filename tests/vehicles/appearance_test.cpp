@@ -14,6 +14,7 @@
 #include "app/X.h"
 #include "content/car_templates.h"
 #include "content/common_template.h"
+#include "platform/recording_renderer.h"
 #include "platform/render.h"
 #include "road_world.h"
 #include "vehicles/TrafficCar.h"
@@ -73,10 +74,12 @@ constexpr engine::Color kRed{1, 0, 0, 1};
 
 // A car scene with the application manager booted (its loading of the
 // first root stopped), so quality and colour tables are there, and cars
-// built by hand with named wheels, lights and parts.
+// built by hand with named wheels, lights and parts. A renderer draws it
+// (the headless recorder), as wheels only turn in a scene that is drawn.
 class LookWorld : public RoadWorld {
 public:
-    LookWorld() {
+    explicit LookWorld(bool drawn = true) {
+        if (drawn) GetScene().SetRenderer(std::make_unique<engine::RecordingRenderer>());
         InstantiateStartScene(GetScene(), CommonTemplate());
         x = X::Instance(GetScene());
         x->StopAllRoutines();
@@ -192,6 +195,18 @@ TEST(Wheels, SpinWithTheForwardSpeed) {
             EXPECT_NEAR(Yaw(*car.rightAxis), 0, 1e-4f);
         }
     }
+}
+
+// Nothing draws a headless scene, so its wheels are left as they are.
+TEST(Wheels, StayPutWhenNothingDrawsTheScene) {
+    LookWorld world(false);
+    LookCar& car = world.Spawn(WehicleType::TRAFFIC, 2, 0, 30);
+    ASSERT_EQ(car.rimsTransform.size(), 4u);
+    world.Frames(1);
+    std::vector<engine::Quat> before;
+    for (engine::Transform* w : car.rimsTransform) before.push_back(w->LocalRotation());
+    world.Frames(10);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(car.rimsTransform[i]->LocalRotation(), before[i]) << "wheel " << i;
 }
 
 TEST(Wheels, FrontWheelsHangFromPivotsAtTheirPlaceOncePerCar) {
