@@ -32,8 +32,9 @@ FontPage::FontPage(Font& font, int pixelSize) : font_(font), pixelSize_(pixelSiz
     for (std::size_t i = 0; i < texture_->rgba.size(); i += 4)
         texture_->rgba[i] = texture_->rgba[i + 1] = texture_->rgba[i + 2] = 255;
     material_ = MakeUIMaterial(texture_->name, texture_);
-    // The printable ASCII range is wanted by nearly every text.
-    for (char32_t c = 0x20; c < 0x7F; ++c) Glyph(c);
+    // Glyphs are drawn in when a text first uses them, none ahead: a large
+    // page (a title's size) needs a handful of letters, and its texture
+    // stays as small as they allow.
 }
 
 const GlyphInfo& FontPage::Glyph(char32_t cp) {

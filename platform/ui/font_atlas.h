@@ -2,8 +2,8 @@
 // with glyph atlases baked on demand. Each atlas page holds one baked pixel
 // size; a text of another size draws from the nearest larger page, scaled,
 // so a handful of textures serve every text of the game. Glyphs are drawn
-// into a page the first time a text uses them (the printable ASCII range at
-// once), so any letter the font has is available, not just a fixed range.
+// into a page the first time a text uses them, so any letter the font has
+// is available, not just a fixed range, and a page holds only what is used.
 #pragma once
 
 #include <array>

@@ -897,6 +897,19 @@ TEST_F(UITest, GrowingGlyphPageRefreshesEarlierTexts) {
     EXPECT_FLOAT_EQ(maxU, a.uvMax.x);
 }
 
+// A page holds the letters texts have used, not a whole alphabet ahead: a
+// two-letter title at the largest size keeps the page's first texture.
+TEST_F(UITest, GlyphPageHoldsOnlyTheLettersTextsUse) {
+    auto* text = scene.CreateObject("txt", camera)->AddComponent<TextMesh>();
+    text->SetFontSize(128);
+    text->SetText("GO");
+    driver.RunFrame();
+    const FontPage& page = *text->Layout().page;
+    ASSERT_EQ(page.PixelSize(), 128);
+    EXPECT_EQ(page.GetTexture()->width, 256);
+    EXPECT_EQ(page.GetTexture()->height, 256);
+}
+
 TEST(FontTest, MissingFontFileFallsBackToTheBuiltInFont) {
     Log log;
     log.SetEcho(false);
