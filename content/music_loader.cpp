@@ -43,16 +43,22 @@ std::vector<MusicLoader::Clip> MusicLoader::Start(bool synthesize) {
     for (int index = 0; index < sound::kMusicLoopCount; ++index) {
         standIns.push_back(StandIn(index));
         if (!synthesize) continue;
-        auto work = [index, cancel = cancel_]() { return sound::RenderMusicLoop(index, cancel.get()); };
-        Pending p{standIns.back(), {}};
-        try {
-            p.result = std::async(kHasThreads ? std::launch::async : std::launch::deferred, work);
-        } catch (const std::system_error&) {
-            p.result = std::async(std::launch::deferred, work);  // no threads here: made on the main thread later
-        }
+        Pending p{standIns.back(), {}, [index, cancel = cancel_]() { return sound::RenderMusicLoop(index, cancel.get()); }};
         pending_.push_back(std::move(p));
     }
     return standIns;
+}
+
+void MusicLoader::Launch() {
+    if (launched_) return;
+    launched_ = true;
+    for (Pending& p : pending_) {
+        try {
+            p.result = std::async(kHasThreads ? std::launch::async : std::launch::deferred, p.work);
+        } catch (const std::system_error&) {
+            p.result = std::async(std::launch::deferred, p.work);  // no threads here: made on the main thread later
+        }
+    }
 }
 
 void MusicLoader::Install(const Clip& standIn, Clip loop) {
@@ -69,6 +75,12 @@ void MusicLoader::Install(const Clip& standIn, Clip loop) {
 }
 
 void MusicLoader::OnFrame() {
+    // The work starts once the first frame is on the screen, so that its
+    // threads do not hold up the start of a machine with few cores.
+    if (!launched_) {
+        if (GetScene().GetTime().FrameCount() < 2) return;
+        Launch();
+    }
     bool madeOne = false;
     for (auto it = pending_.begin(); it != pending_.end();) {
         const auto status = it->result.wait_for(std::chrono::seconds(0));
@@ -84,6 +96,7 @@ void MusicLoader::OnFrame() {
 }
 
 void MusicLoader::FinishNow() {
+    Launch();
     for (Pending& p : pending_) Install(p.standIn, p.result.get());
     pending_.clear();
 }

@@ -1,5 +1,6 @@
 // MusicLoader: synthesizes the music loops off the main thread, so that the
-// first frame does not wait for minutes of music. It hands the manager
+// first frame does not wait for minutes of music; the work begins after the
+// first frame, so it does not compete with the start-up for the cores. It hands the manager
 // silent stand-ins of the right names at once and, as each loop finishes,
 // puts the real clip in the stand-in's place, in the manager's list and on
 // its audio source (a stand-in that was playing is restarted as the real
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     std::vector<Clip> Start(bool synthesize);
     // Every loop is in place (or none was asked for).
     bool Done() const { return pending_.empty(); }
+    // The work has begun (after the first frame, or when FinishNow asked).
+    bool Started() const { return launched_ || pending_.empty(); }
     // Blocks until every loop is in place; for tools and tests.
     void FinishNow();
 
@@ -40,12 +44,15 @@ public:
 private:
     struct Pending {
         Clip standIn;
-        std::future<Clip> result;
+        std::future<Clip> result;   // empty until the work is launched
+        std::function<Clip()> work;
     };
+    void Launch();
     // Puts a finished loop in place of its stand-in.
     void Install(const Clip& standIn, Clip loop);
     void CancelAndWait();
 
     std::vector<Pending> pending_;
+    bool launched_ = false;
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
 };

@@ -45,6 +45,10 @@ struct DesktopHost::Gl {
 
 namespace {
 
+// Taken while the program is loaded, before main runs: the start the first
+// frame's time is counted from.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
 // How long a minimised or backgrounded game sleeps between looks at its events.
 constexpr std::uint32_t kHiddenIdleMilliseconds = 20;
 
@@ -292,6 +296,11 @@ bool DesktopHost::RunOneFrame(Scene& scene) {
         captureDone_ = true;
     }
     SDL_GL_SwapWindow(AsWindow(window_));
+    if (framesRun_ == 1) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                              kProgramStart);
+        log_.Info("window: first frame presented " + std::to_string(ms.count()) + " ms after the program started");
+    }
     if (captureDone_) return false;
 
     const double frameSeconds = Seconds(SDL_GetPerformanceCounter() - start);

@@ -272,6 +272,15 @@ TEST(MusicLoader, StandInsAreSwappedForTheLoopsAndAPlayingStandInRestartsAsTheLo
     EXPECT_EQ(s.played.back(), x.musicClips[2]) << "and the real loop started";
 }
 
+TEST(MusicLoader, TheWorkBeginsAfterTheFirstFrame) {
+    LoaderScene s(true);
+    EXPECT_FALSE(s.Loader().Started()) << "nothing competes with the boot and the first frame";
+    s.driver->RunFrame();
+    EXPECT_FALSE(s.Loader().Started());
+    s.driver->RunFrame();
+    EXPECT_TRUE(s.Loader().Started());
+}
+
 TEST(MusicLoader, AStandInSetWhileMusicIsOffBecomesTheLoopForLater) {
     LoaderScene s(true);
     X& x = s.Manager();
