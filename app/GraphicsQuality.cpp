@@ -44,3 +44,14 @@ QualityMode ChooseQuality(std::string_view deviceName, int screenHeight) {
     if (screenHeight <= kLowQualityMaxScreenHeight) quality = QualityMode::LOW;
     return quality;
 }
+
+QualityMode ApplyQualityOverride(QualityMode automatic, int stored) {
+    switch (stored) {
+        case static_cast<int>(QualityMode::HIGH):
+        case static_cast<int>(QualityMode::LOW):
+        case static_cast<int>(QualityMode::LOW_NO_CUBE):
+            return static_cast<QualityMode>(stored);
+        default:
+            return automatic;
+    }
+}

@@ -21,3 +21,8 @@ QualityMode QualityFromDeviceName(std::string_view deviceName);
 
 // The level for a device: the name rules, then LOW on small screens.
 QualityMode ChooseQuality(std::string_view deviceName, int screenHeight);
+
+// The player's stored choice over the automatic one: a stored QualityMode
+// value (1 to 3) wins, anything else (0 for "automatic", no value) leaves
+// `automatic`.
+QualityMode ApplyQualityOverride(QualityMode automatic, int stored);

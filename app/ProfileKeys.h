@@ -48,6 +48,10 @@ inline constexpr std::string_view kSteering = "steering";
 inline constexpr std::string_view kAcc = "acc";
 // Controller rumble on contacts and nitro: 1 on (also when absent), 0 off.
 inline constexpr std::string_view kRumble = "rumble";
+// The player's choice of graphics quality, read once at start-up: a
+// QualityMode value (1 high, 2 low, 3 low without reflections) replaces
+// the automatic choice; absent, 0 or anything else keeps it.
+inline constexpr std::string_view kGraphicsQuality = "graphicsQuality";
 
 // Tutorial flags: the run tutorial and the garage tutorial are done.
 inline constexpr std::string_view kRunTutorialDone = "T_1";

@@ -496,6 +496,8 @@ void X::UpdateRacePrize() {
 void X::SetQuality() {
     const engine::Device& device = GetScene().GetDevice();
     quality = ChooseQuality(device.graphicsDeviceName, device.screenHeight);
+    // A level the player chose in the settings replaces the automatic one.
+    quality = ApplyQualityOverride(quality, Prefs().GetInt(keys::kGraphicsQuality, 0));
 }
 
 void X::SetGraphicsFilter() { quality = QualityFromDeviceName(GetScene().GetDevice().graphicsDeviceName); }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GraphicsQuality.h"
+#include "app/ProfileKeys.h"
 #include "app/X.h"
 #include "app_fixture.h"
+#include "platform/memory_prefs.h"
 
 using apptest::App;
 
@@ -134,5 +137,37 @@ TEST(QualityTest, BootChoosesFromTheDevice) {
         // The name rules alone ignore the screen.
         x.SetGraphicsFilter();
         EXPECT_EQ(x.quality, QualityFromDeviceName(c.device));
+    }
+}
+
+// A level stored by the player replaces the automatic choice at boot; no
+// value, 0 or a value that is no level leaves the automatic one.
+TEST(QualityTest, AStoredPlayerChoiceReplacesTheAutomaticLevel) {
+    struct Case {
+        const char* what;
+        const char* device;
+        int height;
+        int stored;  // -1: nothing stored
+        QualityMode expected;
+    };
+    const Case cases[] = {
+        {"nothing stored", "Mali-400 MP", 720, -1, QualityMode::LOW_NO_CUBE},
+        {"0 is automatic", "Mali-400 MP", 720, 0, QualityMode::LOW_NO_CUBE},
+        {"high on a weak device", "Mali-400 MP", 720, 1, QualityMode::HIGH},
+        {"high on a small screen", "Headless", 480, 1, QualityMode::HIGH},
+        {"low on a strong device", "Headless", 720, 2, QualityMode::LOW},
+        {"low without reflections", "Headless", 720, 3, QualityMode::LOW_NO_CUBE},
+        {"no such level", "Headless", 720, 4, QualityMode::HIGH},
+        {"negative", "Headless", 480, -7, QualityMode::LOW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Device device;
+        device.graphicsDeviceName = c.device;
+        device.screenHeight = c.height;
+        auto prefs = std::make_unique<engine::MemoryPreferenceStore>();
+        if (c.stored != -1) prefs->SetInt(profile_keys::kGraphicsQuality, c.stored);
+        App app(std::move(prefs), device);
+        EXPECT_EQ(app.Boot().quality, c.expected);
     }
 }
