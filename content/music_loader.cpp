@@ -52,13 +52,32 @@ std::vector<MusicLoader::Clip> MusicLoader::Start(bool synthesize) {
 void MusicLoader::Launch() {
     if (launched_) return;
     launched_ = true;
-    for (Pending& p : pending_) {
+    if (pending_.empty()) return;
+    if (kHasThreads) {
+        // One worker makes the loops one after another: one core busy, and
+        // one loop's working buffers alive at a time.
+        auto promises = std::make_shared<std::vector<std::promise<Clip>>>(pending_.size());
+        std::vector<std::function<Clip()>> works;
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            pending_[i].result = (*promises)[i].get_future();
+            works.push_back(pending_[i].work);
+        }
         try {
-            p.result = std::async(kHasThreads ? std::launch::async : std::launch::deferred, p.work);
+            worker_ = std::async(std::launch::async, [promises, works = std::move(works)] {
+                for (std::size_t i = 0; i < works.size(); ++i) {
+                    try {
+                        (*promises)[i].set_value(works[i]());
+                    } catch (...) {
+                        (*promises)[i].set_exception(std::current_exception());
+                    }
+                }
+            });
+            return;
         } catch (const std::system_error&) {
-            p.result = std::async(std::launch::deferred, p.work);  // no threads here: made on the main thread later
+            // No thread to be had: made on the main thread below.
         }
     }
+    for (Pending& p : pending_) p.result = std::async(std::launch::deferred, p.work);
 }
 
 void MusicLoader::Install(const Clip& standIn, Clip loop) {
@@ -107,6 +126,7 @@ void MusicLoader::CancelAndWait() {
         if (p.result.valid() && p.result.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
             p.result.wait();
     pending_.clear();
+    if (worker_.valid()) worker_.wait();
 }
 
 void MusicLoader::OnDestroy() { CancelAndWait(); }

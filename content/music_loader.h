@@ -1,6 +1,7 @@
 // MusicLoader: synthesizes the music loops off the main thread, so that the
 // first frame does not wait for minutes of music; the work begins after the
-// first frame, so it does not compete with the start-up for the cores. It hands the manager
+// first frame, so it does not compete with the start-up for the cores, and
+// one worker makes the loops one after another. It hands the manager
 // silent stand-ins of the right names at once and, as each loop finishes,
 // puts the real clip in the stand-in's place, in the manager's list and on
 // its audio source (a stand-in that was playing is restarted as the real
@@ -53,6 +54,7 @@ private:
     void CancelAndWait();
 
     std::vector<Pending> pending_;
+    std::future<void> worker_;  // makes the loops in order, when threads exist
     bool launched_ = false;
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
 };
