@@ -1,0 +1,141 @@
+// WebInput: emscripten's HTML5 event callbacks into the engine's input.
+#include "platform/web/web_input.h"
+
+#include <emscripten/html5.h>
+
+#include "platform/web/web_helpers.h"
+
+namespace engine {
+
+namespace {
+
+WebInput& Self(void* user) { return *static_cast<WebInput*>(user); }
+
+// Keys the page keeps for the browser (reload, developer tools, zoom):
+// everything the game has no key for, and anything pressed with Ctrl or Meta.
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    const Key key = KeyFromBrowserCode(e->code);
+    if (key == Key::Unknown || e->ctrlKey || e->metaKey) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return EM_TRUE;  // held keys are held, not pressed again
+    Self(user).QueueKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    return EM_TRUE;  // the arrows and the space bar must not scroll the page
+}
+
+MouseButton ButtonOf(unsigned short button) {
+    switch (button) {
+        case 1: return MouseButton::Middle;
+        case 2: return MouseButton::Right;
+        default: return MouseButton::Left;
+    }
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    WebInput& in = Self(user);
+    const double x = e->targetX, y = e->targetY;
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEMOVE: in.QueueMouseMove(x, y); return EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            in.QueueMouseMove(x, y);
+            in.QueueMouseButton(ButtonOf(e->button), x, y, true);
+            return EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSEUP: in.QueueMouseButton(ButtonOf(e->button), x, y, false); return EM_FALSE;
+        default: return EM_FALSE;
+    }
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    WebInput& in = Self(user);
+    TouchPhase phase = TouchPhase::Moved;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) phase = TouchPhase::Began;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHEND) phase = TouchPhase::Ended;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) phase = TouchPhase::Canceled;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        in.QueueTouch(static_cast<int>(t.identifier), t.targetX, t.targetY, phase);
+    }
+    // Taken by the game: no emulated mouse clicks, no scrolling or zooming.
+    return EM_TRUE;
+}
+
+EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
+    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
+    EmscriptenOrientationChangeEvent orientation{};
+    const int angle = emscripten_get_orientation_status(&orientation) == EMSCRIPTEN_RESULT_SUCCESS
+                          ? orientation.orientationAngle
+                          : 0;
+    Self(user).SetAcceleration(AccelerationFromBrowser(e->accelerationIncludingGravityX,
+                                                       e->accelerationIncludingGravityY,
+                                                       e->accelerationIncludingGravityZ, angle));
+    return EM_FALSE;
+}
+
+}  // namespace
+
+WebInput::WebInput(const char* canvasSelector) : canvas_(canvasSelector) {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, this, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(window, this, EM_TRUE, OnKey);
+    emscripten_set_mousedown_callback(canvas_, this, EM_TRUE, OnMouse);
+    // Moves and releases outside the canvas still belong to a drag that began on it.
+    emscripten_set_mousemove_callback(window, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(window, this, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(canvas_, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas_, this, EM_TRUE, OnTouch);
+    emscripten_set_devicemotion_callback(this, EM_TRUE, OnMotion);
+}
+
+WebInput::~WebInput() {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(canvas_, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchstart_callback(canvas_, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(canvas_, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(canvas_, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(canvas_, nullptr, EM_TRUE, nullptr);
+    emscripten_set_devicemotion_callback(nullptr, EM_TRUE, nullptr);
+}
+
+void WebInput::SetCanvasSize(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight) {
+    cssWidth_ = cssWidth > 0 ? cssWidth : 1;
+    cssHeight_ = cssHeight > 0 ? cssHeight : 1;
+    pixelWidth_ = pixelWidth;
+    pixelHeight_ = pixelHeight;
+}
+
+Vec2 WebInput::ToPixels(double cssX, double cssY) const {
+    const double sx = pixelWidth_ / cssWidth_, sy = pixelHeight_ / cssHeight_;
+    return Vec2{static_cast<float>(cssX * sx), static_cast<float>((cssHeight_ - cssY) * sy)};
+}
+
+void WebInput::Poll(Input& input) {
+    if (resetWanted_) {
+        resetWanted_ = false;
+        queue_.clear();
+        input.ReleaseAll();
+    }
+    for (const Event& e : queue_) {
+        switch (e.kind) {
+            case Kind::Key: input.KeyEvent(e.key, e.down); break;
+            case Kind::MouseMove: input.MouseMove(e.position); break;
+            case Kind::MouseButton:
+                input.MouseMove(e.position);
+                input.MouseButtonEvent(e.button, e.down);
+                break;
+            case Kind::Touch:
+                if (e.phase == TouchPhase::Began) input.TouchBegin(e.finger, e.position);
+                else if (e.phase == TouchPhase::Moved) input.TouchMove(e.finger, e.position);
+                else input.TouchEnd(e.finger, e.position, e.phase == TouchPhase::Canceled);
+                break;
+        }
+    }
+    queue_.clear();
+    if (hasAcceleration_) input.SetAcceleration(acceleration_);
+}
+
+}  // namespace engine
