@@ -9,5 +9,7 @@
 namespace engine {
 
 std::string ShortestNumberText(float value);
+// The printf form on its own, so the desktop tests check it against to_chars.
+std::string ShortestNumberTextByPrintf(float value);
 
 }  // namespace engine

@@ -50,11 +50,14 @@
     return Module.ccall('nl_send', 'number', ['string', 'string', 'string'], [className, operation, argument || '']);
   }
 
-  // The game stops when the page is hidden or loses focus, and goes on when
-  // it is back: one BrowserBlur per loss, one BrowserFocus per return.
+  // The game stops when the page is hidden or the window loses focus, and
+  // goes on when it is back: one BrowserBlur per loss, one BrowserFocus per
+  // return.
   var blurred = false;
-  function followFocus() {
-    var away = document.hidden || !document.hasFocus();
+  function followFocus(event) {
+    var type = event && event.type;
+    var away = type === 'blur' || type === 'pagehide' ? true
+             : document.hidden;
     if (away === blurred) return;
     blurred = away;
     send('WebGL_Control', away ? 'BrowserBlur' : 'BrowserFocus');
@@ -89,7 +92,8 @@
     nlOnGameReady: function () {
       send('X', 'DeviceType', deviceKind());
       followFocus();
-      ['visibilitychange', 'pagehide', 'pageshow'].forEach(function (t) { document.addEventListener(t, followFocus); });
+      document.addEventListener('visibilitychange', followFocus);
+      ['pagehide', 'pageshow'].forEach(function (t) { window.addEventListener(t, followFocus); });
       window.addEventListener('blur', followFocus);
       window.addEventListener('focus', followFocus);
     },

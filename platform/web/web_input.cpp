@@ -3,6 +3,8 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 #include "platform/web/web_helpers.h"
 
 namespace engine {
@@ -119,22 +121,51 @@ void WebInput::Poll(Input& input) {
         queue_.clear();
         input.ReleaseAll();
     }
-    for (const Event& e : queue_) {
+    // A release whose press came in this same frame waits for the next
+    // frame, with everything after it: a quick tap is a press seen for a
+    // whole frame, then a release.
+    std::vector<int> fingersBegun;
+    std::vector<Key> keysDown;
+    int mouseDown = -1;
+    std::size_t applied = 0;
+    for (; applied < queue_.size(); ++applied) {
+        const Event& e = queue_[applied];
+        bool later = false;
         switch (e.kind) {
-            case Kind::Key: input.KeyEvent(e.key, e.down); break;
+            case Kind::Key:
+                later = !e.down && std::find(keysDown.begin(), keysDown.end(), e.key) != keysDown.end();
+                if (!later) {
+                    if (e.down) keysDown.push_back(e.key);
+                    input.KeyEvent(e.key, e.down);
+                }
+                break;
             case Kind::MouseMove: input.MouseMove(e.position); break;
             case Kind::MouseButton:
-                input.MouseMove(e.position);
-                input.MouseButtonEvent(e.button, e.down);
+                later = !e.down && mouseDown == static_cast<int>(e.button);
+                if (!later) {
+                    if (e.down) mouseDown = static_cast<int>(e.button);
+                    input.MouseMove(e.position);
+                    input.MouseButtonEvent(e.button, e.down);
+                }
                 break;
-            case Kind::Touch:
-                if (e.phase == TouchPhase::Began) input.TouchBegin(e.finger, e.position);
-                else if (e.phase == TouchPhase::Moved) input.TouchMove(e.finger, e.position);
-                else input.TouchEnd(e.finger, e.position, e.phase == TouchPhase::Canceled);
+            case Kind::Touch: {
+                const bool ends = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
+                later = ends && std::find(fingersBegun.begin(), fingersBegun.end(), e.finger) != fingersBegun.end();
+                if (later) break;
+                if (e.phase == TouchPhase::Began) {
+                    fingersBegun.push_back(e.finger);
+                    input.TouchBegin(e.finger, e.position);
+                } else if (e.phase == TouchPhase::Moved) {
+                    input.TouchMove(e.finger, e.position);
+                } else {
+                    input.TouchEnd(e.finger, e.position, e.phase == TouchPhase::Canceled);
+                }
                 break;
+            }
         }
+        if (later) break;
     }
-    queue_.clear();
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
     if (hasAcceleration_) input.SetAcceleration(acceleration_);
 }
 
