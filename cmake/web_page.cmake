@@ -18,7 +18,7 @@ target_link_options(nitrolanes PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_nl_send,_nl_console,_nl_stats,_nl_audio_pull,_nl_audio_running,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_nl_send,_nl_console,_nl_stats,_nl_page_focus,_nl_key,_nl_audio_pull,_nl_audio_running,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/localized_texts/LStrings.xml@/assets/localized_texts/LStrings.xml"
   "SHELL:--preload-file ${NL_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"

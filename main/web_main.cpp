@@ -2,8 +2,9 @@
 // browser's local storage, the same start scene as the desktop. The page
 // talks to the game through the functions exported below (see
 // web/shell.js): the host entry points called by class and operation name
-// (WebGL_Control.BrowserBlur and .BrowserFocus, X.DeviceType), console lines
-// for the page's tests, and the host's figures.
+// (WebGL_Control.BrowserBlur and .BrowserFocus, X.DeviceType), the page's
+// focus and its own keys, console lines for the page's tests, and the
+// host's figures.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/locale.h"
 #include "platform/scene.h"
 #include "platform/snapshot_prefs.h"
+#include "platform/web/web_helpers.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_storage.h"
 
@@ -77,6 +79,15 @@ EMSCRIPTEN_KEEPALIVE const char* nl_console(const char* line) {
     console.Execute(line ? line : "");
     gReply = out.str();
     return gReply.c_str();
+}
+
+// The page's focus (see WebHost::SetPageFocused) and keys the page presses
+// itself, by browser key code ("Escape").
+EMSCRIPTEN_KEEPALIVE void nl_page_focus(int focused) {
+    if (engine::WebHost* host = engine::WebHost::Current()) host->SetPageFocused(focused != 0);
+}
+EMSCRIPTEN_KEEPALIVE void nl_key(const char* code, int down) {
+    if (engine::WebHost* host = engine::WebHost::Current()) host->PageKey(engine::KeyFromBrowserCode(code), down != 0);
 }
 
 // The host's figures as JSON.

@@ -60,7 +60,22 @@
              : document.hidden;
     if (away === blurred) return;
     blurred = away;
+    Module._nl_page_focus(away ? 0 : 1);
     send('WebGL_Control', away ? 'BrowserBlur' : 'BrowserFocus');
+  }
+
+  // In the installed app (fullscreen, no browser buttons) the phone's back
+  // button is the game's Escape, as in a native app, instead of leaving the
+  // game. In a browser tab it goes back as usual.
+  function followBackButton() {
+    var app = window.matchMedia && window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+    if (!app) return;
+    history.pushState({nitrolanes: true}, '');
+    window.addEventListener('popstate', function () {
+      Module.ccall('nl_key', null, ['string', 'number'], ['Escape', 1]);
+      Module.ccall('nl_key', null, ['string', 'number'], ['Escape', 0]);
+      history.pushState({nitrolanes: true}, '');
+    });
   }
 
   // Phones ask before a page may read the tilt (iOS): the question has to
@@ -91,6 +106,7 @@
     },
     nlOnGameReady: function () {
       send('X', 'DeviceType', deviceKind());
+      followBackButton();
       followFocus();
       document.addEventListener('visibilitychange', followFocus);
       ['pagehide', 'pageshow'].forEach(function (t) { window.addEventListener(t, followFocus); });

@@ -35,6 +35,19 @@ Key KeyFromBrowserCode(std::string_view code) {
     return Key::Unknown;
 }
 
+std::optional<PadButton> PadButtonFromStandardIndex(int index) {
+    static constexpr std::array<std::optional<PadButton>, 17> kLayout{
+        PadButton::South,        PadButton::East,      PadButton::West,       PadButton::North,
+        PadButton::LeftShoulder, PadButton::RightShoulder,
+        std::nullopt,            std::nullopt,  // the triggers
+        PadButton::Back,         PadButton::Start,     PadButton::LeftStick,  PadButton::RightStick,
+        PadButton::DpadUp,       PadButton::DpadDown,  PadButton::DpadLeft,   PadButton::DpadRight,
+        PadButton::Guide,
+    };
+    if (index < 0 || index >= static_cast<int>(kLayout.size())) return std::nullopt;
+    return kLayout[static_cast<std::size_t>(index)];
+}
+
 Vec3 AccelerationFromBrowser(double x, double y, double z, int screenAngle) {
     constexpr double kGravity = 9.80665;
     double gx = -x / kGravity, gy = -y / kGravity;

@@ -2,10 +2,12 @@
 // they are tested on the desktop too: key codes, tilt and canvas size.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/sdl/input_mapping.h"
 
 namespace engine {
 
@@ -13,6 +15,12 @@ namespace engine {
 // "Digit1", "Space", ...) as the engine's keys; Key::Unknown for codes the
 // game has no key for. The phone's back key ("BrowserBack") is Escape.
 Key KeyFromBrowserCode(std::string_view code);
+
+// A button of a controller in the browser's standard layout (Gamepad API
+// button index: 0 the south face button, 9 Start, 12 to 15 the d-pad) as the
+// desktop's controller button, whose key it then presses; nothing for the
+// triggers and buttons beyond the layout.
+std::optional<PadButton> PadButtonFromStandardIndex(int index);
 
 // The browser's acceleration including gravity (m/s², device axes: x to the
 // right edge, y to the top edge, z out of the screen; a phone lying face up

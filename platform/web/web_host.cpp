@@ -135,6 +135,16 @@ void WebHost::Frame() {
     }
 }
 
+void WebHost::SetPageFocused(bool focused) {
+    if (!scene_) return;
+    scene_->Audio().SetPaused(!focused);
+    if (!focused && input_) input_->Reset();
+}
+
+void WebHost::PageKey(Key key, bool down) {
+    if (input_ && key != Key::Unknown) input_->QueueKey(key, down);
+}
+
 WebHost::Figures WebHost::GetFigures() const {
     Figures f;
     f.frames = frames_;

@@ -54,6 +54,15 @@ public:
     };
     Figures GetFigures() const;
 
+    // The page was hidden or lost the window's focus (false), or is back:
+    // the sound output pauses with it and everything held is let go. The
+    // game itself hears of it through its own entry points, which the page
+    // calls by name (BrowserBlur, BrowserFocus), so no pause window opens.
+    void SetPageFocused(bool focused);
+    // A key pressed or let go by the page itself (the phone's back button in
+    // the installed app, which the page turns into Escape).
+    void PageKey(Key key, bool down);
+
     static WebHost* Current();
 
 private:

@@ -4,7 +4,9 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <string_view>
 
+#include "platform/sdl/input_mapping.h"
 #include "platform/web/web_helpers.h"
 
 namespace engine {
@@ -103,6 +105,70 @@ WebInput::~WebInput() {
     emscripten_set_devicemotion_callback(nullptr, EM_TRUE, nullptr);
 }
 
+void WebInput::QueueKey(Key key, bool down) {
+    int& holders = holders_[static_cast<std::size_t>(key)];
+    if (down) {
+        if (holders++ == 0) queue_.push_back({Kind::Key, key, {}, MouseButton::Left, 0, true});
+    } else if (holders > 0 && --holders == 0) {
+        queue_.push_back({Kind::Key, key, {}, MouseButton::Left, 0, false});
+    }
+}
+
+void WebInput::ReleasePad(PadState& pad) {
+    for (std::size_t b = 0; b < pad.buttons.size(); ++b) {
+        if (!pad.buttons[b]) continue;
+        pad.buttons[b] = false;
+        if (auto button = PadButtonFromStandardIndex(static_cast<int>(b))) {
+            if (Key k = KeyForPadButton(*button); k != Key::Unknown) QueueKey(k, false);
+        }
+    }
+    if (pad.stick) QueueKey(pad.stick < 0 ? Key::Left : Key::Right, false);
+    pad.stick = 0;
+    pad.id = -1;
+}
+
+void WebInput::PollPads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = emscripten_get_num_gamepads();
+    for (PadState& pad : pads_) {
+        EmscriptenGamepadEvent state{};
+        const bool there = pad.id >= 0 && pad.id < count &&
+                           emscripten_get_gamepad_status(static_cast<int>(pad.id), &state) == EMSCRIPTEN_RESULT_SUCCESS &&
+                           state.connected;
+        if (pad.id >= 0 && !there) ReleasePad(pad);
+    }
+    for (int index = 0; index < count; ++index) {
+        EmscriptenGamepadEvent state{};
+        if (emscripten_get_gamepad_status(index, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected) continue;
+        if (std::string_view(state.mapping) != "standard") continue;  // unknown layouts: no guessing
+        PadState* pad = nullptr;
+        for (PadState& p : pads_)
+            if (p.id == index) pad = &p;
+        for (PadState& p : pads_)
+            if (!pad && p.id < 0) {
+                pad = &p;
+                pad->id = index;
+            }
+        if (!pad) continue;
+        for (int b = 0; b < state.numButtons && b < static_cast<int>(pad->buttons.size()); ++b) {
+            const bool down = state.digitalButton[b] != 0;
+            if (down == pad->buttons[static_cast<std::size_t>(b)]) continue;
+            pad->buttons[static_cast<std::size_t>(b)] = down;
+            if (auto button = PadButtonFromStandardIndex(b)) {
+                if (Key k = KeyForPadButton(*button); k != Key::Unknown) QueueKey(k, down);
+            }
+        }
+        if (state.numAxes > 0) {
+            const int direction = StickDirection(pad->stick, static_cast<float>(state.axis[0]));
+            if (direction != pad->stick) {
+                if (pad->stick) QueueKey(pad->stick < 0 ? Key::Left : Key::Right, false);
+                pad->stick = direction;
+                if (direction) QueueKey(direction < 0 ? Key::Left : Key::Right, true);
+            }
+        }
+    }
+}
+
 void WebInput::SetCanvasSize(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight) {
     cssWidth_ = cssWidth > 0 ? cssWidth : 1;
     cssHeight_ = cssHeight > 0 ? cssHeight : 1;
@@ -119,8 +185,11 @@ void WebInput::Poll(Input& input) {
     if (resetWanted_) {
         resetWanted_ = false;
         queue_.clear();
+        holders_.fill(0);
+        for (PadState& pad : pads_) pad = PadState{};  // read afresh: what is held now is pressed anew
         input.ReleaseAll();
     }
+    PollPads();
     // A release whose press came in this same frame waits for the next
     // frame, with everything after it: a quick tap is a press seen for a
     // whole frame, then a release.

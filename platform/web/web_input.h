@@ -1,9 +1,14 @@
-// WebInput: the page's keyboard, mouse, touches and tilt as the engine's
-// input. The browser delivers its events between frames; they wait in a
-// queue and reach the game at the next frame's poll, in their order, so a
-// tap shorter than a frame is still one press and one release.
+// WebInput: the page's keyboard, mouse, touches, tilt and game controllers
+// as the engine's input. The browser delivers its events between frames;
+// they wait in a queue and reach the game at the next frame's poll, in their
+// order, so a tap shorter than a frame is still one press and one release.
+// Controllers in the browser's standard layout press the same keys as on
+// the desktop (the d-pad and left stick steer, the south button fires the
+// nitro, Start and Back pause); they are read once a frame. A key held by
+// the keyboard and a controller at once stays down until both let go.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/input.h"
@@ -27,8 +32,8 @@ public:
     // Drops everything held (the page lost focus).
     void Reset() { resetWanted_ = true; }
 
-    // Called by the browser callbacks.
-    void QueueKey(Key key, bool down) { queue_.push_back({Kind::Key, key, {}, MouseButton::Left, 0, down}); }
+    // Called by the browser callbacks: a holder of the key pressed or let it go.
+    void QueueKey(Key key, bool down);
     void QueueMouseMove(double cssX, double cssY) { queue_.push_back({Kind::MouseMove, Key::Unknown, ToPixels(cssX, cssY)}); }
     void QueueMouseButton(MouseButton b, double cssX, double cssY, bool down) {
         queue_.push_back({Kind::MouseButton, Key::Unknown, ToPixels(cssX, cssY), b, 0, down});
@@ -54,6 +59,14 @@ private:
         TouchPhase phase = TouchPhase::Began;
     };
     Vec2 ToPixels(double cssX, double cssY) const;
+    // Reads the controllers and queues the keys that changed.
+    void PollPads();
+    struct PadState {
+        long id = -1;  // the browser's gamepad index, -1 when the slot is free
+        std::array<bool, 17> buttons{};
+        int stick = 0;  // -1 left, 0, +1 right
+    };
+    void ReleasePad(PadState& pad);
 
     const char* canvas_;
     std::vector<Event> queue_;
@@ -62,6 +75,8 @@ private:
     Vec3 acceleration_{0, 0, -1};
     bool hasAcceleration_ = false;
     bool resetWanted_ = false;
+    std::array<int, static_cast<std::size_t>(Key::Count)> holders_{};
+    std::array<PadState, 4> pads_{};
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // the number text the web toolchain writes without floating-point to_chars.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/number_text.h"
@@ -22,6 +23,18 @@ TEST(WebKeys, BrowserCodesMapToTheGamesKeys) {
         {"Numpad5", Key::Unknown}, {"", Key::Unknown},        {"F1x", Key::Unknown},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyFromBrowserCode(c.code), c.key) << c.code;
+}
+
+TEST(WebPads, TheStandardLayoutMapsOntoTheDesktopsControllerButtons) {
+    const struct {
+        int index;
+        std::optional<PadButton> button;
+    } cases[] = {
+        {0, PadButton::South}, {1, PadButton::East},      {8, PadButton::Back},      {9, PadButton::Start},
+        {12, PadButton::DpadUp}, {14, PadButton::DpadLeft}, {15, PadButton::DpadRight}, {16, PadButton::Guide},
+        {6, std::nullopt},     {7, std::nullopt},         {17, std::nullopt},        {-1, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PadButtonFromStandardIndex(c.index), c.button) << c.index;
 }
 
 TEST(WebTilt, BrowserAccelerationBecomesTheEnginesOnTheScreensAxes) {

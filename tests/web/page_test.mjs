@@ -218,13 +218,22 @@ async function checks() {
         await g.waitFor('PlayerCarLow.lane', lane, 5);
       }
     });
-    await check('the window losing focus stops the run, getting it back resumes it', async () => {
+    await check('the window losing focus stops the run and its sound, getting it back resumes both', async () => {
+      const soundState = () => page.evaluate(() => Module.nlAudio && Module.nlAudio.ctx.state);
+      const waitSound = async (state) => {
+        for (let i = 0; i < 50 && await soundState() !== state; i++) await sleep(100);
+        if (await soundState() !== state) throw new Error(`the sound is ${await soundState()}, not ${state}`);
+      };
+      await waitSound('running');
       await page.evaluate(() => window.dispatchEvent(new Event('blur')));
       await sleep(300);
       if (await moving(g)) throw new Error('the car still moves after the blur');
+      await waitSound('suspended');
+      if (await g.print('X.gamePaused') !== 'false') throw new Error('a blur opens no pause window');
       await page.evaluate(() => window.dispatchEvent(new Event('focus')));
       await sleep(300);
       if (!await moving(g)) throw new Error('the car stands still after the focus');
+      await waitSound('running');
     });
     await check('with the server gone, the page loads again from the service worker and plays', async () => {
       await page.evaluate(() => navigator.serviceWorker.ready);
