@@ -21,7 +21,9 @@
     }).catch(function () { return null; });
     return texts;
   }
+  var failed = false;
   function showError(id) {
+    failed = true;  // the loading bar's figures stop here
     loadTexts().then(function (doc) {
       var lang = (navigator.language || 'en').slice(0, 2).toLowerCase();
       var text = '';
@@ -92,18 +94,6 @@
     canvas: canvas,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    setStatus: function (text) {
-      // "Downloading data... (12/34)" while the module's files arrive.
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) {
-        var pct = Math.floor(100 * Number(m[1]) / Math.max(1, Number(m[2])));
-        bar.style.width = pct + '%';
-        status.textContent = pct + '%';
-      } else if (!text) {
-        bar.style.width = '100%';
-        status.textContent = '100%';
-      }
-    },
     nlOnGameReady: function () {
       send('X', 'DeviceType', deviceKind());
       followBackButton();
@@ -120,12 +110,64 @@
     },
     onAbort: function () { showError('WEB_LOAD_FAILED'); },
   };
-  window.addEventListener('error', function (e) {
-    if (e && e.target && e.target.tagName === 'SCRIPT') showError('WEB_LOAD_FAILED');
-  }, true);
+
+  // The module's two big files are fetched here, with the loading bar
+  // following both, and handed to the module when they are in.
+  function download(name, onProgress) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status);
+      var total = Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (b) { onProgress(b.byteLength, b.byteLength); return b; });
+      }
+      var reader = response.body.getReader(), parts = [], loaded = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(loaded), at = 0;
+            parts.forEach(function (p) { bytes.set(p, at); at += p.length; });
+            onProgress(loaded, loaded);
+            return bytes.buffer;
+          }
+          parts.push(step.value);
+          loaded += step.value.length;
+          onProgress(loaded, Math.max(total, loaded));
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+  function loadGame() {
+    // Each file counts half: a file's size is known only once it starts.
+    var progress = {wasm: [0, 1], data: [0, 1]};
+    function show() {
+      if (failed) return;
+      var part = function (p) { return p[0] / Math.max(1, p[1]); };
+      var pct = Math.min(100, Math.floor(50 * (part(progress.wasm) + part(progress.data))));
+      bar.style.width = pct + '%';
+      status.textContent = pct + '%';
+    }
+    Promise.all([
+      download('nitrolanes.wasm', function (l, t) { progress.wasm = [l, t]; show(); }),
+      download('nitrolanes.data', function (l, t) { progress.data = [l, t]; show(); }),
+    ]).then(function (files) {
+      Module.wasmBinary = files[0];
+      Module.getPreloadedPackage = function () { return files[1]; };
+      var script = document.createElement('script');
+      script.src = 'nitrolanes.js';
+      script.onerror = function () { showError('WEB_LOAD_FAILED'); };
+      document.body.appendChild(script);
+    }).catch(function (e) {
+      console.warn('loading: ' + e);
+      showError('WEB_LOAD_FAILED');
+    });
+  }
 
   if (!document.createElement('canvas').getContext('webgl2')) {
     showError('WEB_NO_WEBGL2');
+  } else {
+    loadGame();
   }
   // Clicks on the page give the game the keyboard.
   document.addEventListener('pointerdown', function () { canvas.focus(); });

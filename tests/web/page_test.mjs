@@ -150,7 +150,7 @@ async function openBrowser(viewport, mobile) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'nitrolanes-page-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args: launchArgs,
-    viewport, deviceScaleFactor: mobile ? 2 : 1, isMobile: mobile, hasTouch: mobile,
+    viewport, deviceScaleFactor: mobile ? 2 : 1, isMobile: mobile, hasTouch: mobile, locale: 'en-US',
   });
   return {context, done: async () => { await context.close(); fs.rmSync(profile, {recursive: true, force: true}); }};
 }
@@ -246,6 +246,23 @@ async function checks() {
       await g.waitFor('X.coins', '4321', 10);
       await startRun(g);
       if (!await moving(g)) throw new Error('the car does not move offline');
+    });
+    await check('a module that cannot be fetched shows the player why, in the browser\'s language', async () => {
+      const server2 = await serve(pageDir);
+      const fresh = await openBrowser({width: 390, height: 844}, true);
+      try {
+        const p = fresh.context.pages()[0] || await fresh.context.newPage();
+        await p.route('**/nitrolanes.wasm', (route) => route.abort());
+        await p.goto(server2.url);
+        await p.waitForFunction(() => document.getElementById('status').className === 'error', null, {timeout: 20000});
+        const text = await p.evaluate(() => document.getElementById('status').textContent);
+        const xml = fs.readFileSync(path.join(pageDir, 'LStrings.xml'), 'utf8');
+        const english = /<string id="WEB_LOAD_FAILED">\s*<en>([^<]*)<\/en>/.exec(xml)[1];
+        if (text !== english) throw new Error(`the page says "${text}"`);
+      } finally {
+        await fresh.done();
+        await server2.close();
+      }
     });
   } finally {
     if (failed) console.log('page console:\n  ' + logs.slice(-40).join('\n  '));
