@@ -247,6 +247,26 @@ async function checks() {
       await startRun(g);
       if (!await moving(g)) throw new Error('the car does not move offline');
     });
+    await check('a damaged profile in the browser is kept aside and the game starts afresh', async () => {
+      const server2 = await serve(pageDir);
+      const fresh = await openBrowser({width: 390, height: 844}, true);
+      try {
+        const p = fresh.context.pages()[0] || await fresh.context.newPage();
+        await boot(p, server2.url);
+        const damaged = 'nitrolanes-prefs 1\ni 636f696e73 99999\nend 1 00000000\n';  // an edited coin count
+        await p.evaluate((text) => localStorage.setItem('nitrolanes.profile', text), damaged);
+        await p.reload();
+        const g2 = await boot(p, server2.url);
+        const coins = await g2.waitFor('X.coins', (v) => v !== null, 10);
+        if (coins === '99999') throw new Error('the damaged coin count was taken');
+        const kept = await p.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('nitrolanes.profile.broken-'))
+          .map((k) => localStorage.getItem(k)));
+        if (kept.length !== 1 || kept[0] !== damaged) throw new Error(`kept aside: ${JSON.stringify(kept)}`);
+      } finally {
+        await fresh.done();
+        await server2.close();
+      }
+    });
     await check('a module that cannot be fetched shows the player why, in the browser\'s language', async () => {
       const server2 = await serve(pageDir);
       const fresh = await openBrowser({width: 390, height: 844}, true);
