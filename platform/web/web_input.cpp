@@ -193,8 +193,10 @@ void WebInput::Poll(Input& input) {
     // A release whose press came in this same frame waits for the next
     // frame, with everything after it: a quick tap is a press seen for a
     // whole frame, then a release.
-    std::vector<int> fingersBegun;
-    std::vector<Key> keysDown;
+    std::vector<int>& fingersBegun = fingersBegun_;
+    std::vector<Key>& keysDown = keysDown_;
+    fingersBegun.clear();
+    keysDown.clear();
     int mouseDown = -1;
     std::size_t applied = 0;
     for (; applied < queue_.size(); ++applied) {

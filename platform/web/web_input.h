@@ -77,6 +77,9 @@ private:
     bool resetWanted_ = false;
     std::array<int, static_cast<std::size_t>(Key::Count)> holders_{};
     std::array<PadState, 4> pads_{};
+    // What went down in the frame being polled (kept to spare the heap).
+    std::vector<int> fingersBegun_;
+    std::vector<Key> keysDown_;
 };
 
 }  // namespace engine
