@@ -6,7 +6,9 @@
 #include "content/common_template.h"
 #include "platform/locale.h"
 #include "platform/scene.h"
+#if !defined(__EMSCRIPTEN__)
 #include "platform/sqlite/sqlite_prefs.h"
+#endif
 #include "run/Autopilot.h"
 #include "run/Game.h"
 
@@ -16,6 +18,8 @@ std::string DeviceLanguage(const CommandLine& cl) {
     return cl.language.empty() ? engine::SystemLanguageFromEnvironment() : cl.language;
 }
 
+#if !defined(__EMSCRIPTEN__)
+// The web page keeps its profile in the browser (main/web_main.cpp).
 std::filesystem::path ProfileFolder(const CommandLine& cl) {
     return cl.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(cl.dataDir);
 }
@@ -26,6 +30,7 @@ std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl,
     services.device.dataFolder = dataDir.string();
     return std::make_unique<engine::SqlitePreferenceStore>(dataDir / engine::kProfileFileName);
 }
+#endif
 
 void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services) {
     services.seed = cl.seed;

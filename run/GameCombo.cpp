@@ -3,10 +3,10 @@
 // placed over the player's car, and the pooled skid marks laid under the
 // car when a contact knocks it about.
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "app/X.h"
+#include "platform/number_text.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -42,11 +42,7 @@ constexpr float kSkidInsetFromBack = 0.85f;
 
 // A number as the game writes it in texts: the shortest form that reads
 // back as the same value ("50", "17.5").
-std::string FormatNumber(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+std::string FormatNumber(float value) { return engine::ShortestNumberText(value); }
 
 ScoreFade* FirstInactive(const std::vector<ScoreFade*>& pool) {
     for (ScoreFade* text : pool)

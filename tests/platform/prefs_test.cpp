@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -33,6 +34,7 @@
 #include "platform/log.h"
 #include "platform/memory_prefs.h"
 #include "platform/prefs.h"
+#include "platform/snapshot_prefs.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "tests/temp_files.h"
 
@@ -81,6 +83,35 @@ private:
     Log log_;
 };
 
+// The web page's store, over a stand-in for the browser's local storage that
+// outlives the store, so a reopen reads what was stored.
+struct SnapshotBackend {
+    struct Storage final : SnapshotStorage {
+        std::map<std::string, std::string> texts;
+        std::optional<std::string> Read(const std::string& name) override {
+            auto it = texts.find(name);
+            return it == texts.end() ? std::nullopt : std::optional<std::string>(it->second);
+        }
+        bool Write(const std::string& name, const std::string& text) override {
+            texts[name] = text;
+            return true;
+        }
+    };
+    SnapshotBackend() { log_.SetEcho(false); }
+    std::unique_ptr<PreferenceStore> Open() {
+        return std::make_unique<SnapshotPreferenceStore>(storage_, "profile", "20260101T000000Z", log_);
+    }
+    std::unique_ptr<PreferenceStore> Reopen(std::unique_ptr<PreferenceStore> store) {
+        store.reset();
+        return Open();
+    }
+    const Log* log() const { return &log_; }
+
+private:
+    Storage storage_;
+    Log log_;
+};
+
 template <class Backend>
 class PrefsTest : public testing::Test {
 protected:
@@ -100,11 +131,12 @@ protected:
 struct BackendNames {
     template <class T>
     static std::string GetName(int) {
-        return std::is_same_v<T, MemoryBackend> ? "Memory" : "Sqlite";
+        if (std::is_same_v<T, MemoryBackend>) return "Memory";
+        return std::is_same_v<T, SnapshotBackend> ? "Snapshot" : "Sqlite";
     }
 };
 
-using Backends = testing::Types<MemoryBackend, SqliteBackend>;
+using Backends = testing::Types<MemoryBackend, SqliteBackend, SnapshotBackend>;
 TYPED_TEST_SUITE(PrefsTest, Backends, BackendNames);
 
 TYPED_TEST(PrefsTest, AbsentKeysReadAsTheDefault) {
