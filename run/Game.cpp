@@ -288,6 +288,9 @@ void Game::Setup() {
     // 19, 20. The player's car on the road.
     SetUpPlayerCar();
 
+    // The frame-rate label is for testing: shown only when asked for.
+    if (fps) fps->Object().SetActive(x.showFps);
+
     // 21. Swipe steering hides the turn buttons.
     if (x.swipe) {
         SetActive(btnTurnLeft, false);
@@ -296,6 +299,7 @@ void Game::Setup() {
     x.acc = 1;
 
     // 22, 23.
+    MakePlaceTexts();
     SetUpMode();
     UpdateCameraPos();
 }
@@ -397,6 +401,8 @@ void Game::SetUpMode() {
             SetActive(GroupOf(racePositionTxt), false);
             break;
         case RaceMode::CHASE:
+            // No police car comes in this mode: no empty police bar either.
+            SetActive(GroupOf(sprPoliceBar), false);
             addTrafficDistance = kChaseAddTrafficDistance;
             minTrafficDistance = kChaseMinTrafficDistance;
             break;
@@ -418,6 +424,7 @@ void Game::SetUpMode() {
             break;
         case RaceMode::BARRIER_1:
         case RaceMode::BARRIER_2:
+            SetActive(GroupOf(sprPoliceBar), false);
             break;
     }
 }

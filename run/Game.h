@@ -288,6 +288,11 @@ public:
     int GetPlayerRacePosition() const;
     // "1st" to "5th"; empty for anything else.
     std::string GetPosText() const;
+    // "1st" to "5th" in the current language ("1." in German, "1er" in
+    // French, "1º" in Spanish, Portuguese and Italian).
+    void MakePlaceTexts();
+    static constexpr int kRacePlaceTexts = 5;
+    std::array<std::string, kRacePlaceTexts> placeTexts;
     bool IsOpponentActive() const;
 
     // Rumbles the player's controller, when the player has not switched
