@@ -150,6 +150,8 @@ void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {
 
     // The overtaking trigger, taken along by the player's car.
     BuildOvertakeTrigger(root);
+    // Wind, sparks, smoke, ghost light and the run's moment sounds.
+    BuildRunEffects(root, *game);
 
     // The 2D camera (found by name by the manager) with the interface manager.
     SceneObject* camera2D = Node(root, kCamera2DObjectName, kCamera2DPosition);

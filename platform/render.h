@@ -153,6 +153,9 @@ public:
     // screen sees as far to the sides as a wide one. 0 keeps the vertical
     // field whatever the shape.
     float keepWidthAspect = 0;
+    // Degrees added to the field of view for the picture only (a kick or a
+    // punch of an effect); `fieldOfView` itself stays as the game set it.
+    float fieldOfViewOffset = 0;
     float nearClip = 0.3f;
     float farClip = 1000;
     bool orthographic = false;

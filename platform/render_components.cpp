@@ -135,7 +135,9 @@ float Camera::VerticalFieldOfViewFor(float fov, float keepWidthAspect, float asp
     return 2.0f * std::atan(halfWidth / aspect) / kDegToRad;
 }
 
-float Camera::VerticalFieldOfView() const { return VerticalFieldOfViewFor(fieldOfView, keepWidthAspect, Aspect()); }
+float Camera::VerticalFieldOfView() const {
+    return VerticalFieldOfViewFor(fieldOfView + fieldOfViewOffset, keepWidthAspect, Aspect());
+}
 
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
@@ -147,7 +149,8 @@ Mat4 Camera::ProjectionMatrix() const {
     if (orthographic)
         return Mat4::Orthographic(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
                                   orthographicSize, nearClip, farClip);
-    return Mat4::Perspective(VerticalFieldOfViewFor(fieldOfView, keepWidthAspect, aspect), aspect, nearClip, farClip);
+    return Mat4::Perspective(VerticalFieldOfViewFor(fieldOfView + fieldOfViewOffset, keepWidthAspect, aspect), aspect,
+                             nearClip, farClip);
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {

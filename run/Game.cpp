@@ -516,7 +516,7 @@ void Game::UpdateScreenShake() {
         // above 1 (a fast-forwarded test run) counts as 1: growing the
         // position every frame would throw the camera off into the sky.
         const engine::Vec3 local = cameraTransform->LocalPosition();
-        const float pull = std::min(scene.GetTime().TimeScale(), 1.0f);
+        const float pull = slowMotionBeat ? 1.0f : std::min(scene.GetTime().TimeScale(), 1.0f);
         cameraTransform->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * shakeAmount) * pull);
         screenShake -= scene.GetTime().DeltaTime() * decreaseFactor;
     } else {

@@ -88,6 +88,9 @@ public:
     engine::Transform* nitroCameraTransform = nullptr;   // authored
     float screenShake = 0;   // seconds of collision shake left
     float shakeAmount = 0.1f;
+    // Set for the slow-motion beat at a crash or a bust: the collision shake
+    // then jitters the camera without drawing it toward its origin.
+    bool slowMotionBeat = false;
     engine::Transform* UICameraT = nullptr;              // authored
 
     // ---- Road progress ----
