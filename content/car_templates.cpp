@@ -49,7 +49,7 @@ constexpr Color kPoliceBand = Color(0.12f, 0.17f, 0.45f);
 constexpr Color kFlameStart = Color(1.0f, 0.65f, 0.25f, 1.0f);
 constexpr Color kFlameEnd = Color(1.0f, 0.2f, 0.1f, 0.0f);
 // The wide, faint glow around each flame and the light bar's glows.
-constexpr Color kFlameGlowStart = Color(1.0f, 0.55f, 0.2f, 0.45f);
+constexpr Color kFlameGlowStart = Color(1.0f, 0.6f, 0.25f, 0.8f);
 constexpr Color kFlameGlowEnd = Color(1.0f, 0.3f, 0.1f, 0.0f);
 constexpr Color kSirenGlowRed = Color(1.0f, 0.12f, 0.1f, 0.75f);
 constexpr Color kSirenGlowBlue = Color(0.15f, 0.35f, 1.0f, 0.75f);
@@ -247,11 +247,11 @@ void AddNitro(SceneObject& root, const CarLook& look) {
         p->playOnEnable = false;
         p->looping = true;
         p->emissionRate = 70;
-        p->lifetime = 0.22f;
+        p->lifetime = 0.3f;
         p->startSpeed = 7;
         p->direction = {0, 0, -1};
         p->spread = 0.15f;
-        p->startSize = size * 1.25f;
+        p->startSize = size * 1.6f;
         p->endSize = 0.1f;
         p->startColor = kFlameStart;
         p->endColor = kFlameEnd;
@@ -272,8 +272,8 @@ void AddNitro(SceneObject& root, const CarLook& look) {
         p->startSpeed = 1.5f;
         p->direction = {0, 0, -1};
         p->spread = 0.3f;
-        p->startSize = size * 3.2f;
-        p->endSize = size * 1.6f;
+        p->startSize = size * 4.5f;
+        p->endSize = size * 2.5f;
         p->startColor = kFlameGlowStart;
         p->endColor = kFlameGlowEnd;
         p->worldSpace = false;

@@ -97,8 +97,8 @@ struct ParticleLook {
 };
 
 // Soft round particles on the glow texture, placed and timed by RunEffects.
-constexpr ParticleLook kWind = {"WindStreaks", true, 0.7f, 0.09f, 0.05f, Color(0.9f, 0.95f, 1, 0.55f),
-                                Color(0.9f, 0.95f, 1, 0), 220};
+constexpr ParticleLook kWind = {"WindStreaks", true, 0.6f, 0.15f, 0.08f, Color(0.9f, 0.95f, 1, 0.6f),
+                                Color(0.9f, 0.95f, 1, 0), 900};
 constexpr ParticleLook kSparks = {"Sparks", true, 0.45f, 0.2f, 0.04f, Color(1, 0.88f, 0.45f, 1), Color(1, 0.35f, 0.05f, 0),
                                   200};
 constexpr ParticleLook kSmoke = {"CrashSmoke", false, 1.8f, 0.9f, 2.6f, Color(0.32f, 0.32f, 0.34f, 0.6f),

@@ -29,6 +29,8 @@ constexpr float kWindHalfWidth = 9;
 constexpr float kWindLow = 0.3f, kWindHigh = 6;
 // A streak drifts back a little faster than the road, so it reads as air.
 constexpr float kWindBackSpeed = 14;
+constexpr int kWindDotsPerStreak = 5;
+constexpr float kWindDotSpacing = 0.4f;
 
 constexpr int kSparksPerContact = 28;
 constexpr float kSparkSpeed = 7;
@@ -244,15 +246,28 @@ void RunEffects::UpdateWind(float dt) {
     const int count = static_cast<int>(windCarry);
     if (count <= 0) return;
     windCarry -= static_cast<float>(count);
-    const engine::Transform& ct = game->gameCamera->GetTransform();
-    const engine::Vec3 eye = ct.Position();
-    for (int i = 0; i < count; ++i) {
+    const engine::Vec3 eye = game->gameCamera->GetTransform().Position();
+    const auto& live = wind->Particles();
+    const std::size_t room = std::min(static_cast<std::size_t>(std::max(0, wind->maxParticles)), scratch.capacity());
+    scratch.assign(live.begin(), live.end());
+    for (int i = 0; i < count && scratch.size() + kWindDotsPerStreak <= room; ++i) {
         engine::Vec3 at{eye.x + random.Range(-kWindHalfWidth, kWindHalfWidth), random.Range(kWindLow, kWindHigh),
                         eye.z + random.Range(kWindAheadMin, kWindAheadMax)};
         // Not straight over the road ahead of the car, where the player looks.
         if (std::fabs(at.x - eye.x) < 2.2f && at.y < 3.0f) at.x += at.x < eye.x ? -2.5f : 2.5f;
-        Burst(*wind, at, {0, 0, -kWindBackSpeed}, 0.02f, 1);
+        const float lifetime = wind->lifetime * random.Range(0.7f, 1.0f);
+        // A streak: a short line of soft dots along the road, the front
+        // ones a little larger.
+        for (int dot = 0; dot < kWindDotsPerStreak; ++dot) {
+            engine::ParticleSystem::Particle p;
+            p.position = at + engine::Vec3{0, 0, kWindDotSpacing * static_cast<float>(dot)};
+            p.velocity = {0, 0, -kWindBackSpeed};
+            p.lifetime = lifetime;
+            p.size = wind->startSize * (1.0f - 0.12f * static_cast<float>(dot));
+            scratch.push_back(p);
+        }
     }
+    wind->SetParticles(scratch);
 }
 
 void RunEffects::UpdateGhosts() {
