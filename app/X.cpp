@@ -111,6 +111,7 @@ const engine::ClassInfo& X::StaticClass() {
         c.Field("bestScoreMode0", &X::bestScoreMode0);
         c.Field("music", &X::music);
         c.Field("sounds", &X::sounds);
+        c.Field("showFps", &X::showFps);
         c.Field("gamePaused", &X::gamePaused);
         c.Field("swipe", &X::swipe);
         c.Field("steering", &X::steering);

@@ -99,6 +99,8 @@ public:
     int carSelected = 0;  // car of the next or current run (not saved)
     bool music = true;
     bool sounds = true;
+    // The run's frame-rate label shows only when asked for (--show-fps).
+    bool showFps = false;
     // Entry 0: garage music; entry 1 + gameLocation: music of a run there.
     std::vector<std::shared_ptr<const engine::AudioClip>> musicClips;
     // Root of the audio event middleware; active exactly when sounds are on.

@@ -17,6 +17,7 @@
 #include "content/car_tables.h"
 #include "content/car_wheels.h"
 #include "content/low_poly.h"
+#include "content/roadside_shapes.h"
 #include "garage/PlayerCar.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -47,13 +48,19 @@ constexpr Color kSirenOff = Color(0.18f, 0.18f, 0.22f);
 constexpr Color kPoliceBand = Color(0.12f, 0.17f, 0.45f);
 constexpr Color kFlameStart = Color(1.0f, 0.65f, 0.25f, 1.0f);
 constexpr Color kFlameEnd = Color(1.0f, 0.2f, 0.1f, 0.0f);
+// The wide, faint glow around each flame and the light bar's glows.
+constexpr Color kFlameGlowStart = Color(1.0f, 0.6f, 0.25f, 0.8f);
+constexpr Color kFlameGlowEnd = Color(1.0f, 0.3f, 0.1f, 0.0f);
+constexpr Color kSirenGlowRed = Color(1.0f, 0.12f, 0.1f, 0.75f);
+constexpr Color kSirenGlowBlue = Color(0.15f, 0.35f, 1.0f, 0.75f);
+constexpr Color kSirenGlowCore = Color(1.0f, 1.0f, 1.0f, 0.5f);
 
 Color PaintColor(const CarPaint& p) { return Color::FromBytes(p.r, p.g, p.b); }
 
 // ---- Materials every car shares ----
 
 struct SharedMaterials {
-    std::shared_ptr<engine::Material> trim, lamps, brake, signal, tyre, rim, trafficWheel, flame, sirenRed, sirenBlue;
+    std::shared_ptr<engine::Material> trim, lamps, brake, signal, tyre, rim, trafficWheel, flame, sirenRed, sirenBlue, glow;
 };
 
 const SharedMaterials& Shared() {
@@ -74,10 +81,12 @@ const SharedMaterials& Shared() {
         s.rim->name = "car_rim";
         s.trafficWheel = lowpoly::MakeMaterial(ShaderRole::StandardLit, Color::White());
         s.trafficWheel->name = "traffic_wheel";
-        s.flame = lowpoly::MakeMaterial(ShaderRole::Additive, Color::White());
+        // Soft round flames rather than square flakes.
+        s.flame = lowpoly::MakeMaterial(ShaderRole::Additive, Color::White(), roadside::SoftGlowTexture());
         s.flame->name = "nitro_flame";
         s.sirenRed = lowpoly::MakeMaterial(ShaderRole::Unlit, kSirenRed);
         s.sirenBlue = lowpoly::MakeMaterial(ShaderRole::Unlit, kSirenBlue);
+        s.glow = roadside::GlowMaterial();
         return s;
     }();
     return m;
@@ -91,6 +100,8 @@ struct CarLook {
     CarShape shape;
     car_models::CarMeshes meshes;
     std::shared_ptr<engine::Mesh> lightBarBase, lightBarRed, lightBarBlue, livery;
+    // The light bar's lamps throw a soft glow around themselves.
+    std::shared_ptr<engine::Mesh> lightBarRedGlow, lightBarBlueGlow;
     std::shared_ptr<engine::Material> body, glass;
 };
 
@@ -152,6 +163,12 @@ std::shared_ptr<const CarLook> MakeLook(const CarShape& shape, const std::string
         look->lightBarBase = base.Build("light_bar");
         look->lightBarRed = red.Build("light_bar_red");
         look->lightBarBlue = blue.Build("light_bar_blue");
+        const roadside::GlowSpot redGlow[] = {{{-half / 2, y + 0.12f, z - 0.14f}, 1.7f, kSirenGlowRed},
+                                              {{-half / 2, y + 0.12f, z - 0.15f}, 0.6f, kSirenGlowCore}};
+        const roadside::GlowSpot blueGlow[] = {{{half / 2, y + 0.12f, z - 0.14f}, 1.7f, kSirenGlowBlue},
+                                               {{half / 2, y + 0.12f, z - 0.15f}, 0.6f, kSirenGlowCore}};
+        look->lightBarRedGlow = roadside::BuildGlowQuads("light_bar_red_glow", redGlow);
+        look->lightBarBlueGlow = roadside::BuildGlowQuads("light_bar_blue_glow", blueGlow);
         look->livery = PoliceBand(shape);
     }
     return look;
@@ -230,14 +247,35 @@ void AddNitro(SceneObject& root, const CarLook& look) {
         p->playOnEnable = false;
         p->looping = true;
         p->emissionRate = 70;
-        p->lifetime = 0.22f;
+        p->lifetime = 0.3f;
         p->startSpeed = 7;
         p->direction = {0, 0, -1};
         p->spread = 0.15f;
-        p->startSize = size;
-        p->endSize = 0.08f;
+        p->startSize = size * 1.6f;
+        p->endSize = 0.1f;
         p->startColor = kFlameStart;
         p->endColor = kFlameEnd;
+        p->worldSpace = false;
+        p->material = Shared().flame;
+    }
+    // Behind the flames (after them, so the first effect stays a flame):
+    // a wide, faint glow at each pipe that lights the air around it.
+    n = 0;
+    for (const Vec3& tip : tips) {
+        SceneObject* glow = scene.CreateObject("flame_glow_" + std::to_string(n++), holder);
+        glow->GetTransform().SetLocalPosition(tip + Vec3{0, 0, -0.15f});
+        auto* p = glow->AddComponent<engine::ParticleSystem>();
+        p->playOnEnable = false;
+        p->looping = true;
+        p->emissionRate = 30;
+        p->lifetime = 0.14f;
+        p->startSpeed = 1.5f;
+        p->direction = {0, 0, -1};
+        p->spread = 0.3f;
+        p->startSize = size * 4.5f;
+        p->endSize = size * 2.5f;
+        p->startColor = kFlameGlowStart;
+        p->endColor = kFlameGlowEnd;
         p->worldSpace = false;
         p->material = Shared().flame;
     }
@@ -355,6 +393,9 @@ engine::Template ComputerCarTemplate(std::string name, const CarShape& shape, co
                     auto* bar = root.AddComponent<CarLightBar>();
                     bar->red = &AddPart(root, "light_bar_red", look->lightBarRed, shared.sirenRed)->Object();
                     bar->blue = &AddPart(root, "light_bar_blue", look->lightBarBlue, shared.sirenBlue)->Object();
+                    // The glows flash with their lamps.
+                    AddPart(*bar->red, "glow", look->lightBarRedGlow, shared.glow);
+                    AddPart(*bar->blue, "glow", look->lightBarBlueGlow, shared.glow);
                 }
                 PutOnLayer(root, root.GetScene().AddLayer(names::kTrafficLayer));
             }};

@@ -135,7 +135,8 @@ void BuildLoadingView(SceneObject& loadingCamera, SceneObject& sprite, SceneObje
     localized->StringID = std::string(LString::LOADING);
     localized->letters = Letters::UPPER_CASE;
 
-    // The hint, in a panel; a long translation gets a smaller font.
+    // The hint, in a panel; a long translation takes a second line, and
+    // only then a smaller font.
     SceneObject* hintPanel = Node(*fit, "HintPanel", Px(0, kHintY));
     addSprite(*hintPanel, "panel_r16", kHintPanelPx, kHintPanelColor, 1, engine::SpriteMode::Sliced);
     addSprite(*Node(*hintPanel, "Rim"), "frame_r16", kHintPanelPx, kHintRimColor, 1, engine::SpriteMode::Sliced);
@@ -143,7 +144,7 @@ void BuildLoadingView(SceneObject& loadingCamera, SceneObject& sprite, SceneObje
     hint.GetTransform().SetLocalPosition(Px(0, kHintY));
     engine::TextMesh* hintText = addText(hint, kHintPx, false, kHintColor, 3);
     hintText->SetEffect(engine::TextEffect::Shadow);
-    widgets::LimitWidth(hint, kHintMaxPx);
+    widgets::LimitWidth(hint, kHintMaxPx, 2);
     auto* follow = hint.AddComponent<LoadingHint>();
     follow->source = &hintSource;
     follow->text = hintText;

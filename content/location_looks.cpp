@@ -86,15 +86,17 @@ struct Backdrop {
 // The sky: a tall wall behind everything, its colour running from the
 // horizon's up to the sky's top, most of the change close to the horizon.
 std::shared_ptr<engine::Mesh> MakeSkyMesh(const LocationStyle& s) {
-    constexpr int kRows = 12;
-    constexpr float kBottom = -20, kTop = 280;
+    // Tall enough for the wide-open view of an upright phone under nitro;
+    // the colour reaches the sky's top at kGradientTop and stays there.
+    constexpr int kRows = 14;
+    constexpr float kBottom = -20, kTop = 1000, kGradientTop = 280;
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = std::string("sky_") + s.name;
     const float z = kBackdropDistance + 40;
     for (int i = 0; i <= kRows; ++i) {
         const float t = static_cast<float>(i) / kRows;
-        const float y = kBottom + (kTop - kBottom) * t * t;
-        const float above = std::max(0.0f, y) / kTop;
+        const float y = kBottom + (kTop - kBottom) * t * t * t;
+        const float above = std::min(1.0f, std::max(0.0f, y) / kGradientTop);
         const Color c = Lerp(s.sky.horizon, s.skyTop, std::min(1.0f, std::sqrt(above) * 1.15f));
         for (float x : {-kBackdropHalfWidth, kBackdropHalfWidth}) {
             mesh->positions.push_back({x, y, z});

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "content/low_poly.h"
+#include "content/roadside_shapes.h"
 #include "content/run_template.h"
+#include "content/sound_effects.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/text_mesh.h"
 #include "run/BreakingSkid.h"
 #include "run/OvertakingCollider.h"
+#include "run/RunEffects.h"
 #include "run/ScoreFade.h"
 #include "ui/AlphaControl.h"
 #include "vehicles/PlayerCarLow.h"
@@ -80,4 +84,61 @@ engine::SceneObject* BuildOvertakeTrigger(engine::SceneObject& root) {
     box->isTrigger = true;
     trigger->AddComponent<OvertakingCollider>();
     return trigger;
+}
+
+namespace {
+
+struct ParticleLook {
+    const char* name;
+    bool additive;
+    float lifetime, startSize, endSize;
+    Color startColor, endColor;
+    int maxParticles;
+};
+
+// Soft round particles on the glow texture, placed and timed by RunEffects.
+constexpr ParticleLook kWind = {"WindStreaks", true, 0.6f, 0.15f, 0.08f, Color(0.9f, 0.95f, 1, 0.6f),
+                                Color(0.9f, 0.95f, 1, 0), 900};
+constexpr ParticleLook kSparks = {"Sparks", true, 0.45f, 0.2f, 0.04f, Color(1, 0.88f, 0.45f, 1), Color(1, 0.35f, 0.05f, 0),
+                                  200};
+constexpr ParticleLook kSmoke = {"CrashSmoke", false, 1.8f, 0.9f, 2.6f, Color(0.32f, 0.32f, 0.34f, 0.6f),
+                                 Color(0.55f, 0.55f, 0.57f, 0), 260};
+constexpr ParticleLook kGhost = {"NitroGhost", true, 0.35f, 0.75f, 0.2f, Color(0.45f, 0.75f, 1, 0.5f),
+                                 Color(0.3f, 0.5f, 1, 0), 160};
+
+engine::ParticleSystem* AddParticles(engine::SceneObject& root, const ParticleLook& look) {
+    engine::SceneObject* o = root.GetScene().CreateObject(look.name, &root);
+    auto* p = o->AddComponent<engine::ParticleSystem>();
+    p->playOnEnable = false;
+    p->looping = false;
+    p->emissionRate = 0;
+    p->worldSpace = true;
+    p->lifetime = look.lifetime;
+    p->startSize = look.startSize;
+    p->endSize = look.endSize;
+    p->startColor = look.startColor;
+    p->endColor = look.endColor;
+    p->maxParticles = look.maxParticles;
+    p->material = look.additive ? roadside::GlowMaterial()
+                                : lowpoly::MakeMaterial(engine::ShaderRole::UnlitTransparent, Color::White(),
+                                                        roadside::SoftGlowTexture());
+    return p;
+}
+
+}  // namespace
+
+void BuildRunEffects(engine::SceneObject& root, Game& game) {
+    engine::SceneObject* holder = root.GetScene().CreateObject("RunEffects", &root);
+    auto* effects = holder->AddComponent<RunEffects>();
+    effects->game = &game;
+    effects->wind = AddParticles(*holder, kWind);
+    effects->sparks = AddParticles(*holder, kSparks);
+    effects->smoke = AddParticles(*holder, kSmoke);
+    effects->ghost = AddParticles(*holder, kGhost);
+    effects->sndLaneChange = sound::LaneChange();
+    effects->sndSqueal = sound::TyreSqueal();
+    effects->sndNearMiss = sound::NearMiss();
+    effects->sndClosePass = sound::ClosePass();
+    effects->sndCheckpoint = sound::CheckpointChime();
+    effects->sndStart = sound::StartCue();
 }

@@ -30,3 +30,7 @@ void AddRunEffectTemplates(RunTemplates& templates);
 // OvertakingCollider. The player's car makes it its own child at its first
 // frame.
 engine::SceneObject* BuildOvertakeTrigger(engine::SceneObject& root);
+class Game;
+// The run's effects beside its controller: wind streaks, sparks, smoke and
+// the nitro's ghost light with their sounds (RunEffects).
+void BuildRunEffects(engine::SceneObject& root, Game& game);

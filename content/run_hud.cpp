@@ -18,7 +18,9 @@
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
 #include "ui/GaugeArc.h"
+#include "ui/RunTextIds.h"
 #include "ui/TextBadge.h"
+#include "ui/TouchControlsFade.h"
 #include "ui/WindowFit.h"
 
 namespace {
@@ -198,6 +200,10 @@ void BuildTopLeft(SceneObject& camera2D, Game& game) {
     AddLabel(*Node(*panel, "DistanceLabel", Px(left, 30)), "DISTANCE", 16, kHudDepth + 1, HorizontalAlignment::Left);
     game.distanceTxt = AddText(*Node(*panel, "DistanceText", Px(left, -10)), 46, kHudDepth + 1, "0", true,
                                HorizontalAlignment::Left);
+    // The unit, at the panel's right edge on the number's line.
+    widgets::AddLabel(*Node(*panel, "DistanceUnit", Px(kDistancePanelPx.x / 2 - 16, -18)), run_texts::DISTANCE_UNIT,
+                      22, kHudDepth + 1, true, Letters::LOWER_CASE, HorizontalAlignment::Right,
+                      VerticalAlignment::Middle, kLabelColor);
     game.fps = AddText(*Node(*anchor, "FPS", Px(4, -kDistancePanelPx.y - 10)), 14, kHudDepth, "FPS", false,
                        HorizontalAlignment::Left, VerticalAlignment::Top, kFpsColor);
     // The tilt reading, for testing devices; not shown.
@@ -357,8 +363,13 @@ void BuildSpeedometer(SceneObject& camera2D, Game& game) {
     // Nitro tank on the outer ring, combo time on the inner one.
     game.nitroDepthProgress = Gauge(*dial, "NitroGauge", kNitroArcPx, kNitroColor, 18, kHudDepth + 1);
     game.multyDepthProgress = Gauge(*dial, "ComboGauge", kComboArcPx, kComboColor, 12, kHudDepth + 1);
-    game.sprComboCount = AddText(*Node(*dial, "ComboText", Px(0, -48)), 26, kHudDepth + 2, "", true,
+    game.sprComboCount = AddText(*Node(*dial, "ComboText", Px(0, -42)), 26, kHudDepth + 2, "", true,
                                  HorizontalAlignment::Center, VerticalAlignment::Middle, kComboColor);
+    // What the multiplier is: the combo of quick overtakes, whose time runs
+    // on the inner arc in the same colour.
+    widgets::AddLabel(*Node(*dial, "ComboLabel", Px(0, -66)), run_texts::COMBO, 13, kHudDepth + 2, true,
+                      Letters::UPPER_CASE, HorizontalAlignment::Center, VerticalAlignment::Middle,
+                      kComboColor.WithAlpha(0.8f));
 
     // The speed needle points along its +x; its z angle shows the speed.
     SceneObject* needle = Node(*dial, "Needle");
@@ -399,6 +410,21 @@ void BuildBorders(SceneObject& camera2D, Game& game) {
     game.borderSprite[1] = AddSprite(*Node(*right, "BorderRight", Px(-kBorderPx / 2, 0)), "white", size,
                                      Color::White(), kHudDepth - 2);
     game.borderColor.assign(kBorderColors.begin(), kBorderColors.end());
+    // Flat strips at the screen's sides read as a rendering fault rather
+    // than a frame: they take the location's colour but stay hidden.
+    game.borderSprite[0]->Object().SetActive(false);
+    game.borderSprite[1]->Object().SetActive(false);
+}
+
+// The turn and nitro buttons fade once keys drive and return on a touch.
+void BuildTouchControlsFade(SceneObject& camera2D, Game& game) {
+    auto* fade = Node(camera2D, "TouchControlsFade")->AddComponent<TouchControlsFade>();
+    for (SceneObject* button : {game.btnTurnLeft, game.btnTurnRight, game.btnNitro})
+        if (button) {
+            auto* control = button->AddComponent<AlphaControl>();
+            control->initLists();
+            fade->controls.push_back(control);
+        }
 }
 
 // The windows fit themselves to the screen, so their anchor does not scale.
@@ -438,5 +464,6 @@ void BuildRunHud(SceneObject& camera2D, Game& game) {
     BuildTurnButtons(camera2D, game);
     BuildSpeedometer(camera2D, game);
     BuildNitroButton(camera2D, game);
+    BuildTouchControlsFade(camera2D, game);
     BuildWindows(camera2D, game);
 }

@@ -27,6 +27,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
+#include "run/CameraNearCull.h"
 #include "run/DepthMaskProgress.h"
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
@@ -66,6 +67,7 @@ constexpr Vec3 kCameraNormalEuler{14, 0, 0};
 constexpr Vec3 kCameraNitroPosition{0, 3.0f, -7};
 constexpr Vec3 kCameraNitroEuler{8, 0, 0};
 constexpr float kCameraFieldOfView = 45;
+constexpr float kCameraKeepWidthAspect = 16.0f / 9.0f;
 constexpr Vec3 kSunEuler{50, -30, 0};
 // The 2D camera stands apart from the road so its items are never near it.
 constexpr Vec3 kCamera2DPosition{0, 200, 0};
@@ -102,7 +104,12 @@ void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {
     camera->GetTransform().SetLocalEulerAngles(kCameraNormalEuler);
     auto* cam = camera->AddComponent<engine::Camera>();
     cam->fieldOfView = kCameraFieldOfView;
+    // An upright phone sees all five lanes: the width a 16:9 screen sees is
+    // kept and the height follows.
+    cam->keepWidthAspect = kCameraKeepWidthAspect;
     cam->backgroundColor = kSkyColor;
+    // Cars that come too close to the camera are not drawn cut open.
+    root.AddComponent<CameraNearCull>()->game = game;
     game->cameraTransform = &camera->GetTransform();
     SceneObject* normal = Node(root, "CameraNormal", kCameraNormalPosition);
     normal->GetTransform().SetLocalEulerAngles(kCameraNormalEuler);
@@ -129,6 +136,8 @@ void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {
 
     // The overtaking trigger, taken along by the player's car.
     BuildOvertakeTrigger(root);
+    // Wind, sparks, smoke, ghost light and the run's moment sounds.
+    BuildRunEffects(root, *game);
 
     // The 2D camera (found by name by the manager) with the interface manager.
     SceneObject* camera2D = Node(root, kCamera2DObjectName, kCamera2DPosition);

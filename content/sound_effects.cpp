@@ -77,8 +77,44 @@ struct ClickParams {
 };
 constexpr ClickParams kClick = {0.06f, 0.20f, 2100, 0.012f, 0.0012f};
 
-constexpr std::array<float, 7> kPeaks = {kCollision.peak, kSiren.peak, kPullOver.peak, kBusted.peak,
-                                         kJingle.peak,    kNitro.peak, kClick.peak};
+// A rush of air: noise through a band that sweeps up as the thing comes
+// and down as it goes (the pitch of a pass), loudest as it goes by.
+struct WhooshParams {
+    float seconds, peak;
+    float lowHz, highHz;  // the band's centre, far and alongside
+    float passAt;         // share of the clip where it is alongside
+};
+constexpr WhooshParams kLaneSwish = {0.2f, 0.12f, 500, 1800, 0.4f};
+constexpr WhooshParams kClosePassWhoosh = {0.45f, 0.18f, 300, 2400, 0.35f};
+constexpr WhooshParams kNearMissWhoosh = {0.55f, 0.22f, 250, 3200, 0.3f};
+
+struct SquealParams {
+    float seconds, peak;
+    float hz, wobbleHz, wobbleCents;
+};
+constexpr SquealParams kSqueal = {0.42f, 0.15f, 1650, 11, 60};
+
+// A bell-like ping of two notes (MIDI), the second over the first.
+struct ChimeParams {
+    float seconds, peak;
+    std::array<int, 2> notes;
+    float gapSeconds, decay;
+};
+constexpr ChimeParams kNearMissPing = {0.5f, 0.2f, {88, 95}, 0.06f, 0.12f};
+constexpr ChimeParams kCheckpointChime = {0.9f, 0.26f, {79, 84}, 0.09f, 0.28f};
+
+struct StartParams {
+    float seconds, peak;
+    float hornHz;
+    std::array<int, 3> chordNotes;
+};
+constexpr StartParams kStart = {0.9f, 0.28f, 233, {67, 71, 74}};
+
+constexpr std::array<float, 13> kPeaks = {kCollision.peak,       kSiren.peak,    kPullOver.peak,
+                                          kBusted.peak,          kJingle.peak,   kNitro.peak,
+                                          kClick.peak,           kLaneSwish.peak, kClosePassWhoosh.peak,
+                                          kNearMissWhoosh.peak + kNearMissPing.peak * 0.5f, kSqueal.peak,
+                                          kCheckpointChime.peak, kStart.peak};
 
 // ---- Helpers ----
 
@@ -115,7 +151,100 @@ float SoftClip(float x) {
     return x * (27.0f + x2) / (27.0f + 9.0f * x2);
 }
 
+std::vector<float> Whoosh(const WhooshParams& p, std::uint32_t seed) {
+    Noise noise(seed);
+    OnePole lowA, lowB, high;
+    return Render(p.seconds, [&](float t) {
+        const float x = t / p.seconds;
+        // Closest at passAt: the band at its highest and the air loudest.
+        const float near = x < p.passAt ? x / p.passAt : 1.0f - (x - p.passAt) / (1.0f - p.passAt);
+        const float shaped = near * near * (3.0f - 2.0f * near);
+        const float centre = p.lowHz + (p.highHz - p.lowHz) * shaped;
+        lowA.SetCutoff(centre * 1.6f, kRate);
+        lowB.SetCutoff(centre * 1.6f, kRate);
+        high.SetCutoff(centre * 0.5f, kRate);
+        return high.HighPass(lowB.LowPass(lowA.LowPass(noise.Next()))) * 3.0f * (0.1f + 0.9f * shaped);
+    });
+}
+
+std::vector<float> Chime(const ChimeParams& p) {
+    std::array<float, 2> phase{}, overtone{};
+    const std::array<float, 2> hz = {MidiHz(static_cast<float>(p.notes[0])), MidiHz(static_cast<float>(p.notes[1]))};
+    return Render(p.seconds, [&](float t) {
+        float s = 0;
+        for (std::size_t n = 0; n < 2; ++n) {
+            const float local = t - p.gapSeconds * static_cast<float>(n);
+            if (local < 0) continue;
+            // A struck bar: the note and a faint inharmonic overtone.
+            const float env = Pluck(local, 0.002f, p.decay);
+            s += (Sine(phase[n], hz[n] / kRate) + 0.25f * Sine(overtone[n], hz[n] * 2.76f / kRate)) * env;
+        }
+        return s;
+    });
+}
+
 }  // namespace
+
+static std::shared_ptr<const engine::AudioClip> MakeLaneChange() { return Finish("snd_lane", Whoosh(kLaneSwish, 21), kLaneSwish.peak); }
+
+static std::shared_ptr<const engine::AudioClip> MakeClosePass() {
+    return Finish("snd_close_pass", Whoosh(kClosePassWhoosh, 33), kClosePassWhoosh.peak);
+}
+
+static std::shared_ptr<const engine::AudioClip> MakeNearMiss() {
+    std::vector<float> s = Whoosh(kNearMissWhoosh, 45);
+    NormalizePeak(s, 1.0f);
+    std::vector<float> ping = Chime(kNearMissPing);
+    NormalizePeak(ping, 0.6f);
+    // The ping lands as the car is alongside.
+    const auto at = static_cast<std::size_t>(kNearMissWhoosh.passAt * kNearMissWhoosh.seconds * kRate);
+    s.resize(std::max(s.size(), at + ping.size()), 0.0f);
+    for (std::size_t i = 0; i < ping.size(); ++i) s[at + i] += ping[i];
+    return Finish("snd_near_miss", std::move(s), kNearMissWhoosh.peak);
+}
+
+static std::shared_ptr<const engine::AudioClip> MakeTyreSqueal() {
+    const SquealParams& p = kSqueal;
+    Noise noise(61);
+    OnePole band, band2;
+    float phase = 0, wobble = 0, second = 0.25f;
+    return Finish("snd_squeal", Render(p.seconds, [&](float t) {
+        // Rubber skipping over asphalt: a wavering whistle with grit.
+        const float cents = p.wobbleCents * Sine(wobble, p.wobbleHz / kRate);
+        const float hz = p.hz * std::exp2(cents / 1200.0f) * (1.0f - 0.08f * t / p.seconds);
+        const float tone = Sine(phase, hz / kRate) + 0.4f * Sine(second, hz * 1.5f / kRate);
+        band.SetCutoff(hz * 2, kRate);
+        band2.SetCutoff(hz * 0.6f, kRate);
+        const float grit = band2.HighPass(band.LowPass(noise.Next())) * 1.5f;
+        const float env = std::min({1.0f, t / 0.03f, (p.seconds - t) / 0.15f});
+        return SoftClip(1.3f * (0.7f * tone + grit)) * env;
+    }), p.peak);
+}
+
+static std::shared_ptr<const engine::AudioClip> MakeCheckpointChime() {
+    return Finish("snd_checkpoint", Chime(kCheckpointChime), kCheckpointChime.peak);
+}
+
+static std::shared_ptr<const engine::AudioClip> MakeStartCue() {
+    const StartParams& p = kStart;
+    float hornA = 0, hornB = 0.3f;
+    std::array<float, 3> chord{};
+    OnePole tone;
+    tone.SetCutoff(2800, kRate);
+    return Finish("snd_start", Render(p.seconds, [&](float t) {
+        // A short air-horn blast ...
+        const float hornEnv = std::min({1.0f, t / 0.01f, std::max(0.0f, 0.3f - t) / 0.05f});
+        const float horn = SoftClip(1.5f * (Saw(hornA, p.hornHz / kRate) + Saw(hornB, p.hornHz * 1.26f / kRate))) * hornEnv;
+        // ... and a bright chord that rings on: go.
+        float ring = 0;
+        if (t > 0.12f) {
+            const float env = Pluck(t - 0.12f, 0.005f, 0.3f);
+            for (std::size_t n = 0; n < chord.size(); ++n)
+                ring += Sine(chord[n], MidiHz(static_cast<float>(p.chordNotes[n] + 12)) / kRate) * env;
+        }
+        return tone.LowPass(0.6f * horn) + 0.35f * ring;
+    }), p.peak);
+}
 
 static std::shared_ptr<const engine::AudioClip> MakeCollisionSound() {
     const CollisionParams& p = kCollision;
@@ -337,8 +466,39 @@ std::shared_ptr<const engine::AudioClip> ButtonClick() {
     return clip;
 }
 
+std::shared_ptr<const engine::AudioClip> LaneChange() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeLaneChange();
+    return clip;
+}
+
+std::shared_ptr<const engine::AudioClip> ClosePass() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeClosePass();
+    return clip;
+}
+
+std::shared_ptr<const engine::AudioClip> NearMiss() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeNearMiss();
+    return clip;
+}
+
+std::shared_ptr<const engine::AudioClip> TyreSqueal() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeTyreSqueal();
+    return clip;
+}
+
+std::shared_ptr<const engine::AudioClip> CheckpointChime() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeCheckpointChime();
+    return clip;
+}
+
+std::shared_ptr<const engine::AudioClip> StartCue() {
+    static const std::shared_ptr<const engine::AudioClip> clip = MakeStartCue();
+    return clip;
+}
+
 std::vector<std::shared_ptr<const engine::AudioClip>> AllEffects() {
-    return {CollisionSound(), SirenWail(), PullOverCall(), BustedSlam(), ResultJingle(), NitroBurst(), ButtonClick()};
+    return {CollisionSound(), SirenWail(), PullOverCall(), BustedSlam(), ResultJingle(), NitroBurst(), ButtonClick(),
+            LaneChange(),     TyreSqueal(), NearMiss(),     ClosePass(),  CheckpointChime(), StartCue()};
 }
 
 float LoudestEffectPeak() { return *std::max_element(kPeaks.begin(), kPeaks.end()); }

@@ -69,8 +69,10 @@ engine::TextMesh* AddLabel(SceneObject& o, std::string_view textId, float sizePx
     return t;
 }
 
-void LimitWidth(SceneObject& text, float maxWidthPx) {
-    text.AddComponent<TextWidthLimit>()->maxWidthPixels = maxWidthPx;
+void LimitWidth(SceneObject& text, float maxWidthPx, int maxLines) {
+    auto* limit = text.AddComponent<TextWidthLimit>();
+    limit->maxWidthPixels = maxWidthPx;
+    limit->maxLines = maxLines;
 }
 
 engine::Sprite* AddPanel(SceneObject& o, Vec2 sizePx, int depth) {
@@ -114,7 +116,8 @@ SceneObject* Button(SceneObject& parent, std::string_view name, Vec3 at, Vec2 si
     const float labelRight = sizePx.x / 2 - kButtonInsetPx;
     SceneObject* label = Node(*button, "Label", Px((labelLeft + labelRight) / 2, y));
     AddLabel(*label, textId, kButtonLabelPx, depth + 1, true, Letters::UPPER_CASE);
-    LimitWidth(*label, labelRight - labelLeft);
+    // A long label takes two lines on its button before it shrinks.
+    LimitWidth(*label, labelRight - labelLeft, 2);
     auto* press = button->AddComponent<engine::PressTarget>();
     press->SetTarget(target, std::move(operation));
     press->pressEvent = kClickEvent;

@@ -54,7 +54,9 @@ engine::TextMesh* AddLabel(engine::SceneObject& o, std::string_view textId, floa
 
 // The widest the text on `text` may be drawn (pixels at the window's
 // authored size); a fitted window shrinks a longer text to it.
-void LimitWidth(engine::SceneObject& text, float maxWidthPx);
+// A text as wide as this at most: it wraps onto up to `maxLines` lines
+// first, then shrinks (TextWidthLimit).
+void LimitWidth(engine::SceneObject& text, float maxWidthPx, int maxLines = 1);
 
 // The window's panel (its size in pixels, centred on `o`).
 engine::Sprite* AddPanel(engine::SceneObject& o, engine::Vec2 sizePx, int depth);

@@ -92,6 +92,7 @@ std::string UsageText() {
            "                         $XDG_DATA_HOME/nitrolanes or ~/.local/share/nitrolanes)\n"
            "  --window-size WxH      window size in pixels (default 1280x720)\n"
            "  --fullscreen           start in fullscreen (F11 toggles)\n"
+           "  --show-fps             show the frame rate during a run\n"
            "  --screenshot FILE      render --frames N frames (default 60), write the last to FILE (PNG), exit\n"
            "  --mode MODE            start a run at once: endless, race, chase, barrier1 or barrier2\n"
            "  --league N             league of that run, 1 to 4 (default 1)\n"
@@ -136,6 +137,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
+        } else if (flag == "--show-fps") {
+            o.showFps = true;
         } else if (flag == "--frames") {
             if (!value(v)) return r;
             std::int64_t n = 0;

@@ -31,6 +31,7 @@ struct CommandLine {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
+    bool showFps = false;                // the frame-rate label of the run
     std::string screenshotPath;          // render, write the last frame, exit
     // Any of --mode, --league, --car, --location asks for a run at once.
     std::optional<RunRequest> run;

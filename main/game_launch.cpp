@@ -41,6 +41,7 @@ void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services) {
 X* BuildGameScene(engine::Scene& scene, const CommandLine& cl) {
     InstantiateStartScene(scene);
     X* manager = X::Instance(scene);
+    if (manager) manager->showFps = cl.showFps;
     // The autopilot drives a run: an endless one unless another was asked for.
     std::optional<RunRequest> run = cl.run;
     if (cl.autopilot && !run) run.emplace();

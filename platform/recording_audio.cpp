@@ -7,6 +7,9 @@ namespace engine {
 
 void RecordingAudio::Record(Call call) {
     call.eventsEnabled = eventsEnabled_;
+    // All the room the record ever needs, at the first call: growing it
+    // later would allocate in the middle of a run.
+    if (calls_.capacity() < kKeptCalls) calls_.reserve(kKeptCalls);
     if (calls_.size() >= kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls / 2);
     calls_.push_back(std::move(call));
 }

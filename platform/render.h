@@ -147,6 +147,15 @@ class Camera : public Component {
     ENGINE_CLASS(Camera)
 public:
     float fieldOfView = 60;  // vertical, degrees
+    // When above 0: on a viewport narrower than this aspect (width over
+    // height) the horizontal field of view stays what `fieldOfView` gives at
+    // this aspect and the vertical one is derived from it, so an upright
+    // screen sees as far to the sides as a wide one. 0 keeps the vertical
+    // field whatever the shape.
+    float keepWidthAspect = 0;
+    // Degrees added to the field of view for the picture only (a kick or a
+    // punch of an effect); `fieldOfView` itself stays as the game set it.
+    float fieldOfViewOffset = 0;
     float nearClip = 0.3f;
     float farClip = 1000;
     bool orthographic = false;
@@ -164,6 +173,11 @@ public:
 
     // Width over height of the camera's viewport on the device's screen.
     float Aspect() const;
+    // The vertical field of view used for the projection, in degrees:
+    // `fieldOfView`, widened on narrow viewports by `keepWidthAspect`.
+    float VerticalFieldOfView() const;
+    // The same for a given aspect (width over height).
+    static float VerticalFieldOfViewFor(float fieldOfView, float keepWidthAspect, float aspect);
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
     Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }

@@ -129,6 +129,16 @@ float Camera::Aspect() const {
     return (w > 0 && h > 0) ? w / h : 1.0f;
 }
 
+float Camera::VerticalFieldOfViewFor(float fov, float keepWidthAspect, float aspect) {
+    if (keepWidthAspect <= 0 || aspect <= 0 || aspect >= keepWidthAspect) return fov;
+    const float halfWidth = std::tan(fov * kDegToRad * 0.5f) * keepWidthAspect;
+    return 2.0f * std::atan(halfWidth / aspect) / kDegToRad;
+}
+
+float Camera::VerticalFieldOfView() const {
+    return VerticalFieldOfViewFor(fieldOfView + fieldOfViewOffset, keepWidthAspect, Aspect());
+}
+
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
     return Mat4::View(t.Position(), t.Rotation());
@@ -139,7 +149,8 @@ Mat4 Camera::ProjectionMatrix() const {
     if (orthographic)
         return Mat4::Orthographic(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
                                   orthographicSize, nearClip, farClip);
-    return Mat4::Perspective(fieldOfView, aspect, nearClip, farClip);
+    return Mat4::Perspective(VerticalFieldOfViewFor(fieldOfView + fieldOfViewOffset, keepWidthAspect, aspect), aspect,
+                             nearClip, farClip);
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
@@ -166,7 +177,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     if (orthographic) {
         halfH = orthographicSize;
     } else {
-        halfH = distance * std::tan(fieldOfView * kDegToRad * 0.5f);
+        halfH = distance * std::tan(VerticalFieldOfView() * kDegToRad * 0.5f);
     }
     halfW = halfH * Aspect();
     Vec3 local{ndcX * halfW, ndcY * halfH, distance};

@@ -288,6 +288,9 @@ void Game::Setup() {
     // 19, 20. The player's car on the road.
     SetUpPlayerCar();
 
+    // The frame-rate label is for testing: shown only when asked for.
+    if (fps) fps->Object().SetActive(x.showFps);
+
     // 21. Swipe steering hides the turn buttons.
     if (x.swipe) {
         SetActive(btnTurnLeft, false);
@@ -296,6 +299,7 @@ void Game::Setup() {
     x.acc = 1;
 
     // 22, 23.
+    MakePlaceTexts();
     SetUpMode();
     UpdateCameraPos();
 }
@@ -397,6 +401,8 @@ void Game::SetUpMode() {
             SetActive(GroupOf(racePositionTxt), false);
             break;
         case RaceMode::CHASE:
+            // No police car comes in this mode: no empty police bar either.
+            SetActive(GroupOf(sprPoliceBar), false);
             addTrafficDistance = kChaseAddTrafficDistance;
             minTrafficDistance = kChaseMinTrafficDistance;
             break;
@@ -418,6 +424,7 @@ void Game::SetUpMode() {
             break;
         case RaceMode::BARRIER_1:
         case RaceMode::BARRIER_2:
+            SetActive(GroupOf(sprPoliceBar), false);
             break;
     }
 }
@@ -509,7 +516,7 @@ void Game::UpdateScreenShake() {
         // above 1 (a fast-forwarded test run) counts as 1: growing the
         // position every frame would throw the camera off into the sky.
         const engine::Vec3 local = cameraTransform->LocalPosition();
-        const float pull = std::min(scene.GetTime().TimeScale(), 1.0f);
+        const float pull = slowMotionBeat ? 1.0f : std::min(scene.GetTime().TimeScale(), 1.0f);
         cameraTransform->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * shakeAmount) * pull);
         screenShake -= scene.GetTime().DeltaTime() * decreaseFactor;
     } else {

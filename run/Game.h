@@ -88,6 +88,9 @@ public:
     engine::Transform* nitroCameraTransform = nullptr;   // authored
     float screenShake = 0;   // seconds of collision shake left
     float shakeAmount = 0.1f;
+    // Set for the slow-motion beat at a crash or a bust: the collision shake
+    // then jitters the camera without drawing it toward its origin.
+    bool slowMotionBeat = false;
     engine::Transform* UICameraT = nullptr;              // authored
 
     // ---- Road progress ----
@@ -288,6 +291,11 @@ public:
     int GetPlayerRacePosition() const;
     // "1st" to "5th"; empty for anything else.
     std::string GetPosText() const;
+    // "1st" to "5th" in the current language ("1." in German, "1er" in
+    // French, "1º" in Spanish, Portuguese and Italian).
+    void MakePlaceTexts();
+    static constexpr int kRacePlaceTexts = 5;
+    std::array<std::string, kRacePlaceTexts> placeTexts;
     bool IsOpponentActive() const;
 
     // Rumbles the player's controller, when the player has not switched

@@ -12,6 +12,7 @@
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_camera.h"
 #include "run/Game.h"
+#include "ui/ResultScreen.h"
 #include "vehicles/PlayerCarLow.h"
 #include "vehicles/Wehicle.h"
 
@@ -94,6 +95,12 @@ void Game::AddOpponent(int lane, float speed) {
     t.SetPosition({car.LaneX()[static_cast<std::size_t>(lane)], t.Position().y + kOpponentLift, z});
 }
 
+void Game::MakePlaceTexts() {
+    // Looked up once: the position shows every frame of a race.
+    for (int place = 1; place <= kRacePlaceTexts; ++place)
+        placeTexts[static_cast<std::size_t>(place - 1)] = std::to_string(place) + LocalizedPlaceSuffix(GetScene(), place);
+}
+
 void Game::InitRaceProgress() {
     raceProgressCarPositions.fill(nullptr);
     if (!raceProgressSprite) return;
@@ -139,9 +146,8 @@ int Game::GetPlayerRacePosition() const {
 }
 
 std::string Game::GetPosText() const {
-    static constexpr const char* kPlaces[] = {"1st", "2nd", "3rd", "4th", "5th"};
     const int position = GetPlayerRacePosition();
-    return position >= 1 && position <= 5 ? kPlaces[position - 1] : "";
+    return position >= 1 && position <= kRacePlaceTexts ? placeTexts[static_cast<std::size_t>(position - 1)] : "";
 }
 
 bool Game::IsOpponentActive() const {

@@ -17,6 +17,7 @@
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
 #include "ui/LString.h"
+#include "ui/RunTextIds.h"
 #include "ui/ModeIcons.h"
 
 namespace {
@@ -74,6 +75,12 @@ const char* PlaceSuffix(int place) {
         case 3: return "rd";
         default: return "th";
     }
+}
+
+std::string LocalizedPlaceSuffix(engine::Scene& scene, int place) {
+    static constexpr std::string_view kIds[] = {run_texts::ORDINAL_1, run_texts::ORDINAL_2, run_texts::ORDINAL_3};
+    std::string suffix = LookUpText(scene, place >= 1 && place <= 3 ? kIds[place - 1] : run_texts::ORDINAL_OTHER);
+    return suffix.empty() ? std::string(PlaceSuffix(place)) : suffix;
 }
 
 EndlessResults EndlessResults::From(float distanceTraveled, int checkpoints, int overtakes) {
@@ -165,7 +172,7 @@ void ResultScreen::InitValues() {
             SetText(TextAt(raceValues, "league/title"), "");
         }
         SetText(TextAt(raceValues, "position/value"), std::to_string(racePlace));
-        SetText(TextAt(raceValues, "position/value2"), PlaceSuffix(racePlace));
+        SetText(TextAt(raceValues, "position/value2"), LocalizedPlaceSuffix(GetScene(), racePlace));
         SetText(TextAt(raceValues, "time/value"), X::FormatFloatToRaceTime(game->raceDuration));
         SetText(TextAt(raceValues, "total/value"), std::to_string(racePrize));
     } else {

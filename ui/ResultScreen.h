@@ -44,6 +44,11 @@ struct EndlessResults {
 int RoundedDistance(float distanceTraveled);
 // "st", "nd", "rd" for places 1 to 3, "th" for any other.
 const char* PlaceSuffix(int place);
+// The suffix of a place in the current language ("st" in English, "." in
+// German, "er" or "e" in French, "º" in Spanish, Portuguese and Italian),
+// from the texts ORDINAL_1, ORDINAL_2, ORDINAL_3 and ORDINAL_OTHER; the
+// English suffix when the texts have none.
+std::string LocalizedPlaceSuffix(engine::Scene& scene, int place);
 
 class ResultScreen : public engine::Component {
     ENGINE_CLASS(ResultScreen)

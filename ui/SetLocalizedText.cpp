@@ -6,7 +6,7 @@
 #include "ui/LocalizationManager.h"
 #include "ui/text_case.h"
 
-std::optional<std::string> LocalizedLabel(std::string_view text, Letters letters) {
+std::optional<std::string> LocalizedLabel(std::string_view text, Letters letters, std::string_view language) {
     const std::string lines = ExpandLineBreaks(text);
     switch (letters) {
         case Letters::UPPER_CASE:
@@ -14,7 +14,7 @@ std::optional<std::string> LocalizedLabel(std::string_view text, Letters letters
         case Letters::LOWER_CASE:
             return Utf8ToLower(lines);
         case Letters::UPPER_FIRST:
-            return Utf8ToTitle(lines);
+            return Utf8ToTitleFor(lines, language);
     }
     return std::nullopt;
 }
@@ -30,7 +30,7 @@ const engine::ClassInfo& SetLocalizedText::StaticClass() {
 
 void SetLocalizedText::OnFirstFrame() {
     const LocalizationManager& texts = localization ? *localization : LocalizationManager::Instance();
-    std::optional<std::string> label = LocalizedLabel(texts.GetText(StringID), letters);
+    std::optional<std::string> label = LocalizedLabel(texts.GetText(StringID), letters, texts.CurrentLanguage());
     if (!label) return;
     if (auto* mesh = Object().GetComponent<engine::TextMesh>()) mesh->SetText(*label);
 }

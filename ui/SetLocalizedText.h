@@ -17,7 +17,7 @@ enum class Letters { UPPER_CASE = 1, LOWER_CASE = 2, UPPER_FIRST = 3 };
 // break, then the letter case is applied (UPPER_FIRST: lower case with every
 // word's first letter capitalised). Nothing for a `letters` value outside
 // the three, which leaves the text mesh as authored.
-std::optional<std::string> LocalizedLabel(std::string_view text, Letters letters);
+std::optional<std::string> LocalizedLabel(std::string_view text, Letters letters, std::string_view language = "en");
 
 class SetLocalizedText : public engine::Component {
     ENGINE_CLASS(SetLocalizedText)

@@ -29,7 +29,8 @@ void WindowFit::CollectTexts() {
     for (engine::TextMesh* text : Object().GetComponentsInChildren<engine::TextMesh>(true)) {
         const auto* limit = text->Object().GetComponent<TextWidthLimit>();
         texts.push_back({engine::Handle<engine::TextMesh>(text), text->FontSize(), text->GetTransform().LocalScale(),
-                         limit ? limit->maxWidthPixels : 0.0f, {}});
+                         limit ? limit->maxWidthPixels : 0.0f, {}, limit ? limit->maxLines : 1,
+                         limit ? limit->minFontScale : 0.0f, {}});
     }
 }
 
@@ -38,12 +39,28 @@ void WindowFit::FitText(FittedText& fitted) {
     if (!text) return;
     float size = fitted.fontSize * scale;
     text->SetFontSize(size);
-    fitted.shownText = text->GetText();
-    if (fitted.maxWidthPixels > 0 && !fitted.shownText.empty()) {
-        const float width = text->SizePixels().x;
-        const float allowed = fitted.maxWidthPixels * scale;
-        if (width > allowed) text->SetFontSize(size * allowed / width);
+    // New words, or the ones this fit wrapped before (then start again
+    // from the words as they were given).
+    if (text->GetText() != fitted.shownText) fitted.sourceText = text->GetText();
+    if (text->GetText() != fitted.sourceText) text->SetText(fitted.sourceText);
+    fitted.shownText = fitted.sourceText;
+    if (fitted.maxWidthPixels <= 0 || fitted.sourceText.empty()) return;
+    const float allowed = fitted.maxWidthPixels * scale;
+    const float floor = size * fitted.minFontScale;
+    float width = text->SizePixels().x;
+    if (width <= allowed) return;
+    if (fitted.maxLines >= 2) {
+        const std::string wrapped = TextWidthLimit::BreakNearMiddle(fitted.sourceText);
+        if (wrapped != fitted.sourceText) {
+            size *= TextWidthLimit::kTwoLineScale;
+            text->SetText(wrapped);
+            text->SetFontSize(size);
+            fitted.shownText = wrapped;
+            width = text->SizePixels().x;
+            if (width <= allowed) return;
+        }
     }
+    text->SetFontSize(std::max(size * allowed / width, floor));
 }
 
 void WindowFit::Apply() {

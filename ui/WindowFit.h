@@ -49,7 +49,10 @@ private:
         float fontSize;
         engine::Vec3 localScale;
         float maxWidthPixels;   // 0: no limit
-        std::string shownText;  // the words the size was chosen for
+        std::string shownText;  // the words the size was chosen for (as shown, wrapped or not)
+        int maxLines = 1;
+        float minFontScale = 0;
+        std::string sourceText;  // the words before any wrapping
     };
     void CollectTexts();
     void FitText(FittedText& fitted);

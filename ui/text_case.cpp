@@ -149,6 +149,19 @@ std::string Utf8ToTitle(std::string_view text) {
     });
 }
 
+std::string Utf8ToTitleFor(std::string_view text, std::string_view language) {
+    if (language == "en" || language.empty()) return Utf8ToTitle(text);
+    const bool keepCase = language == "de";
+    bool first = true;
+    return MapCodePoints(text, [&first, keepCase](char32_t c) {
+        if (IsLetterOrDigit(c) && first) {
+            first = false;
+            return UpperCaseOf(c);
+        }
+        return keepCase ? c : LowerCaseOf(c);
+    });
+}
+
 std::string ExpandLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());

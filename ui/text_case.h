@@ -19,6 +19,13 @@ std::string Utf8ToLower(std::string_view text);
 // ("l'équipe" → "L'équipe"), anything else (blank, line break, hyphen,
 // punctuation) ends it ("¡buena suerte!" → "¡Buena Suerte!").
 std::string Utf8ToTitle(std::string_view text);
+// Title case as a language writes it (a language code: "en", "de", ...).
+// English capitalises every word (Utf8ToTitle). German keeps the text as it
+// is written, its nouns capitalised, and only makes its first letter a
+// capital ("Nitro gesammelt"); French, Spanish, Portuguese and Italian
+// write titles in sentence case: lower case with the first letter a capital
+// ("Points de contrôle").
+std::string Utf8ToTitleFor(std::string_view text, std::string_view language);
 
 // Replaces every backslash followed by "n" (the two characters authors
 // write for a line break in the localisation file) with a line break.

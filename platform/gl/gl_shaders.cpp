@@ -146,6 +146,15 @@ void main() {
 #ifdef REFLECTIVE
     rgb += mainTexel.rgb * (0.45 * mainTexel.a);
 #endif
+#ifdef LIT
+    // Tone: lit colours up to the knee stay as they are; above it they roll
+    // off smoothly toward white instead of clipping, so a white or pale
+    // paint under the strong sun and ambient light keeps its shading (the
+    // lit top brighter than the sides, the sides than the shade).
+    const float knee = 0.68;
+    vec3 over = max(rgb - knee, 0.0) / (1.0 - knee);
+    rgb = min(rgb, vec3(knee)) + (1.0 - knee) * over / (over + 1.0);
+#endif
     float fog = u_fog.z * clamp((v_fogDistance - u_fog.x) * u_fog.y, 0.0, 1.0);
 #ifdef ADDITIVE
     // Added light fades to nothing in the fog.

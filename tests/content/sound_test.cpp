@@ -111,7 +111,9 @@ const std::vector<Clip>& MusicLoops() {
 TEST(SoundEffects, EachIsAudibleWithinItsPeakAndStartsAndEndsInSilence) {
     // The names are what the game's code and its tests know the sounds by.
     const std::vector<std::string> names = {"snd_hit",    "snd_siren", "snd_pull_over", "snd_busted",
-                                            "snd_result", "snd_nitro", "snd_click"};
+                                            "snd_result", "snd_nitro", "snd_click", "snd_lane",
+                                            "snd_squeal", "snd_near_miss", "snd_close_pass", "snd_checkpoint",
+                                            "snd_start"};
     const auto effects = sound::AllEffects();
     ASSERT_EQ(effects.size(), names.size());
     for (std::size_t i = 0; i < effects.size(); ++i) {

@@ -88,8 +88,9 @@ TEST(RunPause, IsRefusedInTheTutorialAndAfterTheEnd) {
         EXPECT_FALSE(game.settings->ActiveSelf());
         EXPECT_FALSE(world.Manager().gamePaused);
         // Time was not stopped (after the end the results screen slows it
-        // down, but only by a little in one frame).
-        EXPECT_GT(world.GetScene().GetTime().TimeScale(), 0.9f);
+        // down, but only by a little in one frame; the crash ending has
+        // its slow-motion beat).
+        EXPECT_GT(world.GetScene().GetTime().TimeScale(), c.crashCar ? 0.35f : 0.9f);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "app/Texts.h"
 #include "platform/ui/press_target.h"
+#include "platform/ui/sprite.h"
+#include "ui/TouchControlsFade.h"
 #include "run_fixture.h"
 
 using runtest::RunOptions;
@@ -403,4 +405,65 @@ TEST(RunInput, NitroRumblesTheControllerUnlessSwitchedOff) {
         game.NitroClicked();
         EXPECT_EQ(world.GetScene().GetInput().TakeRumble(r), c.rumbles);
     }
+}
+
+// The turn and nitro buttons step back while keys drive and come back on a
+// touch or a click; faded, they still take presses.
+TEST(RunInput, OnScreenButtonsFadeWhileKeysDriveAndReturnOnATouch) {
+    RunWorld world;
+    Game& game = world.Start();
+    game.btnNitro->SetActive(true);
+    world.Frame();
+    auto alphaOf = [](engine::SceneObject* button) {
+        return button->GetComponentInChildren<engine::Sprite>()->GetColor().a;
+    };
+    engine::SceneObject* buttons[] = {game.btnTurnLeft, game.btnTurnRight, game.btnNitro};
+    float shown[3];
+    for (int i = 0; i < 3; ++i) {
+        shown[i] = alphaOf(buttons[i]);
+        ASSERT_GT(shown[i], 0.1f);
+    }
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int frames;
+        bool faded;
+    };
+    const Step steps[] = {
+        {"a key press fades them", [&] { world.Input().KeyTap(engine::Key::Right); }, 60, true},
+        {"more keys keep them faded", [&] { world.Input().KeyTap(engine::Key::Space); }, 60, true},
+        {"a touch brings them back",
+         [&] {
+             world.Input().TouchBegin(1, {10, 700});
+             world.Input().TouchEnd(1, {10, 700});
+         },
+         2, false},
+        {"a key again", [&] { world.Input().KeyTap(engine::Key::A); }, 60, true},
+        {"a mouse click brings them back",
+         [&] {
+             world.Input().MouseMove({10, 700});
+             world.Input().MouseDown(engine::MouseButton::Left);
+             world.Input().MouseUp(engine::MouseButton::Left);
+         },
+         2, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        world.Frames(step.frames);
+        for (int i = 0; i < 3; ++i) {
+            if (step.faded)
+                EXPECT_LT(alphaOf(buttons[i]), 0.02f) << buttons[i]->Name();
+            else
+                EXPECT_NEAR(alphaOf(buttons[i]), shown[i], 1e-4f) << buttons[i]->Name();
+        }
+    }
+    // Faded buttons still answer their keys and presses.
+    world.Input().KeyTap(engine::Key::Left);
+    world.Frames(30);
+    int left = 0;
+    game.btnTurnLeft->GetComponent<engine::PressTarget>()->onPress = [&] { ++left; };
+    game.btnTurnLeft->GetComponent<engine::PressTarget>()->Press();
+    EXPECT_EQ(left, 1);
 }

@@ -55,10 +55,13 @@ TEST(RunSetup, EachModeSpacesTrafficAndShowsItsDisplay) {
     };
     const Case cases[] = {
         {RaceMode::ENDLESS, "60", "20", "35", true, false, false, false},
-        {RaceMode::CHASE, "50", "30", "0", false, false, true, false},
+        // No police car comes in the chase and barrier modes, so no empty
+        // police bar stands on their screens; the endless run shows it
+        // when the police come.
+        {RaceMode::CHASE, "50", "30", "0", false, false, false, false},
         {RaceMode::RACE, "50", "50", "0", false, true, false, true},
-        {RaceMode::BARRIER_1, "30", "30", "0", false, false, true, false},
-        {RaceMode::BARRIER_2, "30", "30", "0", false, false, true, false},
+        {RaceMode::BARRIER_1, "30", "30", "0", false, false, false, false},
+        {RaceMode::BARRIER_2, "30", "30", "0", false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.mode)));

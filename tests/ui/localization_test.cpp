@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/xml.h"
 #include "ui/LString.h"
+#include "ui/RunTextIds.h"
 #include "ui/LocalizationManager.h"
 #include "ui/XMLLocalizedStringContainer.h"
 #include "ui/asset_dir.h"
@@ -299,7 +300,9 @@ TEST_F(GameTextsTest, EveryIdHasATextInEverySupportedLanguage) {
         SCOPED_TRACE(language.name);
         texts_.init(language.name, log_);
         EXPECT_EQ(texts_.GetText(LString::LANG_ID), language.code);
-        for (std::string_view id : LString::ALL) {
+        std::vector<std::string_view> ids(LString::ALL.begin(), LString::ALL.end());
+        ids.insert(ids.end(), run_texts::ALL.begin(), run_texts::ALL.end());
+        for (std::string_view id : ids) {
             const std::string text = texts_.GetText(id);
             EXPECT_FALSE(text.empty()) << id;
             if (text.empty()) continue;
@@ -323,13 +326,45 @@ TEST_F(GameTextsTest, FileHoldsEachGameIdOnceAndNothingElse) {
     ASSERT_FALSE(container.ReadFrom(parsed.document->Root(), warnings).has_value());
     EXPECT_TRUE(warnings.empty());
 
-    const std::set<std::string_view> known(LString::ALL.begin(), LString::ALL.end());
+    std::set<std::string_view> known(LString::ALL.begin(), LString::ALL.end());
+    known.insert(run_texts::ALL.begin(), run_texts::ALL.end());
     std::set<std::string> seen;
     for (const XMLLocalizedStringNode& node : container.xmlLocalizedStringNodes) {
         EXPECT_TRUE(seen.insert(node.id).second) << node.id << " appears twice (line " << node.line << ")";
         EXPECT_TRUE(known.count(node.id)) << node.id << " is not a text ID of the game (line " << node.line << ")";
     }
-    EXPECT_EQ(seen.size(), LString::ALL.size());
+    EXPECT_EQ(seen.size(), known.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own file: places read as each language writes them.
+TEST(GameTexts, PlacesAreWrittenInEachLanguagesOwnWay) {
+    struct Case {
+        const char* language;
+        const char* first;
+        const char* second;
+        const char* third;
+        const char* fifth;
+    };
+    const Case cases[] = {
+        {"English", "st", "nd", "rd", "th"}, {"German", ".", ".", ".", "."},       {"French", "er", "e", "e", "e"},
+        {"Spanish", ".º", ".º", ".º", ".º"}, {"Portuguese", "º", "º", "º", "º"}, {"Italian", "º", "º", "º", "º"},
+    };
+    engine::Log log;
+    log.SetEcho(false);
+    LocalizationManager texts;
+    texts.SetAssetDir(NITRO_ASSET_DIR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        texts.init(c.language, log);
+        EXPECT_EQ(texts.GetText("ORDINAL_1"), c.first);
+        EXPECT_EQ(texts.GetText("ORDINAL_2"), c.second);
+        EXPECT_EQ(texts.GetText("ORDINAL_3"), c.third);
+        EXPECT_EQ(texts.GetText("ORDINAL_OTHER"), c.fifth);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/run/run_fixture.h"
 #include "ui/AlphaControl.h"
 #include "ui/ResultScreen.h"
+#include "ui/TextWidthLimit.h"
 #include "ui/WindowFit.h"
 #include "vehicles/Wehicle.h"
 
@@ -481,6 +482,31 @@ TEST(ResultScreen, FitsAndStaysSharpOnSmallLargeAndUprightScreens) {
             EXPECT_GT(left.x, face.min.x);
             EXPECT_LT(right.x, face.max.x);
             EXPECT_GT(label->FontSize(), 0.4f * 30 * c.scale) << "shrunk, not vanished";
+            // It takes a second line before it shrinks, and both lines stay
+            // on the face.
+            EXPECT_EQ(label->GetText(), "TENTAR DE\nNOVO AGORA");
+            EXPECT_GT(left.y, face.min.y);
+            EXPECT_LT(right.y, face.max.y);
+            // Back to a short label: one line again.
+            label->SetText("RETRY");
+            world.Frame();
+            EXPECT_EQ(label->GetText(), "RETRY");
         }
     }
+}
+
+TEST(TextWidthLimit, BreaksAtTheSpaceNearestTheMiddle) {
+    struct Case {
+        const char* text;
+        const char* broken;
+    };
+    const Case cases[] = {
+        {"TENTAR DE NOVO", "TENTAR\nDE NOVO"},
+        {"TENTAR DE NOVO AGORA", "TENTAR DE\nNOVO AGORA"},
+        {"Dépassements serrés", "Dépassements\nserrés"},
+        {"EINBAHNSTRASSE", "EINBAHNSTRASSE"},  // no space: it shrinks instead
+        {"ZWEI\nZEILEN SCHON", "ZWEI\nZEILEN SCHON"},  // already two lines
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextWidthLimit::BreakNearMiddle(c.text), c.broken) << c.text;
 }

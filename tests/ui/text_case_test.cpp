@@ -124,3 +124,31 @@ TEST(TextCase, LineBreakEscape) {
 }
 
 }  // namespace
+
+TEST(TextCase, TitlesAsEachLanguageWritesThem) {
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {
+        // English: every word.
+        {"en", "checkpoints passed", "Checkpoints Passed"},
+        {"en", "YOUR SCORE", "Your Score"},
+        // German: as written, nouns keep their capitals; the first letter up.
+        {"de", "Nitro gesammelt", "Nitro gesammelt"},
+        {"de", "knappe Überholmanöver", "Knappe Überholmanöver"},
+        {"de", "Gesamte Strecke", "Gesamte Strecke"},
+        // French, Spanish, Portuguese, Italian: sentence case.
+        {"fr", "Points De Contrôle", "Points de contrôle"},
+        {"fr", "élan d'été", "Élan d'été"},
+        {"es", "¡POR LOS PELOS!", "¡Por los pelos!"},
+        {"pt", "tentar de novo", "Tentar de novo"},
+        {"it", "Sorpassi Al Limite", "Sorpassi al limite"},
+        {"it", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.text);
+        EXPECT_EQ(Utf8ToTitleFor(c.text, c.language), c.title);
+    }
+}

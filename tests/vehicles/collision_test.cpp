@@ -19,6 +19,7 @@
 #include "app/X.h"
 #include "content/common_template.h"
 #include "platform/physics.h"
+#include "platform/time.h"
 #include "road_world.h"
 #include "vehicles/CarLayers.h"
 
@@ -554,9 +555,13 @@ TEST(CrashEnding, AHeadOnCrashEndsTheRunHalfASecondLater) {
         player.CollisionGameOver();
         EXPECT_EQ(Plays(world.GetScene().Audio(), "car_hit"), 2);
 
-        world.Driver().RunSeconds(0.4);
+        // Half a second of game time: the crash's slow-motion beat makes
+        // it longer to watch, not shorter or longer to play.
+        const engine::Time& time = world.GetScene().GetTime();
+        const double crashedAt = time.TimeSinceStart();
+        while (time.TimeSinceStart() - crashedAt < 0.4) world.Frame();
         EXPECT_FALSE(game.IsGameOver());
-        world.Driver().RunSeconds(0.15);
+        while (time.TimeSinceStart() - crashedAt < 0.55) world.Frame();
         EXPECT_TRUE(game.IsGameOver());
     }
 }

@@ -1,0 +1,101 @@
+// RunEffects: what makes a run feel fast and its knocks felt, on top of the
+// run's rules and never changing them (speeds, timings and scores stay):
+//   - wind streaks rushing past, more of them the faster the car goes and
+//     most under nitro;
+//   - a kick of the field of view as nitro fires, a punch and sparks at
+//     every contact;
+//   - close calls (a car passed with almost no room, in the middle of a lane
+//     change) with a whoosh, a ping and a call-out; cars passed close in the
+//     next lane with a whoosh;
+//   - a tyre swish on every lane change and a squeal on a hard one (a change
+//     begun while the car still slides sideways, or under nitro);
+//   - a chime at every checkpoint and a start horn as a race begins;
+//   - smoke and a short slow-motion beat when the run ends in a crash or a
+//     bust, which the results then slow to a stop as before;
+//   - a shimmer of ghost light around a car that the nitro passes through.
+// It sits on the run root beside the run controller and watches it; its own
+// random numbers keep the run's seeded game the same.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/random.h"
+#include "platform/render.h"
+
+class Game;
+class Wehicle;
+
+class RunEffects : public engine::Component {
+    ENGINE_CLASS(RunEffects)
+public:
+    Game* game = nullptr;
+    // The effects' particle systems (built with the run root).
+    engine::ParticleSystem* wind = nullptr;
+    engine::ParticleSystem* sparks = nullptr;
+    engine::ParticleSystem* smoke = nullptr;
+    engine::ParticleSystem* ghost = nullptr;
+    // The sounds.
+    std::shared_ptr<const engine::AudioClip> sndLaneChange, sndSqueal, sndNearMiss, sndClosePass, sndCheckpoint,
+        sndStart;
+    float laneChangeVolume = 0.7f, squealVolume = 0.8f, nearMissVolume = 1.0f, closePassVolume = 0.55f,
+          checkpointVolume = 0.9f, startVolume = 1.0f;
+
+    // A car that passes the player's car with its centre less than this far
+    // to the side is a close call (cars are about 1.9 wide, lanes 2.5 apart,
+    // so only a pass in the middle of a lane change comes this close) ...
+    float nearMissSideDistance = 2.15f;
+    // ... and one within this much a close pass (the next lane).
+    float closePassSideDistance = 3.0f;
+    // The field of view added as nitro fires, and taken away at a contact
+    // (degrees); both die away over their time (seconds, real time).
+    float nitroKickDegrees = 9, nitroKickSeconds = 0.45f;
+    float contactPunchDegrees = -4, contactPunchSeconds = 0.25f;
+    // The slow-motion beat of a crash or a bust.
+    float slowMotionScale = 0.4f;
+
+    int NearMisses() const { return nearMisses; }
+    int ClosePasses() const { return closePasses; }
+    int Contacts() const { return contacts; }
+    bool SlowMotionStarted() const { return slowMotion; }
+
+    void OnFirstFrame() override;
+    void OnLateFrame() override;
+
+private:
+    void Collect();
+    void WatchLaneChanges();
+    void WatchPasses(float dt);
+    void WatchContacts();
+    void WatchEnd(float realDt);
+    void UpdateWind(float dt);
+    void UpdateGhosts();
+    void UpdateFieldOfView(float realDt);
+    void Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
+    // Adds `count` particles at `at`, flying at `velocity` give or take
+    // `spread` of `speed` in every direction, with the system's own
+    // lifetime and size, without drawing from the game's random numbers.
+    void Burst(engine::ParticleSystem& system, engine::Vec3 at, engine::Vec3 velocity, float spread, int count,
+               engine::Vec3 boxHalf = {});
+
+    std::vector<Wehicle*> cars;       // traffic and opponents
+    std::vector<float> lastAhead;     // each car's z ahead of the player last frame
+    std::vector<engine::ParticleSystem::Particle> scratch;
+    engine::Random random{0x5eed};
+    std::string nearMissText;
+    int lastLane = -1;
+    float lastShake = 0;
+    int lastCheckpoints = 0;
+    bool wasNitro = false;
+    bool slowMotion = false;
+    bool ended = false;
+    float smokeSeconds = 0;
+    float nitroKick = 0, punch = 0;
+    float sinceContact = 10;
+    float windCarry = 0;
+    int nearMisses = 0, closePasses = 0, contacts = 0;
+};

@@ -1,0 +1,22 @@
+// Text IDs the run's display and its results use beyond the interface's
+// labels (LString.h): place suffixes, the combo label, the distance unit
+// and the close-call call-out.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace run_texts {
+
+inline constexpr std::string_view ORDINAL_1 = "ORDINAL_1";
+inline constexpr std::string_view ORDINAL_2 = "ORDINAL_2";
+inline constexpr std::string_view ORDINAL_3 = "ORDINAL_3";
+inline constexpr std::string_view ORDINAL_OTHER = "ORDINAL_OTHER";
+inline constexpr std::string_view COMBO = "COMBO";
+inline constexpr std::string_view DISTANCE_UNIT = "DISTANCE_UNIT";
+inline constexpr std::string_view NEAR_MISS = "NEAR_MISS";
+
+inline constexpr std::array<std::string_view, 7> ALL = {ORDINAL_1, ORDINAL_2, ORDINAL_3, ORDINAL_OTHER,
+                                                        COMBO,     DISTANCE_UNIT, NEAR_MISS};
+
+}  // namespace run_texts
