@@ -29,6 +29,12 @@ constexpr int kLastHint = 6;
 // League results of a player who has not finished a race yet.
 constexpr int kNoLeaguePlaceYet = 6;  // places are 1 to 5
 constexpr float kNoLeagueTimeYet = 99.0f;
+// The notice shown when progress cannot be saved, by the store's reason.
+constexpr std::string_view kSaveReadOnlyText = "SAVE_READ_ONLY";
+constexpr std::string_view kSaveDiskFullText = "SAVE_DISK_FULL";
+constexpr std::string_view kSaveInUseText = "SAVE_IN_USE";
+constexpr std::string_view kSaveNewerVersionText = "SAVE_NEWER_VERSION";
+constexpr std::string_view kSaveFailedText = "SAVE_FAILED";
 
 // Classes of other parts of the game that the manager finds by their
 // registered class name.
@@ -161,6 +167,8 @@ void X::OnCreate() {
         log.Info("Game not loaded");
         CreateProfile();
     }
+    // A store that cannot keep progress on disk: the player is told.
+    if (Prefs().Problem() != engine::SaveProblem::None) ReportSaveProblem();
     // 7. The PlayerCar of each car template.
     CollectPlayerPrefabCars();
     // 8. The garage, or the tutorial run for a new player. The loading
@@ -191,12 +199,12 @@ void X::CreateProfile() {
     // keys of the full save, so a first start cut short must not leave a
     // profile without its league results (a boot would then load it and
     // never write them).
-    engine::WriteBatch batch(prefs);
+    ProfileChange change(*this);
     SaveGame();
     SaveSettings();
     for (int n = 1; n <= kLeagueCount; ++n) prefs.SetInt(keys::LeaguePlaceKey(n), kNoLeaguePlaceYet);
     for (int n = 1; n <= kLeagueCount; ++n) prefs.SetFloat(keys::LeagueTimeKey(n), kNoLeagueTimeYet);
-    if (!batch.Commit()) GetScene().GetLog().Warning("the new profile could not be stored; it lives in memory for now");
+    change.Commit();
 }
 
 void X::CollectPlayerPrefabCars() {
@@ -322,6 +330,38 @@ void X::AddTutorialScreen(const TutorialProperties& /*props*/,
 
 engine::PreferenceStore& X::Prefs() const { return GetScene().Prefs(); }
 
+void X::ReportSaveProblem() {
+    if (saveProblemReported_) return;
+    saveProblemReported_ = true;
+    std::string_view id = kSaveFailedText;
+    switch (Prefs().Problem()) {
+        case engine::SaveProblem::ReadOnly: id = kSaveReadOnlyText; break;
+        case engine::SaveProblem::DiskFull: id = kSaveDiskFullText; break;
+        case engine::SaveProblem::InUse: id = kSaveInUseText; break;
+        case engine::SaveProblem::NewerVersion: id = kSaveNewerVersionText; break;
+        case engine::SaveProblem::Failed:
+        case engine::SaveProblem::None: break;
+    }
+    const std::string text = LookUpText(GetScene(), id);
+    GetScene().GetLog().Warning("progress is not being saved; told the player: " + text);
+    if (engine::Component* notice = saveNotice.Get())
+        if (const auto* show = notice->Class().FindOperation("Show")) {
+            const std::string args[] = {text};
+            (*show)(*notice, args);
+        }
+}
+
+X::ProfileChange::ProfileChange(X& x) : x_(x), batch_(x.Prefs()) {}
+
+bool X::ProfileChange::Commit() {
+    if (batch_.Commit()) return true;
+    // An inner change of a cancelled one: the outermost reports it.
+    if (x_.Prefs().InBatch()) return false;
+    x_.GetScene().GetLog().Warning("a change to the profile could not be saved; the store keeps what it held before");
+    x_.ReportSaveProblem();
+    return false;
+}
+
 void X::InitPlayerCars() {
     playerCars.fill(CarStat{});
     rimsOwned = RimsOwnedGrid{};
@@ -350,10 +390,10 @@ void X::SaveGame() {
     engine::PreferenceStore& prefs = Prefs();
     GetScene().GetLog().Info("Save Game");
     {
-        // One batch: a save cut short (the application killed, the store
+        // One change: a save cut short (the application killed, the store
         // failing) leaves the previous profile whole instead of a mix of
         // old and new keys.
-        engine::WriteBatch batch(prefs);
+        ProfileChange change(*this);
         for (int car = 0; car < kCarCount; ++car) SaveCar(car);
         SaveGrid(prefs, keys::kRimsOwned, rimsOwned);
         SaveGrid(prefs, keys::kPalette1Owned, palette1Owned);
@@ -365,8 +405,7 @@ void X::SaveGame() {
         prefs.SetInt(keys::ColorSelectedKey(2), color2Selected);
         prefs.SetInt(keys::ColorSelectedKey(3), color3Selected);
         prefs.SetInt(keys::ColorSelectedKey(4), color4Selected);
-        if (!batch.Commit() && !prefs.InBatch())
-            GetScene().GetLog().Warning("the profile could not be saved; the previous one is kept");
+        change.Commit();
     }
     // The garage shows its saving indicator until the save is done.
     if (engine::Component* g = garageScript.Get())
@@ -455,11 +494,13 @@ engine::Color X::LoadColor(std::string_view key) {
 
 void X::SaveSettings() {
     engine::PreferenceStore& prefs = Prefs();
+    ProfileChange change(*this);
     prefs.SetInt(keys::kMusic, music ? 1 : 0);
     prefs.SetInt(keys::kSounds, sounds ? 1 : 0);
     prefs.SetInt(keys::kSwipe, swipe ? 1 : 0);
     prefs.SetInt(keys::kSteering, steering);
     prefs.SetInt(keys::kAcc, acc);
+    change.Commit();
 }
 
 void X::LoadSettings() {

@@ -39,6 +39,16 @@ namespace engine {
 
 class WriteBatch;
 
+// Why a store is not keeping values on disk, in the terms a player can act on.
+enum class SaveProblem {
+    None,          // values are being saved
+    ReadOnly,      // the file or its folder cannot be written
+    DiskFull,      // no room left on the disk
+    InUse,         // another copy of the game holds the file
+    NewerVersion,  // the file was written by a newer version of the game
+    Failed,        // anything else
+};
+
 class PreferenceStore {
 public:
     PreferenceStore() = default;
@@ -59,6 +69,10 @@ public:
     // or quits). Writes are already safe from a crash of the process without it;
     // this also guards them against a power loss. Does nothing inside a batch.
     virtual void Flush() {}
+
+    // Why values are not reaching the disk (since the store opened, or since
+    // the last write that failed); None while saving works.
+    virtual SaveProblem Problem() const { return SaveProblem::None; }
 
     // Whether a batch scope is open, and whether the open batch was cancelled.
     bool InBatch() const { return batch_depth_ > 0; }

@@ -181,8 +181,16 @@ void ResultScreen::RestTextMeshValues() {
 }
 
 void ResultScreen::StartAnimations() {
-    AddReward();
-    UpdateRecord();
+    // Everything the run's end changes in the profile, as one transaction:
+    // a race's place and time, its win flag and prize, the coins of an
+    // endless run and its best distance.
+    if (X* x = App()) {
+        X::ProfileChange change(*x);
+        if (Game* game = RunController()) game->WriteRaceResult();
+        AddReward();
+        UpdateRecord();
+        change.Commit();
+    }
     StartRoutine(RaceLayout() ? AnimateRace() : AnimateEndless());
 }
 

@@ -52,6 +52,7 @@ public:
     float GetFloat(std::string_view key, float def = 0.0f) override;
     bool HasKey(std::string_view key) override;
     void Flush() override;
+    SaveProblem Problem() const override;
 
 protected:
     bool WriteInt(std::string_view key, int value) override;
