@@ -419,7 +419,21 @@ bool X::LoadGame() {
     engine::PreferenceStore& prefs = Prefs();
     playerCars.fill(CarStat{});
     // Any stored value of the marker, 0 included, means a profile exists.
-    if (prefs.GetInt(keys::kProfileMarker, -1) == -1) return false;
+    bool repairMarker = false;
+    if (prefs.GetInt(keys::kProfileMarker, -1) == -1) {
+        // An empty store: a new player.
+        if (prefs.IsEmpty()) return false;
+        // Keys without a readable marker are a player's progress all the
+        // same: a copy is kept, every readable value is loaded, and the
+        // marker is written again below.
+        const std::string copy = prefs.KeepCopy();
+        GetScene().GetLog().Error("preferences: the saved profile has no readable '" +
+                                  std::string(keys::kProfileMarker) + "'; " +
+                                  (copy.empty() ? std::string("no copy could be kept")
+                                                : "kept a copy of it at '" + copy + "'") +
+                                  ", loaded every value that could be read and marked it again");
+        repairMarker = true;
+    }
     for (int car = 0; car < kCarCount; ++car) LoadCar(car);
     LoadGrid(prefs, keys::kRimsOwned, rimsOwned);
     LoadGrid(prefs, keys::kPalette1Owned, palette1Owned);
@@ -433,7 +447,22 @@ bool X::LoadGame() {
     color2Selected = prefs.GetInt(keys::ColorSelectedKey(2), 0);
     color3Selected = prefs.GetInt(keys::ColorSelectedKey(3), 0);
     color4Selected = prefs.GetInt(keys::ColorSelectedKey(4), 0);
+    if (repairMarker) RepairProfileMarker();
     return true;
+}
+
+void X::RepairProfileMarker() {
+    engine::PreferenceStore& prefs = Prefs();
+    // Rims set 1 comes with every car, so the marker cell is always owned.
+    rimsOwned[0][0] = true;
+    ProfileChange change(*this);
+    prefs.SetInt(keys::kProfileMarker, 1);
+    // League results that are missing too get their "no race yet" values.
+    for (int n = 1; n <= kLeagueCount; ++n) {
+        if (!prefs.HasKey(keys::LeaguePlaceKey(n))) prefs.SetInt(keys::LeaguePlaceKey(n), kNoLeaguePlaceYet);
+        if (!prefs.HasKey(keys::LeagueTimeKey(n))) prefs.SetFloat(keys::LeagueTimeKey(n), kNoLeagueTimeYet);
+    }
+    change.Commit();
 }
 
 void X::SaveCar(int id) {

@@ -259,6 +259,9 @@ private:
     // First-start profile: default cars, full save, settings and league
     // results, stored together.
     void CreateProfile();
+    // A profile found without its marker: the marker (and any missing league
+    // result) written again, as one change.
+    void RepairProfileMarker();
     void CollectPlayerPrefabCars();
     void ShowHint();
     engine::PreferenceStore& Prefs() const;

@@ -33,6 +33,7 @@
 // A store is used from one thread. Batch scopes must end before their store.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -69,6 +70,14 @@ public:
     // or quits). Writes are already safe from a crash of the process without it;
     // this also guards them against a power loss. Does nothing inside a batch.
     virtual void Flush() {}
+
+    // Whether the store holds no key at all (a key of an unreadable value
+    // counts as held).
+    virtual bool IsEmpty() = 0;
+    // Keeps a copy of what is stored now beside the store, for a value the
+    // game is about to repair; returns where it went, or an empty text when
+    // the store keeps no file (or the copy failed, which it has reported).
+    virtual std::string KeepCopy() { return {}; }
 
     // Why values are not reaching the disk (since the store opened, or since
     // the last write that failed); None while saving works.

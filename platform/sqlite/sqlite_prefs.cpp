@@ -236,9 +236,15 @@ void SqlitePreferenceStore::Impl::Open() {
         return;
     }
 
+    const std::filesystem::path wal = WithSuffix(file, "-wal");
+    const bool hadLog = std::filesystem::exists(wal, ec);
     OpenResult result = TryOpen(file.string());
     if (result.status == OpenStatus::Newer) {
         Close();
+        // Opening a file in log mode creates an empty log beside it; the
+        // newer game's folder is left as it was found.
+        if (!hadLog && std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) == 0)
+            std::filesystem::remove(wal, ec);
         problem = SaveProblem::NewerVersion;
         log.Error("preferences: '" + file.string() + "' was " + Plainly(problem) + " (" + result.reason +
                   "); it is left untouched, and this run keeps progress in memory only");
@@ -602,6 +608,38 @@ SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 const std::filesystem::path& SqlitePreferenceStore::File() const { return impl_->file; }
 bool SqlitePreferenceStore::IsPersistent() const { return impl_->persistent; }
 const std::filesystem::path& SqlitePreferenceStore::MovedAsideTo() const { return impl_->moved_to; }
+
+bool SqlitePreferenceStore::IsEmpty() {
+    if (!impl_->db) return true;
+    int rows = 0;
+    if (impl_->QueryFirst("SELECT count(*) FROM (SELECT 1 FROM prefs LIMIT 1)", nullptr, &rows) != SQLITE_OK) {
+        impl_->ReportFailure("count the keys", {});
+        return false;
+    }
+    return rows == 0;
+}
+
+std::string SqlitePreferenceStore::KeepCopy() {
+    namespace fs = std::filesystem;
+    if (!impl_->db || !impl_->persistent || InBatch()) return {};
+    const fs::path base = WithSuffix(impl_->file, ".kept-" + UtcTimestamp());
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = WithSuffix(base, "-" + std::to_string(n));
+    Statement copy;
+    int rc = copy.Prepare(impl_->db, "VACUUM INTO ?1");
+    if (rc == SQLITE_OK) {
+        const std::string name = target.string();
+        sqlite3_bind_text64(copy.get(), 1, name.c_str(), name.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        rc = sqlite3_step(copy.get());
+    }
+    if (rc != SQLITE_DONE) {
+        impl_->log.Error("preferences: could not keep a copy of '" + impl_->file.string() + "' at '" +
+                         target.string() + "': " + impl_->Error());
+        return {};
+    }
+    return target.string();
+}
 
 SaveProblem SqlitePreferenceStore::Problem() const {
     if (impl_->problem == SaveProblem::None && !impl_->persistent) return SaveProblem::Failed;
