@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/Coins.h"
 #include "app/GraphicsQuality.h"
 #include "app/LoadingText.h"
 #include "app/ProfileKeys.h"
@@ -104,7 +105,7 @@ const engine::ClassInfo& X::StaticClass() {
         c.Operation("SetTimeScale", std::function<bool(X&, Args)>([](X& x, Args args) {
                         if (args.size() != 1) return false;
                         auto scale = engine::detail::ParseArg<float>(args[0]);
-                        if (!scale) return false;
+                        if (!scale || *scale < 0 || *scale > engine::Time::kMaxTimeScale) return false;
                         X::SetTimeScale(x.GetScene(), *scale);
                         return true;
                     }));
@@ -440,7 +441,8 @@ bool X::LoadGame() {
     LoadGrid(prefs, keys::kPalette2Owned, palette2Owned);
     LoadGrid(prefs, keys::kPalette3Owned, palette3Owned);
     LoadGrid(prefs, keys::kPalette4Owned, palette4Owned);
-    coins = prefs.GetInt(keys::kCoins, 0);
+    // A hand-edited balance beyond what the game keeps is brought into range.
+    coins = ClampCoins(prefs.GetInt(keys::kCoins, 0));
     bestScoreMode0 = prefs.GetInt(keys::kBestScoreEndless, 0);
     GetScene().GetLog().Info("bestScoreMode0 " + std::to_string(bestScoreMode0));
     color1Selected = prefs.GetInt(keys::ColorSelectedKey(1), 0);

@@ -8,6 +8,7 @@
 
 #include "app/ProfileKeys.h"
 #include "app/Texts.h"
+#include "app/Coins.h"
 #include "app/X.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -205,10 +206,10 @@ void ResultScreen::AddReward() {
     RunController()->stats.rewardPaid = true;
     RunController()->stats.coinsPaid = paid;
     if (!RaceLayout()) {
-        x->coins += iAnimatedValues[3];
+        x->coins = AddCoins(x->coins, iAnimatedValues[3]);
     } else {
         // The prize was read before a win lowers the league's prizes.
-        x->coins += racePrize;
+        x->coins = AddCoins(x->coins, racePrize);
         if (racePlace == 1) {
             X::SaveSetBool(prefs, profile_keys::LeagueWinKey(x->league), true);
             x->UpdateRacePrize();
