@@ -16,6 +16,9 @@ constexpr int ClampCoins(std::int64_t balance) {
 }
 
 // `balance` + `amount` (a price is a negative amount), kept within 0..kMaxCoins.
+// A balance outside that range is brought into it first.
 constexpr int AddCoins(int balance, std::int64_t amount) {
-    return ClampCoins(static_cast<std::int64_t>(balance) + amount);
+    // No amount moves a balance further than across the whole range.
+    constexpr std::int64_t kSpan = kMaxCoins;
+    return ClampCoins(ClampCoins(balance) + std::clamp<std::int64_t>(amount, -kSpan, kSpan));
 }
