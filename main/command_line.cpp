@@ -115,8 +115,6 @@ std::string UsageText() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     CommandLine& o = r.options;
-    // The first flag given that only the window uses.
-    std::string windowOnly;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         auto value = [&](std::string& out) {
@@ -136,7 +134,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
-            windowOnly = windowOnly.empty() ? flag : windowOnly;
         } else if (flag == "--frames") {
             if (!value(v)) return r;
             std::int64_t n = 0;
@@ -170,7 +167,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.dataDir = v;
         } else if (flag == "--window-size") {
             if (!value(v)) return r;
-            windowOnly = windowOnly.empty() ? flag : windowOnly;
             if (!ParseSize(v, o.windowWidth, o.windowHeight)) {
                 r.error = "--window-size needs WIDTHxHEIGHT in pixels (at least 160x120), not \"" + v + "\"";
                 return r;
@@ -272,8 +268,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--runs counts the runs the autopilot drives: add --autopilot";
     } else if (o.headless && !o.screenshotPath.empty()) {
         r.error = "--screenshot needs the window: leave out --headless";
-    } else if (o.headless && !windowOnly.empty()) {
-        r.error = windowOnly + " only changes the window: leave out --headless";
     } else if (!o.headless && !o.statsJsonPath.empty()) {
         r.error = "--stats-json works only with --headless";
     } else if (!o.headless && o.runs) {

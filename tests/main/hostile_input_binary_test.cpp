@@ -64,7 +64,6 @@ TEST_F(HostileInput, CommandLinesThatCannotWorkAreRefusedBeforeTheGameStarts) {
         {"--stats-json '" + (dir.Path() / "s.json").string() + "'", "--headless"},
         {"--autopilot --runs 2", "--headless"},
         {"--headless --screenshot '" + (dir.Path() / "s.png").string() + "'", "--screenshot"},
-        {"--headless --window-size 800x600", "--window-size"},
         {"--headless --script '" + (dir.Path() / "a-folder").string() + "'", "folder"},
         {"--headless --stats-json '" + profile + "'", "keeps open"},
         {"--headless --stats-json '" + profile + "-wal'", "keeps open"},
