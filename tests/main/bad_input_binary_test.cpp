@@ -245,6 +245,38 @@ TEST_F(BadInputGame, AProfileThatCannotBeSavedIsReportedOnScreenOnceInPlainWords
     }
 }
 
+TEST_F(BadInputGame, AFullDiskIsReportedOnScreenOnceInPlainWords) {
+    MakeRealProfile(4321);
+    // A small disk of its own for the data folder, filled up.
+    const fs::path disk = dir.Path() / "disk";
+    fs::create_directories(disk);
+    if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no small disk can be mounted here (needs the right to mount)";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { (void)std::system(("umount '" + at.string() + "'").c_str()); }
+    } unmount{disk};
+    fs::copy(DataDir(), disk / "data", fs::copy_options::recursive);
+    {
+        std::ofstream fill(disk / "fill", std::ios::binary);
+        const std::string block(4096, '\0');
+        while (fill.write(block.data(), block.size())) {
+        }
+    }
+    const fs::path script = dir.Path() / "play.txt";
+    WriteBytes(script, "call SettingsScript.MusicClick\ncall SettingsScript.MusicClick\npref int coins\n"
+                       "print SaveNotice.showCount\nprint SaveNotice.shown\n");
+    const Result r = gametest::RunCommand("'" + GameProgram().string() +
+                                              "' --headless --mode endless --data-dir '" + (disk / "data").string() +
+                                              "' --script '" + script.string() + "'",
+                                          dir.Path() / "stderr.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("coins = 4321\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SaveNotice.showCount = 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the disk is full"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("disk full"), std::string::npos) << r.err;
+}
+
 TEST_F(BadInputGame, ADamagedProfileTakesItsLogAndJournalAside) {
     WriteBytes(Profile(), std::string(5000, '\x5A'));
     WriteBytes(DataDir() / "profile.db-wal", std::string(3000, '\x11'));

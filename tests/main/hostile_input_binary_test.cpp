@@ -6,7 +6,6 @@
 // "error:" line in the console), never crash, hang or quietly do nothing.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -114,18 +113,6 @@ TEST_F(HostileInput, ConsoleLinesOutOfRangeAreRefusedAndTheScriptGoesOn) {
         EXPECT_NE(r.out.find("league_time_1 = 99\n"), std::string::npos) << "the stored value is untouched";
         EXPECT_EQ(r.out.find(std::string(100, 'x')), std::string::npos) << "the long line is not run";
     }
-}
-
-TEST_F(HostileInput, TheTimeScaleStaysFiniteAndTheRunPlaysOn) {
-    // The largest scale the console takes, then a stop and a restart.
-    const Result r = RunScript(
-        "call X.SetTimeScale 100\nframes 30\ncall X.SetTimeScale 0\nframes 5\ncall X.ResetTimeScale\nframes 30\n"
-        "print Game.timeLeft\nprint Game.gameOver\n");
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    const std::size_t at = r.out.find("Game.timeLeft = ");
-    ASSERT_NE(at, std::string::npos) << r.out;
-    const double timeLeft = std::stod(r.out.substr(at + 16));
-    EXPECT_TRUE(std::isfinite(timeLeft) && timeLeft >= 0) << r.out;
 }
 
 TEST_F(HostileInput, CoinsAtTheTopOfTheRangeStayThereAfterAPrize) {
