@@ -64,7 +64,8 @@ inline KillSweep KillAtEveryWrite(const std::filesystem::path& baseline, const s
         fs::copy(baseline, dataDir, fs::copy_options::recursive);
         // strace passes on the program's exit status; a program it killed
         // ends the shell with 128 + 9.
-        const std::string command = "strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=SIGKILL:when=" +
+        // The leak checker cannot run under a tracer (sanitizer builds).
+        const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=SIGKILL:when=" +
                                     std::to_string(n) + " '" + GameProgram().string() + "' " + args + " --data-dir '" +
                                     dataDir.string() + "' --script '" + scriptFile.string() + "' >/dev/null";
         const Result r = RunCommand(command, work.Path() / "stderr.txt");
