@@ -320,7 +320,7 @@ TEST_F(BadInputGame, ASecondCopyOfTheGameRunsWithoutTouchingTheFirstOnesProfile)
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
     const fs::path script = dir.Path() / "second.txt";
-    WriteBytes(script, "frames 300\npref set int coins 1\npref int coins\n");
+    WriteBytes(script, "frames 300\npref set int coins 1\npref int coins\nprint SaveNotice.shown\n");
     const Result second = Run("--headless --mode endless --script '" + script.string() + "'");
 
     std::fputs("pref set int coins 5000\n", first);
@@ -329,6 +329,7 @@ TEST_F(BadInputGame, ASecondCopyOfTheGameRunsWithoutTouchingTheFirstOnesProfile)
 
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.out.find("coins = 1\n"), std::string::npos) << "the second copy plays on from memory";
+    EXPECT_NE(second.out.find("another copy of the game"), std::string::npos) << "told on screen: " << second.out;
     EXPECT_NE(second.err.find("'" + Profile().string() + "'"), std::string::npos) << second.err;
     EXPECT_NE(second.err.find("not be saved"), std::string::npos) << second.err;
     EXPECT_TRUE(MovedAside().empty()) << "a file in use is not damaged";
