@@ -28,7 +28,7 @@ constexpr engine::Vec3 kNoticeCameraPosition{0, -1000, 0};
 constexpr float kContentDepth = 10;
 constexpr Vec2 kDesignPx{1000, 640};
 constexpr Vec2 kBannerPx{960, 84};
-constexpr float kBannerY = -60;  // below the top edge
+constexpr float kBannerY = -205;  // below the top edge and the run's top panels
 constexpr float kTextPx = 24;
 constexpr float kTextMaxPx = 920;
 constexpr Color kBannerColor = Color(0.35f, 0.05f, 0.04f, 0.88f);
