@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/Coins.h"
 #include "app/GraphicsQuality.h"
 #include "app/LoadingText.h"
 #include "app/ProfileKeys.h"
@@ -29,6 +30,12 @@ constexpr int kLastHint = 6;
 // League results of a player who has not finished a race yet.
 constexpr int kNoLeaguePlaceYet = 6;  // places are 1 to 5
 constexpr float kNoLeagueTimeYet = 99.0f;
+// The notice shown when progress cannot be saved, by the store's reason.
+constexpr std::string_view kSaveReadOnlyText = "SAVE_READ_ONLY";
+constexpr std::string_view kSaveDiskFullText = "SAVE_DISK_FULL";
+constexpr std::string_view kSaveInUseText = "SAVE_IN_USE";
+constexpr std::string_view kSaveNewerVersionText = "SAVE_NEWER_VERSION";
+constexpr std::string_view kSaveFailedText = "SAVE_FAILED";
 
 // Classes of other parts of the game that the manager finds by their
 // registered class name.
@@ -98,7 +105,7 @@ const engine::ClassInfo& X::StaticClass() {
         c.Operation("SetTimeScale", std::function<bool(X&, Args)>([](X& x, Args args) {
                         if (args.size() != 1) return false;
                         auto scale = engine::detail::ParseArg<float>(args[0]);
-                        if (!scale) return false;
+                        if (!scale || *scale < 0 || *scale > engine::Time::kMaxTimeScale) return false;
                         X::SetTimeScale(x.GetScene(), *scale);
                         return true;
                     }));
@@ -162,6 +169,8 @@ void X::OnCreate() {
         log.Info("Game not loaded");
         CreateProfile();
     }
+    // A store that cannot keep progress on disk: the player is told.
+    if (Prefs().Problem() != engine::SaveProblem::None) ReportSaveProblem();
     // 7. The PlayerCar of each car template.
     CollectPlayerPrefabCars();
     // 8. The garage, or the tutorial run for a new player. The loading
@@ -192,12 +201,12 @@ void X::CreateProfile() {
     // keys of the full save, so a first start cut short must not leave a
     // profile without its league results (a boot would then load it and
     // never write them).
-    engine::WriteBatch batch(prefs);
+    ProfileChange change(*this);
     SaveGame();
     SaveSettings();
     for (int n = 1; n <= kLeagueCount; ++n) prefs.SetInt(keys::LeaguePlaceKey(n), kNoLeaguePlaceYet);
     for (int n = 1; n <= kLeagueCount; ++n) prefs.SetFloat(keys::LeagueTimeKey(n), kNoLeagueTimeYet);
-    if (!batch.Commit()) GetScene().GetLog().Warning("the new profile could not be stored; it lives in memory for now");
+    change.Commit();
 }
 
 void X::CollectPlayerPrefabCars() {
@@ -323,6 +332,38 @@ void X::AddTutorialScreen(const TutorialProperties& /*props*/,
 
 engine::PreferenceStore& X::Prefs() const { return GetScene().Prefs(); }
 
+void X::ReportSaveProblem() {
+    if (saveProblemReported_) return;
+    saveProblemReported_ = true;
+    std::string_view id = kSaveFailedText;
+    switch (Prefs().Problem()) {
+        case engine::SaveProblem::ReadOnly: id = kSaveReadOnlyText; break;
+        case engine::SaveProblem::DiskFull: id = kSaveDiskFullText; break;
+        case engine::SaveProblem::InUse: id = kSaveInUseText; break;
+        case engine::SaveProblem::NewerVersion: id = kSaveNewerVersionText; break;
+        case engine::SaveProblem::Failed:
+        case engine::SaveProblem::None: break;
+    }
+    const std::string text = LookUpText(GetScene(), id);
+    GetScene().GetLog().Warning("progress is not being saved; told the player: " + text);
+    if (engine::Component* notice = saveNotice.Get())
+        if (const auto* show = notice->Class().FindOperation("Show")) {
+            const std::string args[] = {text};
+            (*show)(*notice, args);
+        }
+}
+
+X::ProfileChange::ProfileChange(X& x) : x_(x), batch_(x.Prefs()) {}
+
+bool X::ProfileChange::Commit() {
+    if (batch_.Commit()) return true;
+    // An inner change of a cancelled one: the outermost reports it.
+    if (x_.Prefs().InBatch()) return false;
+    x_.GetScene().GetLog().Warning("a change to the profile could not be saved; the store keeps what it held before");
+    x_.ReportSaveProblem();
+    return false;
+}
+
 void X::InitPlayerCars() {
     playerCars.fill(CarStat{});
     rimsOwned = RimsOwnedGrid{};
@@ -351,10 +392,10 @@ void X::SaveGame() {
     engine::PreferenceStore& prefs = Prefs();
     GetScene().GetLog().Info("Save Game");
     {
-        // One batch: a save cut short (the application killed, the store
+        // One change: a save cut short (the application killed, the store
         // failing) leaves the previous profile whole instead of a mix of
         // old and new keys.
-        engine::WriteBatch batch(prefs);
+        ProfileChange change(*this);
         for (int car = 0; car < kCarCount; ++car) SaveCar(car);
         SaveGrid(prefs, keys::kRimsOwned, rimsOwned);
         SaveGrid(prefs, keys::kPalette1Owned, palette1Owned);
@@ -366,8 +407,7 @@ void X::SaveGame() {
         prefs.SetInt(keys::ColorSelectedKey(2), color2Selected);
         prefs.SetInt(keys::ColorSelectedKey(3), color3Selected);
         prefs.SetInt(keys::ColorSelectedKey(4), color4Selected);
-        if (!batch.Commit() && !prefs.InBatch())
-            GetScene().GetLog().Warning("the profile could not be saved; the previous one is kept");
+        change.Commit();
     }
     // The garage shows its saving indicator until the save is done.
     if (engine::Component* g = garageScript.Get())
@@ -381,21 +421,51 @@ bool X::LoadGame() {
     engine::PreferenceStore& prefs = Prefs();
     playerCars.fill(CarStat{});
     // Any stored value of the marker, 0 included, means a profile exists.
-    if (prefs.GetInt(keys::kProfileMarker, -1) == -1) return false;
+    bool repairMarker = false;
+    if (prefs.GetInt(keys::kProfileMarker, -1) == -1) {
+        // An empty store: a new player.
+        if (prefs.IsEmpty()) return false;
+        // Keys without a readable marker are a player's progress all the
+        // same: a copy is kept, every readable value is loaded, and the
+        // marker is written again below.
+        const std::string copy = prefs.KeepCopy();
+        GetScene().GetLog().Error("preferences: the saved profile has no readable '" +
+                                  std::string(keys::kProfileMarker) + "'; " +
+                                  (copy.empty() ? std::string("no copy could be kept")
+                                                : "kept a copy of it at '" + copy + "'") +
+                                  ", loaded every value that could be read and marked it again");
+        repairMarker = true;
+    }
     for (int car = 0; car < kCarCount; ++car) LoadCar(car);
     LoadGrid(prefs, keys::kRimsOwned, rimsOwned);
     LoadGrid(prefs, keys::kPalette1Owned, palette1Owned);
     LoadGrid(prefs, keys::kPalette2Owned, palette2Owned);
     LoadGrid(prefs, keys::kPalette3Owned, palette3Owned);
     LoadGrid(prefs, keys::kPalette4Owned, palette4Owned);
-    coins = prefs.GetInt(keys::kCoins, 0);
+    // A hand-edited balance beyond what the game keeps is brought into range.
+    coins = ClampCoins(prefs.GetInt(keys::kCoins, 0));
     bestScoreMode0 = prefs.GetInt(keys::kBestScoreEndless, 0);
     GetScene().GetLog().Info("bestScoreMode0 " + std::to_string(bestScoreMode0));
     color1Selected = prefs.GetInt(keys::ColorSelectedKey(1), 0);
     color2Selected = prefs.GetInt(keys::ColorSelectedKey(2), 0);
     color3Selected = prefs.GetInt(keys::ColorSelectedKey(3), 0);
     color4Selected = prefs.GetInt(keys::ColorSelectedKey(4), 0);
+    if (repairMarker) RepairProfileMarker();
     return true;
+}
+
+void X::RepairProfileMarker() {
+    engine::PreferenceStore& prefs = Prefs();
+    // Rims set 1 comes with every car, so the marker cell is always owned.
+    rimsOwned[0][0] = true;
+    ProfileChange change(*this);
+    prefs.SetInt(keys::kProfileMarker, 1);
+    // League results that are missing too get their "no race yet" values.
+    for (int n = 1; n <= kLeagueCount; ++n) {
+        if (!prefs.HasKey(keys::LeaguePlaceKey(n))) prefs.SetInt(keys::LeaguePlaceKey(n), kNoLeaguePlaceYet);
+        if (!prefs.HasKey(keys::LeagueTimeKey(n))) prefs.SetFloat(keys::LeagueTimeKey(n), kNoLeagueTimeYet);
+    }
+    change.Commit();
 }
 
 void X::SaveCar(int id) {
@@ -456,11 +526,13 @@ engine::Color X::LoadColor(std::string_view key) {
 
 void X::SaveSettings() {
     engine::PreferenceStore& prefs = Prefs();
+    ProfileChange change(*this);
     prefs.SetInt(keys::kMusic, music ? 1 : 0);
     prefs.SetInt(keys::kSounds, sounds ? 1 : 0);
     prefs.SetInt(keys::kSwipe, swipe ? 1 : 0);
     prefs.SetInt(keys::kSteering, steering);
     prefs.SetInt(keys::kAcc, acc);
+    change.Commit();
 }
 
 void X::LoadSettings() {

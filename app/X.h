@@ -33,6 +33,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/prefs.h"
 #include "platform/routine.h"
 #include "platform/template.h"
 
@@ -190,6 +191,40 @@ public:
     void AddTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>& chainTutorials);
 
     // ---- Profile and settings ----
+    // One event of the game, one transaction: every key that a single event
+    // changes (a run's end, a settings change, an entry fee, a purchase) is
+    // written inside one ProfileChange, so a kill or a failing disk leaves the
+    // store as it was before the event or as it is after it, never a mix.
+    //
+    //   X::ProfileChange change(x);
+    //   x.coins -= fee;
+    //   prefs.SetInt(profile_keys::kCoins, x.coins);
+    //   change.Commit();
+    //
+    // Writes inside the scope are read back at once but stored only by the
+    // outermost Commit(); a scope left without Commit() undoes them. Changes
+    // nest: one opened inside another (SaveGame inside a purchase) joins it.
+    // A change that could not be stored tells the player once that progress
+    // is not being saved.
+    class ProfileChange {
+    public:
+        explicit ProfileChange(X& x);
+        ProfileChange(const ProfileChange&) = delete;
+        ProfileChange& operator=(const ProfileChange&) = delete;
+        // True when stored (or handed on to the enclosing change).
+        bool Commit();
+
+    private:
+        X& x_;
+        engine::WriteBatch batch_;
+    };
+
+    // Tells the player once, on screen, that progress is not being saved and
+    // why (from the store); later calls do nothing.
+    void ReportSaveProblem();
+    // Shows the notice (set up with the start scene; may be none).
+    engine::Handle<engine::Component> saveNotice;
+
     // The default profile in memory: 12 grey cars, none owned, rims set 1
     // and colour 0 of every palette owned. Writes nothing.
     void InitPlayerCars();
@@ -202,6 +237,7 @@ public:
     void LoadCar(int id);
     void SaveColor(std::string_view key, engine::Color value);
     engine::Color LoadColor(std::string_view key);
+    // Writes the settings as one change.
     void SaveSettings();
     void LoadSettings();
     static void SaveSetBool(engine::PreferenceStore& store, std::string_view key, bool val);
@@ -225,10 +261,14 @@ private:
     // First-start profile: default cars, full save, settings and league
     // results, stored together.
     void CreateProfile();
+    // A profile found without its marker: the marker (and any missing league
+    // result) written again, as one change.
+    void RepairProfileMarker();
     void CollectPlayerPrefabCars();
     void ShowHint();
     engine::PreferenceStore& Prefs() const;
 
+    bool saveProblemReported_ = false;
     engine::Handle<engine::SceneObject> garageObj;  // the current garage root
     engine::Handle<engine::SceneObject> gameObj;    // the current run root
     float loadingTime = 5;                          // seconds the loading view shows

@@ -14,6 +14,8 @@
 #include "content/car_tables.h"
 #include "content/car_templates.h"
 #include "content/loading_view.h"
+#include "content/save_notice_view.h"
+#include "ui/SaveNotice.h"
 #include "content/window_widgets.h"
 #include "platform/scene.h"
 #include "ui/WebGL_Control.h"
@@ -97,7 +99,12 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
             widgets::DefineClickEvent(scene.Audio());
             scene.CreateObject(kBrowserFocusObjectName, &root)->AddComponent<WebGL_Control>();
 
+            // Told once if progress cannot be saved; built before the manager
+            // boots, which may need it at once.
+            SaveNotice* saveNotice = BuildSaveNotice(root);
+
             auto* x = root.AddComponent<X>();
+            x->saveNotice = saveNotice;
             x->tutorialStep = -1;
             x->garage = templates.garage;
             x->game = templates.game;

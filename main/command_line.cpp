@@ -2,6 +2,8 @@
 // bad or missing value is an error that names the flag.
 #include "main/command_line.h"
 
+#include "platform/numbers.h"
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -14,18 +16,14 @@ namespace {
 
 template <class T>
 bool ParseInteger(const std::string& text, T& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
+    return engine::ParseWhole(text, out);
 }
 
+// The longest run --seconds may ask for: as many frames as --frames may.
+constexpr double kMaxSeconds = static_cast<double>(engine::kMaxFramesPerRequest) / 60;
+
 bool ParseSeconds(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0;
-    } catch (...) {
-        return false;
-    }
+    return engine::ParseDecimal(text, out) && out >= 0 && out <= kMaxSeconds;
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -106,7 +104,8 @@ std::string UsageText() {
            "  --autopilot            the game drives itself and retries at the results (an endless\n"
            "                         run unless --mode says otherwise); in a window: attract mode\n"
            "  --stats-json FILE      headless: write the run's figures as JSON to FILE (- for standard output)\n"
-           "  --runs N               headless: stop once N runs have ended and paid their reward\n"
+           "  --runs N               headless, with --autopilot: stop once N runs have ended and paid\n"
+           "                         their reward\n"
            "  --gpu-name NAME        graphics device name the quality level is chosen from, instead of\n"
            "                         the driver's (\"Adreno (TM) 308\" gives low quality, \"Mali-400 MP\"\n"
            "                         low quality without reflections)\n"
@@ -142,8 +141,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--frames") {
             if (!value(v)) return r;
             std::int64_t n = 0;
-            if (!ParseInteger(v, n) || n < 0) {
-                r.error = "--frames needs a whole number of frames, not \"" + v + "\"";
+            if (!ParseInteger(v, n) || n < 0 || n > engine::kMaxFramesPerRequest) {
+                r.error = "--frames needs a whole number of frames from 0 to " +
+                          std::to_string(engine::kMaxFramesPerRequest) + ", not \"" + v + "\"";
                 return r;
             }
             o.frames = n;
@@ -151,7 +151,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             double s = 0;
             if (!ParseSeconds(v, s)) {
-                r.error = "--seconds needs a number of seconds, not \"" + v + "\"";
+                r.error = "--seconds needs a number of seconds from 0 to " +
+                          std::to_string(static_cast<long long>(kMaxSeconds)) + " in decimal, not \"" + v + "\"";
                 return r;
             }
             o.seconds = s;
@@ -263,7 +264,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.frames && o.seconds) r.error = "--frames and --seconds cannot be used together";
+    // Flags that would do nothing in the mode asked for are refused rather
+    // than ignored.
+    if (o.frames && o.seconds) {
+        r.error = "--frames and --seconds cannot be used together";
+    } else if (o.runs && !o.autopilot) {
+        r.error = "--runs counts the runs the autopilot drives: add --autopilot";
+    } else if (o.headless && !o.screenshotPath.empty()) {
+        r.error = "--screenshot needs the window: leave out --headless";
+    } else if (!o.headless && !o.statsJsonPath.empty()) {
+        r.error = "--stats-json works only with --headless";
+    } else if (!o.headless && o.runs) {
+        r.error = "--runs works only with --headless";
+    }
     return r;
 }
 

@@ -1,6 +1,13 @@
 // Building the game from its command line; see game_launch.h.
 #include "main/game_launch.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "platform/memory_prefs.h"
+
 #include "app/SceneNames.h"
 #include "app/X.h"
 #include "content/common_template.h"
@@ -19,16 +26,96 @@ std::string DeviceLanguage(const CommandLine& cl) {
 }
 
 #if !defined(__EMSCRIPTEN__)
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    if (fs::equivalent(a, b, ea)) return true;
+    // A file that does not exist yet is the same when the names are.
+    const fs::path ca = fs::weakly_canonical(a, ea);
+    const fs::path cb = fs::weakly_canonical(b, eb);
+    if (ea || eb) return fs::absolute(a, ea).lexically_normal() == fs::absolute(b, eb).lexically_normal();
+    return ca == cb;
+}
+
+}  // namespace
+
 // The web page keeps its profile in the browser (main/web_main.cpp).
 std::filesystem::path ProfileFolder(const CommandLine& cl) {
     return cl.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(cl.dataDir);
 }
 
+std::filesystem::path ProfileFile(const CommandLine& cl) { return ProfileFolder(cl) / engine::kProfileFileName; }
+
 std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl, engine::SceneServices& services) {
-    const std::filesystem::path dataDir = ProfileFolder(cl);
+    const std::filesystem::path file = ProfileFile(cl);
     // The player's other files (the best runs' recordings) live beside the profile.
-    services.device.dataFolder = dataDir.string();
-    return std::make_unique<engine::SqlitePreferenceStore>(dataDir / engine::kProfileFileName);
+    services.device.dataFolder = ProfileFolder(cl).string();
+    // Only the default folder is looked at: a folder the player named is
+    // made as asked.
+    const bool ownChoice = !cl.dataDir.empty() || !Env("NITROLANES_DATA_DIR").empty() ||
+                           std::filesystem::path(Env("XDG_DATA_HOME")).is_absolute();
+    if (!ownChoice) {
+        std::error_code ec;
+        const std::string home = Env("HOME");
+        if (home.empty()) {
+            std::fprintf(stderr,
+                         "nitrolanes: no home folder is known (HOME is not set); the profile goes to '%s' "
+                         "(--data-dir chooses another folder)\n",
+                         std::filesystem::absolute(file, ec).string().c_str());
+        } else if (!std::filesystem::is_directory(home, ec)) {
+            std::fprintf(stderr,
+                         "nitrolanes: the home folder '%s' does not exist and is not made; progress will not be "
+                         "saved this run (--data-dir chooses a folder)\n",
+                         home.c_str());
+            // Nor are the recordings kept there.
+            services.device.dataFolder.clear();
+            return std::make_unique<engine::MemoryPreferenceStore>();
+        }
+    }
+    return std::make_unique<engine::SqlitePreferenceStore>(file);
+}
+
+std::string CheckCommandLineFiles(const CommandLine& cl) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!cl.scriptPath.empty() && cl.scriptPath != "-") {
+        if (fs::is_directory(cl.scriptPath, ec)) return "the script \"" + cl.scriptPath + "\" is a folder, not a file";
+        std::ifstream probe(cl.scriptPath);
+        if (!probe) return "cannot read the script \"" + cl.scriptPath + "\"";
+    }
+    if (!cl.screenshotPath.empty()) {
+        const fs::path folder = fs::path(cl.screenshotPath).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec))
+            return "the folder of --screenshot \"" + cl.screenshotPath + "\" does not exist (it is not made)";
+    }
+    if (!cl.statsJsonPath.empty() && cl.statsJsonPath != "-") {
+        const fs::path stats = cl.statsJsonPath;
+        const fs::path profile = ProfileFile(cl);
+        std::vector<fs::path> held = {profile};
+        for (const char* side : {"-wal", "-shm", "-journal"}) held.push_back(fs::path(profile.string() + side));
+        if (!cl.scriptPath.empty() && cl.scriptPath != "-") held.push_back(cl.scriptPath);
+        for (const fs::path& h : held)
+            if (SameFile(stats, h))
+                return "--stats-json \"" + cl.statsJsonPath + "\" names a file the game keeps open (\"" + h.string() +
+                       "\"); choose another file";
+        if (fs::is_directory(stats, ec)) return "--stats-json \"" + cl.statsJsonPath + "\" is a folder, not a file";
+        // Opened for writing now (without emptying it), so a path that cannot
+        // be written is found before the run rather than after it.
+        const bool existed = fs::exists(stats, ec);
+        {
+            std::ofstream probe(stats, std::ios::binary | std::ios::app);
+            if (!probe) return "cannot write the figures to \"" + cl.statsJsonPath + "\"";
+        }
+        if (!existed) fs::remove(stats, ec);
+    }
+    return {};
 }
 #endif
 

@@ -29,9 +29,20 @@ std::string DeviceLanguage(const CommandLine& cl);
 
 // The folder of the player's saved files: --data-dir, else the default.
 std::filesystem::path ProfileFolder(const CommandLine& cl);
+// The profile file in that folder.
+std::filesystem::path ProfileFile(const CommandLine& cl);
 // Opens the profile in that folder, and tells the scene's device where the
-// player's files are kept.
+// player's files are kept. Without --data-dir and without a known home
+// folder it says on stderr where the profile goes; a home folder that does
+// not exist is not created: progress then lives in memory (and no recording
+// is kept), and stderr says so.
 std::unique_ptr<engine::PreferenceStore> OpenProfileStore(const CommandLine& cl, engine::SceneServices& services);
+
+// What is wrong with the files the command line names, before anything runs:
+// a script that is not a readable file, a --stats-json path that is the
+// profile (or one of its side files, or the script) or cannot be written, a
+// --screenshot folder that does not exist. Empty when all is well.
+std::string CheckCommandLineFiles(const CommandLine& cl);
 
 // What the command line decides of a scene's services: the seed, the
 // device language and, with --gpu-name, the graphics device name. The store,

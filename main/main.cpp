@@ -55,7 +55,7 @@ int RunScript(engine::Scene& scene, engine::HeadlessDriver& driver, nitro::RunRe
 
     int errors = 0;
     std::string line;
-    while (std::getline(script, line)) {
+    while (engine::ReadConsoleLine(script, line)) {
         if (!console.Execute(line)) ++errors;
         if (console.QuitRequested()) return console.QuitStatus();
         if (scene.GetDevice().quitRequested) return scene.GetDevice().quitStatus;
@@ -170,6 +170,10 @@ int main(int argc, char** argv) {
     if (cl.version) {
         std::printf("nitrolanes %s\n", NITRO_VERSION);
         return 0;
+    }
+    if (const std::string problem = nitro::CheckCommandLineFiles(cl); !problem.empty()) {
+        std::fprintf(stderr, "nitrolanes: %s\n", problem.c_str());
+        return 2;
     }
     if (!cl.replayPath.empty() && cl.headless) return RunReplay(cl);
     // Without --headless a script runs in the window, on the window's frames.

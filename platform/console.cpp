@@ -2,6 +2,7 @@
 #include "platform/console.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/headless/headless_driver.h"
+#include "platform/numbers.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -53,22 +55,24 @@ bool SplitTarget(std::string_view target, std::string_view& cls, std::string_vie
     return true;
 }
 
-bool ParseDouble(const std::string& s, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
+bool ParseDouble(const std::string& s, double& out) { return ParseDecimal(s, out); }
 
-bool ParseInt(const std::string& s, long long& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+bool ParseInt(const std::string& s, long long& out) { return ParseWhole(s, out); }
+
+// Frames for a span of seconds, when it is within what one request may run.
+bool FramesFor(double seconds, double frameSeconds, std::int64_t& frames) {
+    const double f = std::ceil(seconds / frameSeconds - 1e-6);
+    if (!(f >= 0) || f > static_cast<double>(kMaxFramesPerRequest)) return false;
+    frames = static_cast<std::int64_t>(f);
+    return true;
 }
 
 std::string FormatFloat(float v) { return FormatFieldValue(FieldValue{static_cast<double>(v)}); }
+
+// The longest span of seconds one request may run, as text.
+std::string MaxSecondsText() {
+    return FormatFieldValue(FieldValue{std::floor(static_cast<double>(kMaxFramesPerRequest) / 60)});
+}
 
 // How long "wait" waits when the line gives no time.
 constexpr double kDefaultWaitSeconds = 10;
@@ -91,7 +95,12 @@ bool Console::Call(std::string_view target, const std::vector<std::string>& args
     if (!c) return Error("no live component of class " + std::string(cls));
     const auto* fn = c->Class().FindOperation(op);
     if (!fn) return Error(std::string(cls) + " has no operation " + std::string(op));
-    if (!(*fn)(*c, args)) return Error("bad arguments for " + std::string(target));
+    if (!(*fn)(*c, args)) {
+        std::string given;
+        for (const std::string& a : args) given += " " + a;
+        return Error("bad arguments for " + std::string(target) + (given.empty() ? "" : ":" + given) +
+                     " (a missing or extra argument, not a number, or out of range)");
+    }
     return true;
 }
 
@@ -128,8 +137,10 @@ bool Console::Wait(const std::vector<std::string>& w) {
     std::string_view cls, field;
     if (!SplitTarget(w[1], cls, field)) return Error("expected Class.field, not \"" + w[1] + "\"");
     double timeout = kDefaultWaitSeconds;
-    if (w.size() == 4 && (!ParseDouble(w[3], timeout) || timeout < 0))
-        return Error("wait needs a number of seconds, not \"" + w[3] + "\"");
+    std::int64_t limit = 0;
+    if (w.size() == 4 && (!ParseDouble(w[3], timeout) || timeout < 0 ||
+                          !FramesFor(timeout, hooks_.frameSeconds > 0 ? hooks_.frameSeconds : 1.0 / 60, limit)))
+        return Error("wait needs a number of seconds from 0 to " + MaxSecondsText() + ", not \"" + w[3] + "\"");
     const std::string target = w[1], expected = w[2];
     // The component may come and go while the game runs (a run replaced by
     // the next one), so every check looks it up again.
@@ -144,7 +155,7 @@ bool Console::Wait(const std::vector<std::string>& w) {
         return true;
     }
     if (hooks_.runSeconds || !hooks_.runFrames) return Error("wait cannot advance frames here");
-    const auto limit = static_cast<std::int64_t>(std::ceil(timeout / hooks_.frameSeconds - 1e-6));
+    FramesFor(timeout, hooks_.frameSeconds > 0 ? hooks_.frameSeconds : 1.0 / 60, limit);
     for (std::int64_t frame = 0; !met(); ++frame) {
         if (frame >= limit) return Error(timeoutMessage());
         hooks_.runFrames(1);
@@ -168,7 +179,27 @@ bool Console::Locate(std::string_view objectName) {
     return true;
 }
 
+bool ReadConsoleLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer || !in.good()) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        // One byte past the limit is kept, so that Execute refuses the line.
+        if (line.size() <= kMaxConsoleLine) line.push_back(static_cast<char>(c));
+    }
+    in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+    return any;
+}
+
 bool Console::Execute(std::string_view line) {
+    if (line.size() > kMaxConsoleLine)
+        return Error("a line longer than " + std::to_string(kMaxConsoleLine) + " bytes is not run");
     if (auto hash = line.find('#'); hash != std::string_view::npos) {
         // A '#' inside quotes is text, not a comment.
         bool quoted = false;
@@ -189,16 +220,20 @@ bool Console::Execute(std::string_view line) {
         std::int64_t frames = 0;
         if (cmd == "frames") {
             long long n = 0;
-            if (!ParseInt(w[1], n) || n < 0) return Error("frames needs a whole number, not \"" + w[1] + "\"");
+            if (!ParseInt(w[1], n) || n < 0 || n > kMaxFramesPerRequest)
+                return Error("frames needs a whole number from 0 to " + std::to_string(kMaxFramesPerRequest) +
+                             ", not \"" + w[1] + "\"");
             frames = n;
         } else {
             double s = 0;
-            if (!ParseDouble(w[1], s) || s < 0) return Error("seconds needs a number, not \"" + w[1] + "\"");
+            const double frameSeconds = hooks_.frameSeconds > 0 ? hooks_.frameSeconds : 1.0 / 60;
+            if (!ParseDouble(w[1], s) || s < 0 || !FramesFor(s, frameSeconds, frames))
+                return Error("seconds needs a number of seconds from 0 to " + MaxSecondsText() + ", not \"" + w[1] +
+                             "\"");
             if (hooks_.runSeconds) {
                 hooks_.runSeconds(s);
                 return true;
             }
-            frames = static_cast<std::int64_t>(std::ceil(s / hooks_.frameSeconds - 1e-6));
         }
         if (!hooks_.runFrames) return Error("frames cannot be advanced here");
         hooks_.runFrames(frames);
@@ -235,12 +270,15 @@ bool Console::Execute(std::string_view line) {
         }
         if (w.size() == 5 && w[1] == "set" && (w[2] == "int" || w[2] == "float")) {
             if (w[2] == "int") {
-                long long v = 0;
-                if (!ParseInt(w[4], v)) return Error("pref set int needs a whole number, not \"" + w[4] + "\"");
-                prefs.SetInt(w[3], static_cast<int>(v));
+                int v = 0;
+                if (!ParseWhole(w[4], v))
+                    return Error("pref set int needs a whole number from " + std::to_string(INT_MIN) + " to " +
+                                 std::to_string(INT_MAX) + ", not \"" + w[4] + "\"");
+                prefs.SetInt(w[3], v);
             } else {
                 double v = 0;
-                if (!ParseDouble(w[4], v)) return Error("pref set float needs a number, not \"" + w[4] + "\"");
+                if (!ParseDouble(w[4], v) || !std::isfinite(static_cast<float>(v)))
+                    return Error("pref set float needs a number that fits a float, not \"" + w[4] + "\"");
                 prefs.SetFloat(w[3], static_cast<float>(v));
             }
             return true;
@@ -299,7 +337,7 @@ bool Console::Execute(std::string_view line) {
 int Console::Run(std::istream& script) {
     int errors = 0;
     std::string line;
-    while (!quit_ && std::getline(script, line))
+    while (!quit_ && ReadConsoleLine(script, line))
         if (!Execute(line)) ++errors;
     return errors;
 }
@@ -319,7 +357,7 @@ namespace {
 
 void ReadLines(std::istream& in, ConsoleFeed::Lines& lines) {
     std::string line;
-    while (std::getline(in, line)) {
+    while (ReadConsoleLine(in, line)) {
         std::lock_guard lock(lines.mutex);
         lines.ready.push_back(std::move(line));
     }

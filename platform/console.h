@@ -42,6 +42,14 @@ namespace engine {
 class Scene;
 class ScriptedInput;
 
+// The longest console line that runs; a longer one is refused whole.
+inline constexpr std::size_t kMaxConsoleLine = 64 * 1024;
+
+// Reads one line like std::getline, but keeps at most kMaxConsoleLine + 1
+// bytes of it (the rest of a longer line is read and dropped), so a line
+// without end cannot fill the memory. False at the end of the input.
+bool ReadConsoleLine(std::istream& in, std::string& line);
+
 class Console {
 public:
     // What the host offers the console; each may be left empty.

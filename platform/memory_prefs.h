@@ -17,6 +17,7 @@ public:
     int GetInt(std::string_view key, int def = 0) override;
     float GetFloat(std::string_view key, float def = 0.0f) override;
     bool HasKey(std::string_view key) override;
+    bool IsEmpty() override { return values_.empty(); }
 
     // Number of keys held (batch writes included).
     std::size_t Size() const { return values_.size(); }

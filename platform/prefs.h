@@ -33,11 +33,22 @@
 // A store is used from one thread. Batch scopes must end before their store.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
 
 class WriteBatch;
+
+// Why a store is not keeping values on disk, in the terms a player can act on.
+enum class SaveProblem {
+    None,          // values are being saved
+    ReadOnly,      // the file or its folder cannot be written
+    DiskFull,      // no room left on the disk
+    InUse,         // another copy of the game holds the file
+    NewerVersion,  // the file was written by a newer version of the game
+    Failed,        // anything else
+};
 
 class PreferenceStore {
 public:
@@ -59,6 +70,18 @@ public:
     // or quits). Writes are already safe from a crash of the process without it;
     // this also guards them against a power loss. Does nothing inside a batch.
     virtual void Flush() {}
+
+    // Whether the store holds no key at all (a key of an unreadable value
+    // counts as held).
+    virtual bool IsEmpty() = 0;
+    // Keeps a copy of what is stored now beside the store, for a value the
+    // game is about to repair; returns where it went, or an empty text when
+    // the store keeps no file (or the copy failed, which it has reported).
+    virtual std::string KeepCopy() { return {}; }
+
+    // Why values are not reaching the disk (since the store opened, or since
+    // the last write that failed); None while saving works.
+    virtual SaveProblem Problem() const { return SaveProblem::None; }
 
     // Whether a batch scope is open, and whether the open batch was cancelled.
     bool InBatch() const { return batch_depth_ > 0; }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -69,6 +70,9 @@ std::optional<T> ParseArg(const std::string& text) {
             std::size_t used = 0;
             double d = std::stod(text, &used);
             if (used != text.size()) return std::nullopt;
+            // No operation takes a NaN or an infinity, nor a number beyond
+            // what its type holds.
+            if (!std::isfinite(d) || !std::isfinite(static_cast<T>(d))) return std::nullopt;
             return static_cast<T>(d);
         } catch (...) {
             return std::nullopt;

@@ -44,10 +44,16 @@ public:
     // Wall time since start, unaffected by the time scale.
     double RealTimeSinceStart() const { return realTime_; }
     float TimeScale() const { return timeScale_; }
-    // Negative scales are treated as 0.
-    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // The fastest the game may run; a larger scale is taken as this.
+    static constexpr float kMaxTimeScale = 100.0f;
+    // Negative scales and NaN are treated as 0, so the clocks stay finite.
+    void SetTimeScale(float scale) { timeScale_ = scale > 0 ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0; }
     float PhysicsStep() const { return physicsStep_; }
-    void SetPhysicsStep(float step) { physicsStep_ = step < 0 ? 0 : step; }
+    // Negative steps and NaN are treated as 0; at most the step of the
+    // fastest time scale.
+    void SetPhysicsStep(float step) {
+        physicsStep_ = step > 0 ? (step < kDefaultPhysicsStep * kMaxTimeScale ? step : kDefaultPhysicsStep * kMaxTimeScale) : 0;
+    }
     // The wall time the driver gave the present frame, before the cap above.
     double RealDeltaSeconds() const { return realDeltaSeconds_; }
     // Frames begun so far; the first frame is number 1.

@@ -602,6 +602,12 @@ void Game::RecordRaceResult(engine::PreferenceStore& prefs, int league, int plac
     if (prefs.GetFloat(timeKey, 0) > raceDuration) prefs.SetFloat(timeKey, raceDuration);
 }
 
+void Game::WriteRaceResult() {
+    if (!raceResultPending) return;
+    raceResultPending = false;
+    RecordRaceResult(GetScene().Prefs(), App().league, stats.racePlace, raceDuration);
+}
+
 void Game::EndRun(RunEndReason reason) {
     if (!gameOver) stats.NoteEnd(reason);
     GameOver();
@@ -613,7 +619,8 @@ void Game::GameOver() {
     if (x.gameMode == RaceMode::RACE) {
         raceDuration = gameDuration;
         stats.racePlace = GetPlayerRacePosition();
-        RecordRaceResult(GetScene().Prefs(), x.league, stats.racePlace, raceDuration);
+        // Written with the prize by the results screen (one transaction).
+        raceResultPending = true;
     }
     gameOver = true;
     SetActive(btnPause, false);
@@ -628,7 +635,14 @@ engine::Routine Game::GameOverAnimation() {
     resultDistanceTraveled = PlayerZ();
     resultCheckpoints = checkpointCounter;
     resultNitroCollected = iOvertakes;
-    if (resultScreen) SetActive(resultScreen->Parent(), true);
+    if (resultScreen) {
+        SetActive(resultScreen->Parent(), true);
+    } else {
+        // No results screen to settle the race: its result is stored here.
+        X::ProfileChange change(App());
+        WriteRaceResult();
+        change.Commit();
+    }
     co_await X::WaitForUnscaledSeconds(kResultSoundDelaySeconds);
     App().PlaySND(sndResult, 1.0f);
 }

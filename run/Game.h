@@ -209,6 +209,10 @@ public:
     // `place` after `raceDuration` seconds: each is written only when it
     // beats the stored one ("league_N", "league_time_N").
     static void RecordRaceResult(engine::PreferenceStore& prefs, int league, int place, float raceDuration);
+    // Writes the place and time of the race that just ended, once; the
+    // results screen calls it inside the change that pays the prize, so the
+    // race's end reaches the store as one transaction.
+    void WriteRaceResult();
 
     // Road (GameRoad.cpp).
     void AddSegment();
@@ -325,6 +329,8 @@ private:
     void UpdateFPS();
     void UpdateClock();
     engine::Routine GameOverAnimation();
+    // A race ended whose place and time are not written yet.
+    bool raceResultPending = false;
     engine::Routine CalibrationRoutine();
     // Leaving the run: a root that the manager did not load itself (one the
     // command line started directly) removes itself.

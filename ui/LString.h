@@ -101,13 +101,18 @@ struct LString {
     static constexpr std::string_view CHECKPOINTS = "CHECKPOINTS";
     static constexpr std::string_view NITRO_COLLECTED = "NITRO_COLLECTED";
     static constexpr std::string_view DISTANCE = "DISTANCE";
+    static constexpr std::string_view SAVE_READ_ONLY = "SAVE_READ_ONLY";
+    static constexpr std::string_view SAVE_DISK_FULL = "SAVE_DISK_FULL";
+    static constexpr std::string_view SAVE_IN_USE = "SAVE_IN_USE";
+    static constexpr std::string_view SAVE_NEWER_VERSION = "SAVE_NEWER_VERSION";
+    static constexpr std::string_view SAVE_FAILED = "SAVE_FAILED";
     static constexpr std::string_view TIME = "TIME";
     // The web page's own texts, shown by its script before the game runs.
     static constexpr std::string_view WEB_NO_WEBGL2 = "WEB_NO_WEBGL2";
     static constexpr std::string_view WEB_LOAD_FAILED = "WEB_LOAD_FAILED";
 
     // Every ID above, in the same order.
-    static constexpr std::array<std::string_view, 97> ALL = {
+    static constexpr std::array<std::string_view, 102> ALL = {
         LANG_ID, YOUR_SCORE, NEW_RECORD, BEST_SCORE, CONTINUE, MAIN_MENU, RETRY, BUY, PLAY, BACK,
         EQUIP, NO_ENOUGH_MONEY, SPEED_UP, SLOW_DOWN, ENDLESS, TIME_TRIAL, ONE_WAY, TWO_WAY, SPEED,
         HANDLING, BRAKING, PAINT, WHEELS, UPGRADE, BODY, FACILITY, WINDOW, RIMS, COUNTRY, TOWN,
@@ -118,7 +123,8 @@ struct LString {
         TUTORIAL_8, TUTORIAL_9, TUTORIAL_10, TUTORIAL_11, TUTORIAL_12, TUTORIAL_13, BRONZE_RACE,
         SILVER_RACE, GOLD_RACE, PLATINUM_RACE, POSITION, REWARD, HINT_1, HINT_2, HINT_3, HINT_4,
         HINT_5, HINT_6, INFO_ENDLESS, INFO_RACE, HIGH_SCORE, BRONZE, SILVER, GOLD, PLATINUM, RACE,
-        ENTRY_FEE, FIRST_PRIZE, RECORD, CHECKPOINTS, NITRO_COLLECTED, DISTANCE, TIME,
+        ENTRY_FEE, FIRST_PRIZE, RECORD, CHECKPOINTS, NITRO_COLLECTED, DISTANCE,
+        SAVE_READ_ONLY, SAVE_DISK_FULL, SAVE_IN_USE, SAVE_NEWER_VERSION, SAVE_FAILED, TIME,
         WEB_NO_WEBGL2, WEB_LOAD_FAILED
     };
 };

@@ -2,6 +2,7 @@
 // and looking texts up.
 #include "ui/LocalizationManager.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,9 @@ void LocalizationManager::init(std::string_view currentLanguage, engine::Log& lo
     initStrings(log);
     auto code = engineLanguages.find(currentLanguage);
     _currentLanguage = code != engineLanguages.end() ? code->second : "en";
+    if (std::find(missingColumns_.begin(), missingColumns_.end(), _currentLanguage) != missingColumns_.end())
+        log.Warning("Localisation file " + FilePath().string() + " has no texts in \"" + _currentLanguage +
+                    "\"; the English texts are shown instead");
 }
 
 void LocalizationManager::initStrings(engine::Log& log) {
@@ -96,9 +100,17 @@ void LocalizationManager::initStrings(engine::Log& log) {
         }
     }
 
+    // A language that no text of the file is written in (its column left
+    // out of the file) shows the English texts rather than none at all. A
+    // single text missing in a language stays empty.
+    missingColumns_.clear();
     for (const std::string& code : languages) {
+        const bool any = std::any_of(kept.begin(), kept.end(),
+                                     [&](const XMLLocalizedStringNode* node) { return !node->TextFor(code)->empty(); });
+        const std::string& from = any ? code : languages.front();
+        if (!any && code != languages.front()) missingColumns_.push_back(code);
         TextMap texts;
-        for (const XMLLocalizedStringNode* node : kept) texts.emplace(node->id, *node->TextFor(code));
+        for (const XMLLocalizedStringNode* node : kept) texts.emplace(node->id, *node->TextFor(from));
         localizedContent[code] = std::move(texts);
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/log.h"
@@ -75,6 +76,10 @@ public:
     };
 
 private:
+    // Languages of `languages` that the file has no text in at all; they show
+    // the English texts instead.
+    std::vector<std::string> missingColumns_;
+
     std::string _currentLanguage = "en";
     std::filesystem::path assetDir_;  // empty: FindAssetDir()
 };

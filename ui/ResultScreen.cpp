@@ -8,6 +8,7 @@
 
 #include "app/ProfileKeys.h"
 #include "app/Texts.h"
+#include "app/Coins.h"
 #include "app/X.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -188,8 +189,16 @@ void ResultScreen::RestTextMeshValues() {
 }
 
 void ResultScreen::StartAnimations() {
-    AddReward();
-    UpdateRecord();
+    // Everything the run's end changes in the profile, as one transaction:
+    // a race's place and time, its win flag and prize, the coins of an
+    // endless run and its best distance.
+    if (X* x = App()) {
+        X::ProfileChange change(*x);
+        if (Game* game = RunController()) game->WriteRaceResult();
+        AddReward();
+        UpdateRecord();
+        change.Commit();
+    }
     StartRoutine(RaceLayout() ? AnimateRace() : AnimateEndless());
 }
 
@@ -204,10 +213,10 @@ void ResultScreen::AddReward() {
     RunController()->stats.rewardPaid = true;
     RunController()->stats.coinsPaid = paid;
     if (!RaceLayout()) {
-        x->coins += iAnimatedValues[3];
+        x->coins = AddCoins(x->coins, iAnimatedValues[3]);
     } else {
         // The prize was read before a win lowers the league's prizes.
-        x->coins += racePrize;
+        x->coins = AddCoins(x->coins, racePrize);
         if (racePlace == 1) {
             X::SaveSetBool(prefs, profile_keys::LeagueWinKey(x->league), true);
             x->UpdateRacePrize();

@@ -60,7 +60,14 @@ const engine::ClassInfo& Wehicle::StaticClass() {
     static const auto info = engine::DescribeClass<Wehicle, engine::Component>("Wehicle", [](auto& c) {
         c.Operation("MoveLeft", &Wehicle::MoveLeft);
         c.Operation("MoveRight", &Wehicle::MoveRight);
-        c.Operation("MoveToLane", &Wehicle::MoveToLane);
+        c.Operation("MoveToLane", std::function<bool(Wehicle&, std::span<const std::string>)>(
+                                      [](Wehicle& car, std::span<const std::string> args) {
+                                          if (args.size() != 1) return false;
+                                          const auto lane = engine::detail::ParseArg<int>(args[0]);
+                                          if (!lane || !car.IsLane(*lane)) return false;
+                                          car.MoveToLane(*lane);
+                                          return true;
+                                      }));
         c.Operation("ActivateNitro", &Wehicle::ActivateNitro);
         c.Field("wehicleType", &Wehicle::wehicleType);
         c.Field("lane", &Wehicle::lane);
@@ -199,6 +206,7 @@ void Wehicle::SetWehicleProperties(WehicleType _wType, int _lane, Direction _dir
 }
 
 void Wehicle::SetLane(int _lane) {
+    if (!IsLane(_lane)) return;
     lane = _lane;
     engine::Transform& t = GetTransform();
     engine::Vec3 p = t.Position();
@@ -237,6 +245,8 @@ void Wehicle::MoveRight() {
 }
 
 void Wehicle::MoveToLane(int _lane) {
+    // A lane that is not on the road is ignored.
+    if (!IsLane(_lane)) return;
     NKSteerActive = true;
     NKSpeedTmp.clear();
     // Only a leftward drift is cancelled, whichever side the target is on.

@@ -155,6 +155,8 @@ public:
     // ---- Read-only state ----
     const LaneTable& LaneX() const { return laneX; }
     int LaneCount() const { return static_cast<int>(laneX.size()); }
+    // Whether `l` is one of the road's lanes (0 to LaneCount() - 1).
+    bool IsLane(int l) const { return l >= 0 && l < LaneCount(); }
     bool IsCrashed() const { return crashed; }
     bool IsThrottle() const { return throttle; }
     bool IsSteering() const { return NKSteerActive; }

@@ -75,7 +75,14 @@ public:
     // `source` is the whole text as given and `base` the number of bytes in
     // front of what pugixml saw (a byte-order mark), so offsets point into
     // the original text.
-    XmlBuilder(std::string_view source, std::size_t base) : source_(source), base_(base) {}
+    XmlBuilder(std::string_view source, std::size_t base) : source_(source), base_(base) {
+        // Where each line starts, found once: every element's line and
+        // column is then a binary search, so a file of many elements loads
+        // in time linear in its size.
+        lineStarts_.push_back(0);
+        for (std::size_t i = 0; i < source_.size(); ++i)
+            if (source_[i] == '\n') lineStarts_.push_back(i + 1);
+    }
 
     XmlDocument Build(const pugi::xml_node& root) const {
         XmlDocument document;
@@ -91,7 +98,7 @@ private:
             // pugixml points at the name; the element starts at its '<'.
             std::size_t at = base_ + static_cast<std::size_t>(offset);
             if (at > 0 && at <= source_.size() && source_[at - 1] == '<') --at;
-            auto [line, column] = LineAndColumn(source_, at);
+            auto [line, column] = LineAndColumnOf(at);
             to.line_ = line;
             to.column_ = column;
         }
@@ -112,8 +119,18 @@ private:
         }
     }
 
+    // The same as LineAndColumn(source_, offset).
+    std::pair<int, int> LineAndColumnOf(std::size_t offset) const {
+        if (offset > source_.size()) offset = source_.size();
+        // The last line start at or before the offset.
+        const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+        const std::size_t line = static_cast<std::size_t>(after - lineStarts_.begin());
+        return {static_cast<int>(line), static_cast<int>(offset - lineStarts_[line - 1]) + 1};
+    }
+
     std::string_view source_;
     std::size_t base_;
+    std::vector<std::size_t> lineStarts_;
 };
 
 std::string XmlError::Describe() const {

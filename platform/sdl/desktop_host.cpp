@@ -89,6 +89,16 @@ bool DesktopHost::Open() {
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL falls back to drawing into memory, which would
+    // run the whole game unseen. That is kept for a player who asks for it
+    // by name (SDL_VIDEODRIVER=offscreen).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        log_.Error("window: no display found (DISPLAY is not set, or its X server cannot be reached); "
+                   "SDL_VIDEODRIVER=offscreen draws without one");
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -47,6 +48,40 @@ constexpr int kKindFloat = 2;
 // How long to wait for another process that holds the file, such as a copy of
 // the game that is still closing, before giving up on it for this run.
 constexpr int kBusyTimeoutMs = 1000;
+
+// What a failure means for the player, from SQLite's result and the system
+// error behind it.
+SaveProblem ProblemOf(int rc, int sys_errno) {
+    switch (sys_errno) {
+        case ENOSPC:
+        case EDQUOT: return SaveProblem::DiskFull;
+        case EROFS:
+        case EACCES:
+        case EPERM: return SaveProblem::ReadOnly;
+        default: break;
+    }
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM: return SaveProblem::ReadOnly;
+        case SQLITE_FULL: return SaveProblem::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return SaveProblem::InUse;
+        default: return SaveProblem::Failed;
+    }
+}
+
+// The player's words for a problem, for the log lines below.
+std::string Plainly(SaveProblem problem) {
+    switch (problem) {
+        case SaveProblem::ReadOnly: return "read-only: the file or its folder cannot be written";
+        case SaveProblem::DiskFull: return "disk full";
+        case SaveProblem::InUse: return "in use by another copy of the game";
+        case SaveProblem::NewerVersion: return "written by a newer version of the game";
+        case SaveProblem::Failed:
+        case SaveProblem::None: break;
+    }
+    return "the file could not be used";
+}
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -147,12 +182,15 @@ struct SqlitePreferenceStore::Impl {
 
     Statement get, put, remove, remove_all, begin, commit, rollback;
 
-    enum class OpenStatus { Ok, Broken, Unusable };
+    // Newer: a file of ours from a newer version of the game, left untouched.
+    enum class OpenStatus { Ok, Broken, Unusable, Newer };
     struct OpenResult {
         OpenStatus status;
         std::string reason;
         int code = SQLITE_OK;  // SQLite's result, where one caused the status
+        int sys_errno = 0;     // the system's error behind it, if any
     };
+    SaveProblem problem = SaveProblem::None;
 
     void Open();
     OpenResult TryOpen(const std::string& name);
@@ -191,23 +229,41 @@ void SqlitePreferenceStore::Impl::Open() {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
-        log.Error("preferences: cannot create the folder '" + file.parent_path().string() + "' (" + ec.message() +
-                  "); settings will not be saved this run");
+        problem = ProblemOf(SQLITE_CANTOPEN, ec.value());
+        log.Error("preferences: cannot create the folder '" + file.parent_path().string() + "': " + Plainly(problem) +
+                  " (" + ec.message() + "); progress will not be saved this run");
         OpenInMemory();
         return;
     }
 
+    const std::filesystem::path wal = WithSuffix(file, "-wal");
+    const bool hadLog = std::filesystem::exists(wal, ec);
     OpenResult result = TryOpen(file.string());
+    if (result.status == OpenStatus::Newer) {
+        Close();
+        // Opening a file in log mode creates an empty log beside it; the
+        // newer game's folder is left as it was found.
+        if (!hadLog && std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) == 0)
+            std::filesystem::remove(wal, ec);
+        problem = SaveProblem::NewerVersion;
+        log.Error("preferences: '" + file.string() + "' was " + Plainly(problem) + " (" + result.reason +
+                  "); it is left untouched, and this run keeps progress in memory only");
+        OpenInMemory();
+        return;
+    }
     if (result.status == OpenStatus::Broken) {
         Close();
         if (MoveAside(ec)) {
             log.Error("preferences: could not read '" + file.string() + "' (" + result.reason + "); moved it to '" +
                       moved_to.string() + "' and started a fresh store");
             result = TryOpen(file.string());
-            if (result.status == OpenStatus::Broken) result.status = OpenStatus::Unusable;
+            if (result.status == OpenStatus::Broken || result.status == OpenStatus::Newer)
+                result.status = OpenStatus::Unusable;
         } else {
+            problem = ProblemOf(SQLITE_CANTOPEN, ec.value());
             log.Error("preferences: could not read '" + file.string() + "' (" + result.reason +
-                      ") and could not move it aside (" + ec.message() + "); settings will not be saved this run");
+                      ") and could not move it aside: " + Plainly(problem) + " (" + ec.message() +
+                      "); progress will not be saved this run");
             OpenInMemory();
             return;
         }
@@ -217,20 +273,22 @@ void SqlitePreferenceStore::Impl::Open() {
         return;
     }
     Close();
+    problem = ProblemOf(result.code, result.sys_errno);
     // A file that can be read but not written (a read-only file or folder):
     // the saved progress is copied into memory, so the player still has it
     // this run. A file held by another copy of the game cannot even be read.
     const int primary = result.code & 0xff;
     if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && std::filesystem::is_regular_file(file, ec)) {
         if (TryOpenReadOnlyCopy().status == OpenStatus::Ok) {
-            log.Error("preferences: cannot write to '" + file.string() + "' (" + result.reason +
-                      "); the saved progress is loaded, but changes will not be saved this run");
+            if (problem == SaveProblem::Failed) problem = SaveProblem::ReadOnly;
+            log.Error("preferences: cannot write to '" + file.string() + "': " + Plainly(problem) + " (" +
+                      result.reason + "); the saved progress is loaded, but changes will not be saved this run");
             return;
         }
         Close();
     }
-    log.Error("preferences: cannot open '" + file.string() + "' (" + result.reason +
-              "); settings will not be saved this run");
+    log.Error("preferences: cannot open '" + file.string() + "': " + Plainly(problem) + " (" + result.reason +
+              "); progress will not be saved this run");
     OpenInMemory();
 }
 
@@ -251,7 +309,7 @@ int SqlitePreferenceStore::Impl::QueryFirst(const char* sql, std::string* text, 
 }
 
 SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::Classify(int rc) {
-    return {IsDamage(rc) ? OpenStatus::Broken : OpenStatus::Unusable, Error(), rc};
+    return {IsDamage(rc) ? OpenStatus::Broken : OpenStatus::Unusable, Error(), rc, db ? sqlite3_system_errno(db) : 0};
 }
 
 SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::TryOpen(const std::string& name) {
@@ -364,6 +422,12 @@ SqlitePreferenceStore::Impl::OpenResult SqlitePreferenceStore::Impl::CheckAndPre
     } else {
         int version = 0;
         if ((rc = QueryFirst("PRAGMA user_version", nullptr, &version)) != SQLITE_OK) return Classify(rc);
+        // A newer game may have laid the file out differently: it is neither
+        // read nor written, and nothing of it is moved.
+        if (version > kLayoutVersion) {
+            return {OpenStatus::Newer, "layout version " + std::to_string(version) + ", this game knows " +
+                                           std::to_string(kLayoutVersion)};
+        }
         if (version != kLayoutVersion) {
             return {OpenStatus::Broken, "unknown layout version " + std::to_string(version)};
         }
@@ -438,9 +502,9 @@ bool SqlitePreferenceStore::Impl::MoveAside(std::error_code& ec) {
     fs::rename(file, target, ec);
     if (ec) return false;
     moved_to = target;
-    // The log and index belong to the broken file. Left in place, SQLite would
-    // replay the old log into the fresh store.
-    for (const char* companion : {"-wal", "-shm"}) {
+    // The log, its index and a rollback journal belong to the broken file.
+    // Left in place, SQLite would replay them into the fresh store.
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
         const fs::path from = WithSuffix(file, companion);
         if (!fs::exists(from, ec)) continue;
         fs::rename(from, WithSuffix(target, companion), ec);
@@ -457,6 +521,8 @@ void SqlitePreferenceStore::Impl::Close() {
 }
 
 void SqlitePreferenceStore::Impl::ReportFailure(std::string_view action, std::string_view key) {
+    const int rc = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
+    problem = ProblemOf(rc, db ? sqlite3_system_errno(db) : 0);
     if (failure_reported) return;
     failure_reported = true;
     std::string line = "preferences: could not ";
@@ -466,7 +532,7 @@ void SqlitePreferenceStore::Impl::ReportFailure(std::string_view action, std::st
         line += key;
         line += "'";
     }
-    line += " in '" + file.string() + "': " + Error();
+    line += " in '" + file.string() + "': " + Plainly(problem) + " (" + Error() + ")";
     log.Error(line);
 }
 
@@ -515,6 +581,7 @@ bool SqlitePreferenceStore::Impl::Put(std::string_view key, int kind, const std:
         return false;
     }
     Succeeded();
+    if (persistent) problem = SaveProblem::None;
     return true;
 }
 
@@ -527,6 +594,7 @@ bool SqlitePreferenceStore::Impl::Run(const Statement& s, std::string_view actio
         return false;
     }
     Succeeded();
+    if (persistent && &s == &commit) problem = SaveProblem::None;
     return true;
 }
 
@@ -540,6 +608,43 @@ SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 const std::filesystem::path& SqlitePreferenceStore::File() const { return impl_->file; }
 bool SqlitePreferenceStore::IsPersistent() const { return impl_->persistent; }
 const std::filesystem::path& SqlitePreferenceStore::MovedAsideTo() const { return impl_->moved_to; }
+
+bool SqlitePreferenceStore::IsEmpty() {
+    if (!impl_->db) return true;
+    int rows = 0;
+    if (impl_->QueryFirst("SELECT count(*) FROM (SELECT 1 FROM prefs LIMIT 1)", nullptr, &rows) != SQLITE_OK) {
+        impl_->ReportFailure("count the keys", {});
+        return false;
+    }
+    return rows == 0;
+}
+
+std::string SqlitePreferenceStore::KeepCopy() {
+    namespace fs = std::filesystem;
+    if (!impl_->db || !impl_->persistent || InBatch()) return {};
+    const fs::path base = WithSuffix(impl_->file, ".kept-" + UtcTimestamp());
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = WithSuffix(base, "-" + std::to_string(n));
+    Statement copy;
+    int rc = copy.Prepare(impl_->db, "VACUUM INTO ?1");
+    if (rc == SQLITE_OK) {
+        const std::string name = target.string();
+        sqlite3_bind_text64(copy.get(), 1, name.c_str(), name.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        rc = sqlite3_step(copy.get());
+    }
+    if (rc != SQLITE_DONE) {
+        impl_->log.Error("preferences: could not keep a copy of '" + impl_->file.string() + "' at '" +
+                         target.string() + "': " + impl_->Error());
+        return {};
+    }
+    return target.string();
+}
+
+SaveProblem SqlitePreferenceStore::Problem() const {
+    if (impl_->problem == SaveProblem::None && !impl_->persistent) return SaveProblem::Failed;
+    return impl_->problem;
+}
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int def) {
     Impl::Found found;

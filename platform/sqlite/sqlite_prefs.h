@@ -52,6 +52,11 @@ public:
     float GetFloat(std::string_view key, float def = 0.0f) override;
     bool HasKey(std::string_view key) override;
     void Flush() override;
+    SaveProblem Problem() const override;
+    bool IsEmpty() override;
+    // A clean copy of the store (its log included) named
+    // "<file>.kept-<UTC timestamp>".
+    std::string KeepCopy() override;
 
 protected:
     bool WriteInt(std::string_view key, int value) override;

@@ -59,6 +59,8 @@ public:
         return inner_->GetFloat(key, def);
     }
     bool HasKey(std::string_view key) override { return inner_->HasKey(key); }
+    bool IsEmpty() override { return inner_->IsEmpty(); }
+    std::string KeepCopy() override { return inner_->KeepCopy(); }
 
 protected:
     bool WriteInt(std::string_view key, int value) override {

@@ -627,6 +627,27 @@ void PatchBigEndian32(const fs::path& file, std::size_t offset, std::uint32_t va
     WriteBytes(file, bytes);
 }
 
+// A store written by a newer game (a higher layout version) is not damage:
+// not a byte of it changes, nothing beside it appears, and this run keeps
+// its values in memory, saying why.
+TEST_F(SqlitePrefsTest, AStoreFromANewerGameIsLeftAsItIsAndTheRunGoesOnInMemory) {
+    WriteValidStore(File());
+    PatchBigEndian32(File(), 60, 2);  // user version
+    const std::string before = ReadBytes(File());
+    {
+        SqlitePreferenceStore store(File(), log);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.Problem(), SaveProblem::NewerVersion);
+        EXPECT_TRUE(store.MovedAsideTo().empty());
+        store.SetInt("coins", 7);
+        EXPECT_EQ(store.GetInt("coins"), 7);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_NE(log.Lines().back().text.find("newer version"), std::string::npos) << log.Lines().back().text;
+    }
+    EXPECT_TRUE(ReadBytes(File()) == before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
 TEST_F(SqlitePrefsTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
     struct Case {
         const char* name;
@@ -649,10 +670,10 @@ TEST_F(SqlitePrefsTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
              WriteValidStore(f);
              PatchBigEndian32(f, 68, 0);
          }},
-        {"an unknown layout version",
+        {"a layout version below the first one",
          [](const fs::path& f) {
              WriteValidStore(f);
-             PatchBigEndian32(f, 60, 2);  // user version
+             PatchBigEndian32(f, 60, 0);  // user version
          }},
         {"a damaged page",
          [](const fs::path& f) {

@@ -1,6 +1,9 @@
 // Time: frame time, the cap, scaled time and the number of physics steps.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "probe.h"
@@ -109,3 +112,33 @@ TEST(Clock, DeltaTimeInsideAPhysicsStepIsTheStep) {
 }
 
 }  // namespace
+
+// A time scale or physics step that is not a number, negative or huge keeps
+// the clocks finite: NaN and negatives stop the game, huge ones are capped.
+TEST(Clock, TimeScaleAndStepStayFiniteAndNonNegative) {
+    struct Case {
+        float given;
+        float scale;
+        float step;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {nan, 0, 0},
+        {-1, 0, 0},
+        {-inf, 0, 0},
+        {0.5f, 0.5f, 0.5f},
+        {1e30f, Time::kMaxTimeScale, Time::kDefaultPhysicsStep * Time::kMaxTimeScale},
+        {inf, Time::kMaxTimeScale, Time::kDefaultPhysicsStep * Time::kMaxTimeScale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        Time t;
+        t.SetTimeScale(c.given);
+        t.SetPhysicsStep(c.given);
+        EXPECT_EQ(t.TimeScale(), c.scale);
+        EXPECT_EQ(t.PhysicsStep(), c.step);
+        t.BeginFrame(1.0 / 60);
+        EXPECT_TRUE(std::isfinite(t.DeltaTime()) && t.DeltaTime() >= 0);
+    }
+}

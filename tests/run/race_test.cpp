@@ -134,6 +134,9 @@ TEST(RaceFinish, PassingTheRaceDistanceEndsTheRaceAndRecordsTheLeague) {
     game.UpdateRace();
     EXPECT_TRUE(game.IsGameOver());
     EXPECT_FLOAT_EQ(game.raceDuration, game.GameDuration());
+    // The place and time reach the store with the prize, in the results
+    // screen's first frame: the race's end is one transaction.
+    world.Frames(2);
     EXPECT_EQ(world.Prefs().GetInt("league_2", 0), 3);
     EXPECT_FLOAT_EQ(world.Prefs().GetFloat("league_time_2", 0), game.raceDuration);
     EXPECT_EQ(world.Prefs().GetInt("league_1", 0), 6);
@@ -159,6 +162,7 @@ TEST(RaceFinish, TheFrameLoopEndsTheRaceInTheFrameThePlayerCrosses) {
     }
     EXPECT_GT(game.player->GetTransform().Position().z, 3000);
     EXPECT_TRUE(game.IsGameOver());
+    world.Frames(2);  // the results screen settles the race
     EXPECT_EQ(world.Prefs().GetInt("league_1", 0), 1);  // the opponents were far behind
 }
 

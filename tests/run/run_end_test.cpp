@@ -256,6 +256,8 @@ TEST(RunEnd, ARaceRecordsThePlaceAmongTheOpponentsAndItsDuration) {
     world.Driver().RunSeconds(1);
     game.GameOver();
     EXPECT_FLOAT_EQ(game.raceDuration, game.GameDuration());
+    // Written with the prize when the results screen settles the race.
+    world.Driver().RunFrames(2);
     EXPECT_EQ(world.Prefs().GetInt("league_3", 0), 2);
     EXPECT_FLOAT_EQ(world.Prefs().GetFloat("league_time_3", 0), game.raceDuration);
     EXPECT_EQ(world.Prefs().GetInt("league_2", 0), 6);

@@ -212,3 +212,52 @@ TEST_F(LocalizationBadInputTest, OddDeviceLanguagesGiveEnglish) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file without a language's column at all: that language shows the English
+// texts (one warning says so), while a single text missing in a language that
+// is in the file stays empty.
+TEST_F(LocalizationBadInputTest, ALanguageMissingFromTheWholeFileShowsEnglish) {
+    WriteFile(Wrap("<string id=\"BUY\"><en>BUY</en><fr>ACHETER</fr></string>\n"
+                   "<string id=\"PLAY\"><en>PLAY</en></string>"));
+    struct Case {
+        const char* language;
+        const char* buy;
+        const char* play;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {"German", "BUY", "PLAY", 1},   // no German text anywhere
+        {"French", "ACHETER", "", 0},   // French is there; PLAY lacks it
+        {"English", "BUY", "PLAY", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        log_.Clear();
+        const std::size_t before = log_.Written(engine::LogLevel::Warning);
+        texts_.init(c.language, log_);
+        EXPECT_EQ(texts_.GetText("BUY"), c.buy);
+        EXPECT_EQ(texts_.GetText("PLAY"), c.play);
+        EXPECT_EQ(log_.Written(engine::LogLevel::Warning) - before, c.warnings);
+        ExpectEveryLineNamesTheFile();
+    }
+}
+
+// Many texts: every element still knows its own line (the line index that
+// makes a large file load in linear time).
+TEST_F(LocalizationBadInputTest, AFileOfManyTextsLoadsWithItsLinesRight) {
+    constexpr int kTexts = 40000;
+    std::string nodes;
+    for (int i = 0; i < kTexts; ++i) nodes += "<string id=\"T" + std::to_string(i) + "\"><en>t</en></string>\n";
+    // The last text is given twice; the warning names both lines.
+    nodes += "<string id=\"T" + std::to_string(kTexts - 1) + "\"><en>again</en></string>";
+    WriteFile(Wrap(nodes));
+    texts_.init("English", log_);
+    EXPECT_EQ(texts_.GetText("T39999"), "t");
+    // Line 1 is the declaration and line 2 opens the strings.
+    EXPECT_TRUE(log_.Contains("at line " + std::to_string(kTexts + 3))) << log_.Lines().back().text;
+    EXPECT_TRUE(log_.Contains("from line " + std::to_string(kTexts + 2)));
+}
+
+}  // namespace

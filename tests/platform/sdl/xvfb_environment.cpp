@@ -25,8 +25,31 @@ public:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        // Other programs on the machine start X servers too: two that pick
+        // the same free number at once leave one of them dead after it has
+        // named its display. A server that is not up a moment later is
+        // started again (the game refuses a dead display rather than drawing
+        // unseen).
+        for (int attempt = 0; attempt < kAttempts; ++attempt)
+            if (StartXvfb()) return;
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "desktop tests: could not start Xvfb; using DISPLAY=%s\n", display ? display : "(unset)");
+    }
+    void TearDown() override {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    static constexpr int kAttempts = 5;
+
+    // Starts one Xvfb; true when it named its display and is still up with
+    // its socket there a moment later.
+    bool StartXvfb() {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe(fds) != 0) return false;
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
@@ -40,24 +63,23 @@ public:
         char buffer[16] = {};
         const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
         close(fds[0]);
-        if (n <= 0) {
-            const char* display = std::getenv("DISPLAY");
-            std::fprintf(stderr, "desktop tests: could not start Xvfb; using DISPLAY=%s\n", display ? display : "(unset)");
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-            return;
+        if (n > 0) {
+            const std::string number =
+                std::string(buffer, static_cast<std::size_t>(n)).substr(0, std::string(buffer).find('\n'));
+            usleep(100 * 1000);
+            const bool up = waitpid(pid_, nullptr, WNOHANG) == 0 &&
+                            access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0;
+            if (up) {
+                setenv("DISPLAY", (":" + number).c_str(), 1);
+                return true;
+            }
         }
-        const std::string number = std::string(buffer, static_cast<std::size_t>(n)).substr(0, std::string(buffer).find('\n'));
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-    }
-    void TearDown() override {
-        if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
+        return false;
     }
 
-private:
     pid_t pid_ = -1;
 };
 
