@@ -183,7 +183,12 @@ float SnapshotPreferenceStore::GetFloat(std::string_view key, float def) {
 bool SnapshotPreferenceStore::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
 
 bool SnapshotPreferenceStore::Store() {
-    if (storage_.Write(name_, Encode(values_))) return true;
+    if (storage_.Write(name_, Encode(values_))) {
+        problem_ = SaveProblem::None;
+        return true;
+    }
+    // The browser's storage is full or switched off: as good as a full disk.
+    problem_ = SaveProblem::DiskFull;
     log_.Error("preferences: the browser refused to store '" + name_ + "' (storage full or switched off); kept the old values");
     return false;
 }

@@ -47,6 +47,8 @@ public:
     int GetInt(std::string_view key, int def = 0) override;
     float GetFloat(std::string_view key, float def = 0.0f) override;
     bool HasKey(std::string_view key) override;
+    bool IsEmpty() override { return values_.empty(); }
+    SaveProblem Problem() const override { return problem_; }
 
     // Where a damaged text was kept when the store opened; empty if none was.
     const std::string& MovedAsideTo() const { return movedAsideTo_; }
@@ -83,6 +85,7 @@ private:
     std::optional<Values> beforeBatch_;
     bool inBatch_ = false;
     std::string movedAsideTo_;
+    SaveProblem problem_ = SaveProblem::None;  // why the last store failed; None after one that worked
 };
 
 }  // namespace engine

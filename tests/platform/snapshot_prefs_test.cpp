@@ -116,6 +116,8 @@ TEST_F(SnapshotPrefs, ARefusedWriteKeepsTheOldValuesInMemoryAndStored) {
     EXPECT_FALSE(s.HasKey("car_1"));
     EXPECT_EQ(storage.texts["profile"], before);
     EXPECT_GE(log.Count(LogLevel::Error), 2u);
+    // The game tells the player why progress is not kept.
+    EXPECT_EQ(s.Problem(), SaveProblem::DiskFull);
 
     storage.refuse = false;
     {
@@ -124,6 +126,7 @@ TEST_F(SnapshotPrefs, ARefusedWriteKeepsTheOldValuesInMemoryAndStored) {
         s.SetInt("car_1", 1);
         EXPECT_TRUE(batch.Commit());
     }
+    EXPECT_EQ(s.Problem(), SaveProblem::None);
     SnapshotPreferenceStore again = Open();
     EXPECT_EQ(again.GetInt("coins"), 300);
     EXPECT_EQ(again.GetInt("car_1"), 1);
