@@ -47,6 +47,7 @@ class Garage;
 class PlayerCar;
 class LoadingText;
 struct TutorialProperties;
+class TutorialScreen;
 
 struct RunRecording;
 
@@ -183,7 +184,8 @@ public:
     void ResumeMusic();
     // Entry point for the hosting page: "mobile" marks a phone.
     void DeviceType(std::string_view devide);
-    // Tutorial overlay windows; not available yet (they log a warning).
+    // Opens a tutorial window, and with a chain the windows that follow it
+    // one after another; nothing while a window is open.
     void AddTutorialScreen(const TutorialProperties& props);
     void AddTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>& chainTutorials);
 
@@ -224,6 +226,8 @@ private:
     // results, stored together.
     void CreateProfile();
     void CollectPlayerPrefabCars();
+    // The window opened, or null when refused.
+    TutorialScreen* OpenTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>* chain);
     void ShowHint();
     engine::PreferenceStore& Prefs() const;
 

@@ -14,6 +14,7 @@
 #include "content/car_tables.h"
 #include "content/car_templates.h"
 #include "content/loading_view.h"
+#include "content/tutorial_window_template.h"
 #include "content/window_widgets.h"
 #include "platform/scene.h"
 #include "ui/WebGL_Control.h"
@@ -101,6 +102,7 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
             x->tutorialStep = -1;
             x->garage = templates.garage;
             x->game = templates.game;
+            x->tutorialScreen = TutorialWindowTemplate();
             x->loadingCamera = loadingCamera;
             x->loadingSprite = loadingSprite;
             x->loadingTxt = hint;

@@ -29,7 +29,7 @@ void WindowFit::CollectTexts() {
     for (engine::TextMesh* text : Object().GetComponentsInChildren<engine::TextMesh>(true)) {
         const auto* limit = text->Object().GetComponent<TextWidthLimit>();
         texts.push_back({engine::Handle<engine::TextMesh>(text), text->FontSize(), text->GetTransform().LocalScale(),
-                         limit ? limit->maxWidthPixels : 0.0f, {}});
+                         limit ? limit->maxWidthPixels : 0.0f, text->Style().maxWidth, {}});
     }
 }
 
@@ -38,6 +38,7 @@ void WindowFit::FitText(FittedText& fitted) {
     if (!text) return;
     float size = fitted.fontSize * scale;
     text->SetFontSize(size);
+    if (fitted.wrapWidthPixels > 0) text->SetMaxWidth(fitted.wrapWidthPixels * scale);
     fitted.shownText = text->GetText();
     if (fitted.maxWidthPixels > 0 && !fitted.shownText.empty()) {
         const float width = text->SizePixels().x;
