@@ -33,7 +33,7 @@ constexpr int kSelectorDepth = 130;
 
 // ---- Layout (pixels at the authored size) ----
 // The box hangs from this height above the screen's middle.
-constexpr float kBoxTopPx = 250;
+constexpr float kBoxTopPx = 236;
 constexpr float kTextPx = 30;
 constexpr float kTextWrapPx = 520;
 constexpr Vec2 kDesignPx{640, 620};

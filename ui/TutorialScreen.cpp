@@ -172,6 +172,8 @@ void TutorialScreen::SetTutorialScreen(const TutorialProperties& props) {
     if (fingerUI)
         fingerUI->SetActive(hintKind == TutorialHintKind::Finger && object && props.clickable);
     LayOutBox();
+    laidOutWidth = scene.GetDevice().screenWidth;
+    laidOutHeight = scene.GetDevice().screenHeight;
 
     // The window fades in on real time (the game may be slowing to a stop).
     if (alphaControl && fadeInSeconds > 0) {
@@ -205,8 +207,16 @@ void TutorialScreen::LayOutBox() {
     // Pixels at the window's authored size, from the top of the box down.
     float below = 0;
     if (engine::SceneObject* box = sprCaja ? &sprCaja->Object() : nullptr) {
-        const engine::Vec3 top = box->GetTransform().LocalPosition();
-        below = top.y * engine::kUIPixelsPerUnit;
+        // The box hangs from a margin below the top of the screen, over the
+        // road ahead rather than over the car the window talks about.
+        const engine::Device& device = GetScene().GetDevice();
+        const engine::SceneObject* fit = box->Parent();
+        const float fitScale = fit ? std::max(fit->GetTransform().LocalScale().y, 1e-4f) : 1.0f;
+        const float topPx = static_cast<float>(device.screenHeight) / 2 / fitScale - boxTopMarginPixels;
+        engine::Transform& bt = box->GetTransform();
+        bt.SetLocalPosition({bt.LocalPosition().x, topPx / engine::kUIPixelsPerUnit, bt.LocalPosition().z});
+        const engine::Vec3 top = bt.LocalPosition();
+        below = topPx;
         if (box->ActiveSelf() && tutorialText) {
             // The text is drawn at the window's scale with its object scaled
             // back, so its size times that scale is in the box's pixels.
@@ -230,8 +240,12 @@ void TutorialScreen::LayOutBox() {
     };
     constexpr float kHintRowPx = 80;
     constexpr float kConfirmPx = 78;
-    place(keyUI, kHintRowPx);
-    place(padUI, kHintRowPx);
+    // Hints stand under the box when there is no ring to stand beside.
+    const bool besideRing = myProps.tutorialObj && myProps.clickable;
+    if (!besideRing) {
+        place(keyUI, kHintRowPx);
+        place(padUI, kHintRowPx);
+    }
     place(btnConfirm, kConfirmPx);
 }
 
@@ -329,6 +343,36 @@ void TutorialScreen::PlaceSelector() {
     const float h = std::abs(b.y - a.y) * engine::kUIPixelsPerUnit / std::max(scale.y, 1e-4f);
     const float side = std::max(w, h) + 2 * kSelectorMarginPixels;
     ring->SetDimensions({side, side});
+    PlaceHintsBeside(at, side / 2 * scale.x / engine::kUIPixelsPerUnit);
+}
+
+void TutorialScreen::PlaceHintsBeside(engine::Vec3 at, float ringRadius) {
+    // Beside the ring, on the side toward the middle of the screen, so the
+    // key reads as "this button, or this key".
+    const float middle = GetTransform().Position().x;
+    const float toward = at.x > middle ? -1.0f : 1.0f;
+    for (engine::SceneObject* group : {keyUI, padUI}) {
+        if (!IsActive(group)) continue;
+        float left = 0, right = 0;
+        bool any = false;
+        for (engine::Sprite* s : group->GetComponentsInChildren<engine::Sprite>()) {
+            const engine::UIRect r = s->LocalBounds();
+            const engine::Transform& t = s->GetTransform();
+            for (float x : {t.TransformPoint({r.min.x, 0, 0}).x, t.TransformPoint({r.max.x, 0, 0}).x}) {
+                left = any ? std::min(left, x) : x;
+                right = any ? std::max(right, x) : x;
+                any = true;
+            }
+        }
+        if (!any) continue;
+        engine::Transform& gt = group->GetTransform();
+        const engine::Vec3 g = gt.Position();
+        const float gap = hintGapPixels / engine::kUIPixelsPerUnit * gt.LossyScale().x;
+        // The group's own origin relative to its drawn extent.
+        const float edge = toward > 0 ? left : right;
+        const float x = at.x + toward * (ringRadius + gap) + (g.x - edge);
+        gt.SetPosition({x, at.y, g.z});
+    }
 }
 
 // ---- Every frame ----
@@ -387,8 +431,21 @@ void TutorialScreen::HandleKeys() {
 }
 
 void TutorialScreen::OnLateFrame() {
+    if (closed) return;
     // After the screen anchors have placed the lifted object for this frame.
-    if (!closed) PlaceSelector();
+    PlaceSelector();
+    // The window follows a change of the screen's size.
+    const engine::Device& device = GetScene().GetDevice();
+    // The text's new wrapping comes a frame later, with the window's scale.
+    if (device.screenWidth != laidOutWidth || device.screenHeight != laidOutHeight) {
+        laidOutWidth = device.screenWidth;
+        laidOutHeight = device.screenHeight;
+        relayoutFrames = 2;
+    }
+    if (relayoutFrames > 0) {
+        --relayoutFrames;
+        LayOutBox();
+    }
 }
 
 // ---- Closing ----

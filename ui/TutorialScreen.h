@@ -21,6 +21,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/input.h"
+#include "platform/math.h"
 #include "ui/TutorialProperties.h"
 
 namespace engine {
@@ -76,8 +77,12 @@ public:
     // the padding around the text, the smallest box, and the gap to the
     // hints and the confirm button below it.
     float boxPaddingPixels = 28;
+    // From the top of the screen to the top of the box.
+    float boxTopMarginPixels = 124;
     float minBoxWidthPixels = 260;
     float belowBoxGapPixels = 22;
+    // Between the ring and the key or controller hint beside it.
+    float hintGapPixels = 18;
     // The drawing order a lifted object starts at (above the dimming).
     int liftedDepth = 100;
     // Seconds of real time the window takes to fade in.
@@ -110,6 +115,7 @@ private:
     void Lift(engine::SceneObject& object);
     void PutBack();
     void PlaceSelector();
+    void PlaceHintsBeside(engine::Vec3 at, float ringRadius);
     void CopyScreenAnchors(bool log);
 
     TutorialProperties myProps{std::string(kTutorialNoText), nullptr, false, 1, false};
@@ -117,6 +123,9 @@ private:
     float originalObjZ = 0;
     Game* game = nullptr;
     bool closed = false;
+    int laidOutWidth = 0;
+    int laidOutHeight = 0;
+    int relayoutFrames = 0;
     TutorialHintKind hintKind = TutorialHintKind::Keys;
 
     // What the lift changed on the object, to undo it.
