@@ -2,7 +2,10 @@
 // places three cars, asks for nitro, sends a police car and puts up a road
 // block; and the windows that the overtaking trigger opens when traffic, the
 // police car or the road block reaches the player.
+#include <algorithm>
 #include <string>
+
+#include "platform/physics.h"
 
 #include "app/X.h"
 #include "platform/scene.h"
@@ -31,6 +34,16 @@ constexpr int kPoliceLane = 2;
 // The road block stands this far ahead of the player.
 constexpr float kRoadBlockAhead = 65;
 
+// The overtaking trigger starts tracking a car that reaches its front; in
+// the tutorial that opens a window whose stop eases in over a few frames.
+// Its front reaches this far ahead of the middle of the player's car in the
+// tutorial, so the game stands still before the car ahead is reached and a
+// lane change started then clears it.
+constexpr float kTutorialTriggerFront = 9.5f;
+// The nitro window waits for the last of the three overtakes at most this
+// long after its own wait (scaled seconds).
+constexpr float kMostWaitForFullTank = 3;
+
 // Waits of the routine, in scaled seconds.
 constexpr float kBeforeFirstWindow = 2;
 constexpr float kBetweenCars = 1;
@@ -52,11 +65,22 @@ void Show(engine::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
+void ReachFurtherAhead(engine::Scene& scene) {
+    engine::SceneObject* trigger = scene.Find(PlayerCarLow::kOvertakeColliderName);
+    auto* box = trigger ? trigger->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return;
+    const float back = box->center.z - box->size.z / 2;
+    const float front = std::max(box->center.z + box->size.z / 2, kTutorialTriggerFront);
+    box->SetCenter({box->center.x, box->center.y, (back + front) / 2});
+    box->SetSize({box->size.x, box->size.y, front - back});
+}
+
 }  // namespace
 
 engine::Routine Game::Tutorial() {
     X& x = App();
     auto stepReached = [&x](int step) { return engine::WaitUntil{[&x, step] { return x.tutorialStep >= step; }}; };
+    ReachFurtherAhead(GetScene());
 
     co_await engine::WaitSeconds{kBeforeFirstWindow};
     x.AddTutorialScreen(RunWindow(LString::TUTORIAL_1, nullptr, false));
@@ -67,6 +91,12 @@ engine::Routine Game::Tutorial() {
 
     co_await stepReached(kStepNitro);
     co_await engine::WaitSeconds{kBeforeNitroWindow};
+    // The window points at the nitro button, which shows once the last
+    // overtake has filled the tank.
+    const double giveUpAt = GetScene().GetTime().TimeSinceStart() + kMostWaitForFullTank;
+    co_await engine::WaitUntil{[this, giveUpAt] {
+        return (btnNitro && btnNitro->ActiveSelf()) || GetScene().GetTime().TimeSinceStart() >= giveUpAt;
+    }};
     x.AddTutorialScreen(RunWindow(LString::TUTORIAL_4, btnNitro, true));
     tutorialNitro = true;
 
