@@ -11,6 +11,7 @@
 #include "platform/ui/press_target.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_manager.h"
+#include "app/Texts.h"
 #include "tests/run/run_fixture.h"
 #include "ui/TutorialScreen.h"
 
@@ -273,5 +274,63 @@ TEST(TutorialHints, TheWindowShowsTheKeyOrTheFingerOfItsStep) {
         EXPECT_EQ(window->upKey->ActiveSelf(), c.up);
         EXPECT_EQ(window->fingerUI->ActiveSelf(), c.finger);
         EXPECT_FALSE(window->padUI->ActiveSelf());
+    }
+}
+
+namespace {
+
+// A sprite's or a text's drawn rectangle in screen pixels from the middle
+// of the screen.
+template <class Graphic>
+engine::UIRect OnScreen(Graphic& g, const engine::Vec3& cameraAt) {
+    const engine::UIRect local = g.LocalBounds();
+    const engine::Transform& t = g.GetTransform();
+    const engine::Vec3 a = t.TransformPoint({local.min.x, local.min.y, 0}) - cameraAt;
+    const engine::Vec3 b = t.TransformPoint({local.max.x, local.max.y, 0}) - cameraAt;
+    return {{std::min(a.x, b.x) * 100, std::min(a.y, b.y) * 100}, {std::max(a.x, b.x) * 100, std::max(a.y, b.y) * 100}};
+}
+
+}  // namespace
+
+TEST(TutorialTexts, EveryTextFitsItsBoxOnEveryScreenInEveryLanguage) {
+    struct Screen {
+        int width, height;
+    };
+    const Screen screens[] = {{1280, 720}, {720, 1280}, {800, 600}, {3840, 2160}, {1080, 2400}, {2400, 1080}};
+    const char* languages[] = {"English", "German", "French", "Spanish", "Portuguese", "Italian"};
+    WindowWorld w(1);
+    engine::Device& device = w.world.GetScene().GetDevice();
+    for (const char* language : languages) {
+        InitTexts(w.world.GetScene(), language);
+        for (const Screen& screen : screens) {
+            device.screenWidth = screen.width;
+            device.screenHeight = screen.height;
+            w.world.Frames(2);
+            for (int n = 1; n <= 13; ++n) {
+                const std::string id = "TUTORIAL_" + std::to_string(n);
+                SCOPED_TRACE(std::string(language) + " " + id + " at " + std::to_string(screen.width) + "x" +
+                             std::to_string(screen.height));
+                TutorialScreen* window = w.Open(Plain(id, 1));
+                ASSERT_NE(window, nullptr);
+                w.world.Frames(2);
+                ASSERT_FALSE(window->tutorialText->GetText().empty()) << "every tutorial text is written";
+                const engine::Vec3 camera = w.x.obj2DCam->GetTransform().Position();
+                const engine::UIRect box = OnScreen(*window->sprCaja, camera);
+                const engine::UIRect text = OnScreen(*window->tutorialText, camera);
+                const engine::UIRect confirm = OnScreen(*window->btnConfirm->GetComponent<engine::Sprite>(), camera);
+                EXPECT_GE(box.min.x, -screen.width / 2.0f);
+                EXPECT_LE(box.max.x, screen.width / 2.0f);
+                EXPECT_LE(box.max.y, screen.height / 2.0f);
+                EXPECT_GE(confirm.min.y, -screen.height / 2.0f) << "the confirm button is on the screen too";
+                EXPECT_GE(text.min.x, box.min.x);
+                EXPECT_LE(text.max.x, box.max.x);
+                EXPECT_GE(text.min.y, box.min.y);
+                EXPECT_LE(text.max.y, box.max.y);
+                EXPECT_LE(window->tutorialText->Layout().lineWidths.size(), 6u) << "a short read";
+                window->Confirm();
+                w.x.tutorialStep = 1;
+                w.world.Frame();
+            }
+        }
     }
 }
