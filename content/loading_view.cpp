@@ -68,10 +68,13 @@ std::shared_ptr<engine::AnimationClip> SpinClip() {
 }  // namespace
 
 // A particle snake to steer with the arrow keys while the game loads
-// (Space feeds it). It has a camera of its own, on a layer no other camera
-// draws, at a scale where its step makes a lively pace. The snake turns
-// about its own up axis, so its field is turned to face that camera.
-constexpr std::string_view kSnakeLayer = "loading_snake";
+// (Space feeds it). It has a camera of its own at a scale where its step
+// makes a lively pace; that camera draws the default layer, which nothing
+// else near the loading view uses while it shows (the roots are gone), and
+// no new layer is named for it (the layers' numbers are the physics'
+// collision groups). The snake turns about its own up axis, so its field is
+// turned to face that camera.
+constexpr int kSnakeLayer = 0;  // the default layer
 constexpr float kSnakeViewHalfHeight = 18;  // units: 20 pixels a unit on a 720-pixel screen
 constexpr engine::Vec3 kSnakeFieldPosition{0, 0, 60};
 constexpr engine::Vec3 kSnakeFieldEuler{-90, 0, 0};
@@ -80,8 +83,7 @@ constexpr Color kSnakeHead = Color::FromBytes(255, 230, 150);
 constexpr Color kSnakeTail = Color(1.0f, 0.45f, 0.1f, 0.35f);
 
 void BuildLoadingSnake(SceneObject& loadingCamera) {
-    engine::Scene& scene = loadingCamera.GetScene();
-    const int layer = scene.AddLayer(kSnakeLayer);
+    const int layer = kSnakeLayer;
     SceneObject* view = Node(loadingCamera, "SnakeView");
     auto* camera = view->AddComponent<engine::Camera>();
     camera->orthographic = true;
