@@ -348,19 +348,22 @@ void TutorialScreen::PlaceSelector() {
 
 void TutorialScreen::PlaceHintsBeside(engine::Vec3 at, float ringRadius) {
     // Beside the ring, on the side toward the middle of the screen, so the
-    // key reads as "this button, or this key".
-    const float middle = GetTransform().Position().x;
-    const float toward = at.x > middle ? -1.0f : 1.0f;
+    // key reads as "this button, or this key"; on the other side when that
+    // one has no room, and above the ring when neither has.
+    const engine::Vec3 middle = GetTransform().Position();
+    const float halfScreen = static_cast<float>(GetScene().GetDevice().screenWidth) / 2 / engine::kUIPixelsPerUnit;
+    const float screenLeft = middle.x - halfScreen;
+    const float screenRight = middle.x + halfScreen;
     for (engine::SceneObject* group : {keyUI, padUI}) {
         if (!IsActive(group)) continue;
-        float left = 0, right = 0;
+        engine::Vec2 lo{0, 0}, hi{0, 0};
         bool any = false;
         for (engine::Sprite* s : group->GetComponentsInChildren<engine::Sprite>()) {
             const engine::UIRect r = s->LocalBounds();
             const engine::Transform& t = s->GetTransform();
-            for (float x : {t.TransformPoint({r.min.x, 0, 0}).x, t.TransformPoint({r.max.x, 0, 0}).x}) {
-                left = any ? std::min(left, x) : x;
-                right = any ? std::max(right, x) : x;
+            for (engine::Vec3 p : {t.TransformPoint({r.min.x, r.min.y, 0}), t.TransformPoint({r.max.x, r.max.y, 0})}) {
+                lo = any ? engine::Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)} : engine::Vec2{p.x, p.y};
+                hi = any ? engine::Vec2{std::max(hi.x, p.x), std::max(hi.y, p.y)} : engine::Vec2{p.x, p.y};
                 any = true;
             }
         }
@@ -368,10 +371,21 @@ void TutorialScreen::PlaceHintsBeside(engine::Vec3 at, float ringRadius) {
         engine::Transform& gt = group->GetTransform();
         const engine::Vec3 g = gt.Position();
         const float gap = hintGapPixels / engine::kUIPixelsPerUnit * gt.LossyScale().x;
-        // The group's own origin relative to its drawn extent.
-        const float edge = toward > 0 ? left : right;
-        const float x = at.x + toward * (ringRadius + gap) + (g.x - edge);
-        gt.SetPosition({x, at.y, g.z});
+        const float width = hi.x - lo.x;
+        const float height = hi.y - lo.y;
+        // Where the group's left edge goes on each side of the ring.
+        const float rightSide = at.x + ringRadius + gap;
+        const float leftSide = at.x - ringRadius - gap - width;
+        const bool towardRight = at.x <= middle.x;
+        float left = towardRight ? rightSide : leftSide;
+        float y = at.y;
+        if (left < screenLeft || left + width > screenRight) left = towardRight ? leftSide : rightSide;
+        if (left < screenLeft || left + width > screenRight) {
+            left = at.x - width / 2;
+            y = at.y + ringRadius + gap + height / 2;
+        }
+        // Move the group so its drawn extent lands there, centred on y.
+        gt.SetPosition({g.x + (left - lo.x), g.y + (y - (lo.y + hi.y) / 2), g.z});
     }
 }
 

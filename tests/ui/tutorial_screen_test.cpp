@@ -334,3 +334,35 @@ TEST(TutorialTexts, EveryTextFitsItsBoxOnEveryScreenInEveryLanguage) {
         }
     }
 }
+
+TEST(TutorialHints, TheKeysBesideTheRingStayOnTheScreen) {
+    struct Case {
+        int width, height;
+        int step;
+        bool nitro;  // the window points at the nitro button, else at the right turn
+    };
+    const Case cases[] = {{1280, 720, 5, true}, {720, 1280, 5, true}, {720, 1280, 2, false}, {1280, 720, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " step " + std::to_string(c.step));
+        WindowWorld w(c.step);
+        engine::Device& device = w.world.GetScene().GetDevice();
+        device.screenWidth = c.width;
+        device.screenHeight = c.height;
+        engine::SceneObject* object = c.nitro ? w.game.btnNitro : w.game.btnTurnRight;
+        object->SetActive(true);
+        w.world.Frames(2);
+        TutorialScreen* window = w.Open(TutorialProperties("TUTORIAL_4", object, true, 0, true));
+        ASSERT_NE(window, nullptr);
+        w.world.Frames(2);
+        const engine::Vec3 camera = w.x.obj2DCam->GetTransform().Position();
+        int shown = 0;
+        for (engine::Sprite* s : window->keyUI->GetComponentsInChildren<engine::Sprite>()) {
+            const engine::UIRect r = OnScreen(*s, camera);
+            EXPECT_GE(r.min.x, -c.width / 2.0f);
+            EXPECT_LE(r.max.x, c.width / 2.0f);
+            EXPECT_GE(r.min.y, -c.height / 2.0f);
+            ++shown;
+        }
+        EXPECT_GT(shown, 0);
+    }
+}
