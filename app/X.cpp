@@ -239,8 +239,7 @@ engine::Routine X::LoadGame(bool loadingCam) {
     scene.Destroy(gameObj.Get());
     scene.Destroy(garageObj.Get());
     ShowHint();
-    // Real time: what is shown while loading may stop the game's clock.
-    co_await engine::WaitRealSeconds{loadingTime};
+    co_await engine::WaitSeconds{loadingTime};
 
     gamePaused = false;
     engine::SceneObject* root = scene.Instantiate(game, engine::Vec3{}, engine::Quat::Identity());
@@ -256,8 +255,7 @@ engine::Routine X::LoadGarage(bool loadingCam) {
     if (loadingCam && loadingCamera) loadingCamera->SetActive(true);
     scene.Destroy(gameObj.Get());
     ShowHint();
-    // Real time: what is shown while loading may stop the game's clock.
-    co_await engine::WaitRealSeconds{loadingTime};
+    co_await engine::WaitSeconds{loadingTime};
 
     // The garage controller registers itself in garageScript when it is created.
     engine::SceneObject* root = scene.Instantiate(garage, engine::Vec3{}, engine::Quat::Identity());

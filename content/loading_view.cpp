@@ -13,7 +13,6 @@
 #include "platform/ui/ui.h"
 #include "ui/LString.h"
 #include "ui/LoadingHint.h"
-#include "ui/Fkinpartika.h"
 #include "ui/WindowFit.h"
 
 namespace {
@@ -66,46 +65,6 @@ std::shared_ptr<engine::AnimationClip> SpinClip() {
 }
 
 }  // namespace
-
-// A particle snake to steer with the arrow keys while the game loads
-// (Space feeds it). It has a camera of its own at a scale where its step
-// makes a lively pace; that camera draws the default layer, which nothing
-// else near the loading view uses while it shows (the roots are gone), and
-// no new layer is named for it (the layers' numbers are the physics'
-// collision groups). The snake turns about its own up axis, so its field is
-// turned to face that camera.
-constexpr int kSnakeLayer = 0;  // the default layer
-constexpr float kSnakeViewHalfHeight = 18;  // units: 20 pixels a unit on a 720-pixel screen
-constexpr engine::Vec3 kSnakeFieldPosition{0, 0, 60};
-constexpr engine::Vec3 kSnakeFieldEuler{-90, 0, 0};
-constexpr engine::Vec3 kSnakeStart{-14, 0, -13};  // lower left, heading right
-constexpr Color kSnakeHead = Color::FromBytes(255, 230, 150);
-constexpr Color kSnakeTail = Color(1.0f, 0.45f, 0.1f, 0.35f);
-
-void BuildLoadingSnake(SceneObject& loadingCamera) {
-    const int layer = kSnakeLayer;
-    SceneObject* view = Node(loadingCamera, "SnakeView");
-    auto* camera = view->AddComponent<engine::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = kSnakeViewHalfHeight;
-    camera->nearClip = 1;
-    camera->farClip = 200;
-    camera->depth = kLoadingViewDepth + 1;
-    camera->clearColor = false;
-    camera->cullingMask = 1u << static_cast<unsigned>(layer);
-    SceneObject* field = Node(loadingCamera, "SnakeField", kSnakeFieldPosition);
-    field->GetTransform().SetLocalEulerAngles(kSnakeFieldEuler);
-    SceneObject* snake = Node(*field, "Snake", kSnakeStart);
-    snake->SetLayer(layer);
-    auto* particles = snake->AddComponent<engine::ParticleSystem>();
-    particles->maxParticles = 1200;
-    particles->startSpeed = 0;
-    particles->spread = 0;
-    particles->startColor = kSnakeHead;
-    particles->endColor = kSnakeTail;
-    particles->worldSpace = true;
-    snake->AddComponent<Fkinpartika>();
-}
 
 void BuildLoadingView(SceneObject& loadingCamera, SceneObject& sprite, SceneObject& hint, LoadingText& hintSource) {
     engine::Scene& scene = loadingCamera.GetScene();
@@ -191,6 +150,4 @@ void BuildLoadingView(SceneObject& loadingCamera, SceneObject& sprite, SceneObje
     auto* follow = hint.AddComponent<LoadingHint>();
     follow->source = &hintSource;
     follow->text = hintText;
-
-    BuildLoadingSnake(loadingCamera);
 }

@@ -13,14 +13,10 @@ struct RunTemplates;
 
 namespace run_fx {
 // The trigger volume: the player's lane and the lanes either side of it
-// (a car two lanes away is not passed closely enough to count), from the
-// road to above the roofs; from just behind the car to about three car
-// lengths ahead of it. The run tutorial stops the game when a car enters
-// it, and the stop eases in over a few frames: the car must enter far
-// enough ahead that the player is not already in it by then, and that a
-// lane change started at once still clears it.
-inline constexpr engine::Vec3 kOvertakeTriggerCenter{0, 0.9f, 4};
-inline constexpr engine::Vec3 kOvertakeTriggerSize{7, 2.4f, 13};
+// (a car two lanes away is not passed closely enough to count), a little
+// longer than a car, from the road to above the roofs.
+inline constexpr engine::Vec3 kOvertakeTriggerCenter{0, 0.9f, 0};
+inline constexpr engine::Vec3 kOvertakeTriggerSize{7, 2.4f, 5};
 }  // namespace run_fx
 
 // One dark streak on the road (a trail with its BreakingSkid).

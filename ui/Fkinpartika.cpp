@@ -55,7 +55,12 @@ void Fkinpartika::OnEnable() {
     }
 }
 
-void Fkinpartika::OnDisable() { X::SetTimeScale(GetScene(), timeScaleBefore); }
+void Fkinpartika::OnDisable() {
+    // What it found, unless someone has set the time scale meanwhile (the
+    // window it belongs to, closing).
+    engine::Scene& scene = GetScene();
+    if (scene.GetTime().TimeScale() == 0) X::SetTimeScale(scene, timeScaleBefore);
+}
 
 void Fkinpartika::Prepare() {
     if (!m_System) m_System = Object().GetComponent<engine::ParticleSystem>();
@@ -70,7 +75,23 @@ void Fkinpartika::Prepare() {
 void Fkinpartika::StepForward() {
     engine::Transform& t = GetTransform();
     t.SetLocalPosition(t.LocalPosition() + t.LocalRotation() * engine::Vec3{step, 0, 0});
-    if (m_System) m_System->Emit(1);
+    EmitAtHead();
+}
+
+void Fkinpartika::EmitAtHead() {
+    // One still particle where the head is. Laid here rather than by the
+    // system's own emission, which scatters its particles with the game's
+    // random numbers: the snake must not change what the game draws next.
+    if (!m_System) return;
+    const auto& live = m_System->Particles();
+    if (static_cast<int>(live.size()) >= m_System->maxParticles || live.size() >= m_Particles.size()) return;
+    std::copy(live.begin(), live.end(), m_Particles.begin());
+    Particle& head = m_Particles[live.size()];
+    head = Particle{};
+    head.position = GetTransform().Position();
+    head.lifetime = m_System->lifetime;
+    head.size = size;
+    m_System->SetParticles(std::span<const Particle>(m_Particles.data(), live.size() + 1));
 }
 
 void Fkinpartika::EmitBody() {

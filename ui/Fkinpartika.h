@@ -3,8 +3,9 @@
 // arrow keys (or two on-screen buttons) turn it, and Space (or Spawn) feeds
 // it, so that it grows by one particle on each of the next 50 frames. It
 // works while the game stands still: it stops the game's time while it is
-// shown and gives the time scale back when it goes. Shown again, it starts
-// afresh where it first started.
+// shown and gives the time scale back when it goes (unless something else
+// has set it meanwhile). Shown again, it starts afresh where it first
+// started.
 #pragma once
 
 #include <vector>
@@ -39,6 +40,7 @@ private:
     void Prepare();
     void EmitBody();
     void StepForward();
+    void EmitAtHead();
 
     engine::ParticleSystem* m_System = nullptr;
     std::vector<Particle> m_Particles;

@@ -169,9 +169,8 @@ TEST(BootTest, StartGameFromARunLeavesExactlyOneFreshRunRoot) {
     x.gamePaused = true;
     X::SetTimeScale(app.GetScene(), 0);
     x.StartGame();
-    // The switch resets the time scale; the loading view's snake then stops
-    // the clock while it is shown, and the loading wait runs on real time.
-    EXPECT_FLOAT_EQ(app.GetScene().GetTime().TimeScale(), 0.0f);
+    // The switch resets the time scale, so the loading wait runs.
+    EXPECT_FLOAT_EQ(app.GetScene().GetTime().TimeScale(), 1.0f);
     EXPECT_TRUE(x.loadingCamera->ActiveInHierarchy());
     app.Driver().RunFrame();
     EXPECT_EQ(app.CountObjects("Game(Clone)"), 0) << "the old run root outlived the switch";
@@ -184,7 +183,6 @@ TEST(BootTest, StartGameFromARunLeavesExactlyOneFreshRunRoot) {
     EXPECT_EQ(x.GameScript<FakeGame>(), x.GameRoot()->GetComponent<FakeGame>());
     EXPECT_FALSE(x.gamePaused);
     EXPECT_EQ(x.obj2DCam->Parent(), x.GameRoot());
-    EXPECT_FLOAT_EQ(app.GetScene().GetTime().TimeScale(), 1.0f) << "the new run runs at the scale the switch set";
 }
 
 TEST(BootTest, GarageAndRunReplaceEachOther) {

@@ -8,6 +8,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "tests/run/run_fixture.h"
 #include "ui/Fkinpartika.h"
 #include "ui/Rotate.h"
 #include "ui/ShadowRotationFix.h"
@@ -29,6 +30,13 @@ struct EffectWorld {
 };
 
 float Heading(const engine::SceneObject& o) { return o.GetTransform().EulerAngles().y; }
+
+engine::SceneObject* FindBelow(engine::SceneObject& o, std::string_view name) {
+    if (o.Name() == name) return &o;
+    for (engine::SceneObject* child : o.Children())
+        if (engine::SceneObject* found = FindBelow(*child, name)) return found;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -106,4 +114,25 @@ TEST(ParticleSnake, ShownAgainItStartsAfreshWhereItFirstStarted) {
     EXPECT_EQ(snake.Length(), 10);
     EXPECT_NEAR((snake.GetTransform().Position() - start).Length(), 0, 1e-4f) << "its first body again";
     EXPECT_FLOAT_EQ(w.scene.GetTime().TimeScale(), 0);
+}
+
+TEST(ParticleSnake, ComesOutWithThePauseWindowAndLeavesTheRunRunningWhenItCloses) {
+    runtest::RunWorld world;
+    Game& game = world.Start();
+    world.Frame();
+    engine::SceneObject* snake = FindBelow(world.Root(), "ParticleSnake");
+    ASSERT_NE(snake, nullptr);
+    EXPECT_FALSE(snake->ActiveSelf());
+    game.PauseGame();
+    world.Frames(3);
+    EXPECT_TRUE(snake->ActiveSelf());
+    auto* body = snake->GetComponentInChildren<Fkinpartika>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->Length(), 10);
+    EXPECT_FLOAT_EQ(world.GetScene().GetTime().TimeScale(), 0);
+    world.Input().KeyTap(engine::Key::Escape);  // closes the pause window
+    world.Frames(3);
+    EXPECT_FALSE(world.Manager().gamePaused);
+    EXPECT_FALSE(snake->ActiveSelf());
+    EXPECT_FLOAT_EQ(world.GetScene().GetTime().TimeScale(), 1) << "the run goes on";
 }
