@@ -39,7 +39,7 @@ constexpr float kRoadBlockAhead = 65;
 // Its front reaches this far ahead of the middle of the player's car in the
 // tutorial, so the game stands still before the car ahead is reached and a
 // lane change started then clears it.
-constexpr float kTutorialTriggerFront = 9.5f;
+constexpr float kTutorialTriggerFront = 11;
 // The nitro window waits for the last of the three overtakes at most this
 // long after its own wait (scaled seconds).
 constexpr float kMostWaitForFullTank = 3;
@@ -65,8 +65,10 @@ void Show(engine::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-void ReachFurtherAhead(engine::Scene& scene) {
-    engine::SceneObject* trigger = scene.Find(PlayerCarLow::kOvertakeColliderName);
+// The trigger is still a child of the run root while the run sets itself up
+// (the player's car takes it at its first frame).
+void ReachFurtherAhead(engine::SceneObject& root) {
+    engine::SceneObject* trigger = root.FindChild(PlayerCarLow::kOvertakeColliderName);
     auto* box = trigger ? trigger->GetComponent<engine::BoxCollider>() : nullptr;
     if (!box) return;
     const float back = box->center.z - box->size.z / 2;
@@ -80,7 +82,7 @@ void ReachFurtherAhead(engine::Scene& scene) {
 engine::Routine Game::Tutorial() {
     X& x = App();
     auto stepReached = [&x](int step) { return engine::WaitUntil{[&x, step] { return x.tutorialStep >= step; }}; };
-    ReachFurtherAhead(GetScene());
+    ReachFurtherAhead(Object());
 
     co_await engine::WaitSeconds{kBeforeFirstWindow};
     x.AddTutorialScreen(RunWindow(LString::TUTORIAL_1, nullptr, false));

@@ -59,6 +59,8 @@ TEST(RunTutorial, PlaysThroughWithTheKeysAndEndsInTheGarage) {
         ASSERT_NE(window, nullptr) << "no window at step " << x.tutorialStep;
         EXPECT_EQ(window->Props().TEXT, a.text);
         EXPECT_EQ(x.tutorialStep, step);
+        // The game stood still before the player reached the car ahead.
+        EXPECT_EQ(game.screenShake, 0) << "a collision before the window";
         if (a.text == "TUTORIAL_1") {
             // Nitro is refused until the tutorial asks for it.
             game.carScript->nitroLevel = game.carScript->nitroCapacity;
