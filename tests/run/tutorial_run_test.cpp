@@ -78,9 +78,10 @@ TEST(RunTutorial, PlaysThroughWithTheKeysAndEndsInTheGarage) {
         // Time stands still until the player answers.
         world.Frames(40);
         EXPECT_LT(world.GetScene().GetTime().TimeScale(), 0.01f);
+        const engine::Handle<TutorialScreen> answered(window);
         world.Input().KeyTap(a.key);
         world.Frame();
-        EXPECT_TRUE(window->IsClosed());
+        EXPECT_TRUE(!answered || answered->IsClosed()) << "closed (and gone at the end of the frame)";
         if (a.text == "TUTORIAL_4") EXPECT_TRUE(game.carScript->nitroActive) << "the nitro fired";
         ++step;
         EXPECT_EQ(x.tutorialStep, step);

@@ -141,9 +141,10 @@ TEST(TutorialWindow, KeysDoOnlyWhatTheStepAsks) {
         const int lane = car.GetLane();
         TutorialScreen* window = w.Open(Plain("TUTORIAL_2"));
         ASSERT_NE(window, nullptr);
+        const engine::Handle<TutorialScreen> open(window);
         for (Key k : c.keys) w.world.Input().KeyTap(k);
         w.world.Frame();
-        EXPECT_EQ(window->IsClosed(), c.closes);
+        EXPECT_EQ(!open || open->IsClosed(), c.closes) << "closed windows are gone at the end of the frame";
         EXPECT_EQ(car.GetLane() - lane, c.laneChange);
         EXPECT_EQ(car.nitroActive, c.nitro);
         EXPECT_EQ(w.x.tutorialStep, c.step + (c.closes ? 1 : 0));
