@@ -14,6 +14,7 @@
 #include "app/Texts.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "ui/TutorialScreen.h"
 
 namespace keys = profile_keys;
 
@@ -319,13 +320,27 @@ void X::ResumeMusic() {
 
 void X::DeviceType(std::string_view devide) { isDeviceMobile = devide == "mobile"; }
 
-void X::AddTutorialScreen(const TutorialProperties& /*props*/) {
-    GetScene().GetLog().Warning("tutorial windows are not available yet");
+void X::AddTutorialScreen(const TutorialProperties& props) { OpenTutorialScreen(props, nullptr); }
+
+void X::AddTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>& chainTutorials) {
+    OpenTutorialScreen(props, &chainTutorials);
 }
 
-void X::AddTutorialScreen(const TutorialProperties& /*props*/,
-                          const std::vector<TutorialProperties>& /*chainTutorials*/) {
-    GetScene().GetLog().Warning("tutorial windows are not available yet");
+TutorialScreen* X::OpenTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>* chain) {
+    // One window at a time: a request while one is open is dropped.
+    if (tutorialActive) return nullptr;
+    if (!tutorialScreen) {
+        GetScene().GetLog().Warning("no tutorial window template");
+        return nullptr;
+    }
+    engine::SceneObject* window = GetScene().Instantiate(tutorialScreen, engine::Vec3{}, engine::Quat::Identity());
+    auto* screen = window->GetComponent<TutorialScreen>();
+    if (!screen) return nullptr;
+    if (chain)
+        screen->SetTutorialScreen(props, *chain);
+    else
+        screen->SetTutorialScreen(props);
+    return screen;
 }
 
 // ---- Profile and settings ----

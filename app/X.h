@@ -48,6 +48,7 @@ class Garage;
 class PlayerCar;
 class LoadingText;
 struct TutorialProperties;
+class TutorialScreen;
 
 struct RunRecording;
 
@@ -186,7 +187,8 @@ public:
     void ResumeMusic();
     // Entry point for the hosting page: "mobile" marks a phone.
     void DeviceType(std::string_view devide);
-    // Tutorial overlay windows; not available yet (they log a warning).
+    // Opens a tutorial window, and with a chain the windows that follow it
+    // one after another; nothing while a window is open.
     void AddTutorialScreen(const TutorialProperties& props);
     void AddTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>& chainTutorials);
 
@@ -265,6 +267,8 @@ private:
     // result) written again, as one change.
     void RepairProfileMarker();
     void CollectPlayerPrefabCars();
+    // The window opened, or null when refused.
+    TutorialScreen* OpenTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>* chain);
     void ShowHint();
     engine::PreferenceStore& Prefs() const;
 

@@ -16,6 +16,7 @@
 #include "content/loading_view.h"
 #include "content/save_notice_view.h"
 #include "ui/SaveNotice.h"
+#include "content/tutorial_window_template.h"
 #include "content/window_widgets.h"
 #include "platform/scene.h"
 #include "ui/WebGL_Control.h"
@@ -108,6 +109,7 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
             x->tutorialStep = -1;
             x->garage = templates.garage;
             x->game = templates.game;
+            x->tutorialScreen = TutorialWindowTemplate();
             x->loadingCamera = loadingCamera;
             x->loadingSprite = loadingSprite;
             x->loadingTxt = hint;

@@ -345,6 +345,83 @@ void AddLoadingSpritesTo(engine::SpriteAtlasBuilder& b) {
     });
 }
 
+// ---- Tutorial windows ----
+
+// A speech box: a rounded box with a rim in one of three tints.
+void AddSpeechBox(engine::SpriteAtlasBuilder& b, std::string name, Color face, Color rim) {
+    b.Add(
+        std::move(name), 96, 96,
+        [face, rim](SpriteCanvas& c) {
+            auto outer = shapes::RoundedRect({1, 1}, {95, 95}, 26);
+            c.Fill(outer, rim);
+            c.Fill(shapes::Grow(outer, -4), face);
+        },
+        SpriteBorder::All(32));
+}
+
+// A keyboard key seen from above: a light cap on a darker base.
+void AddKeyCap(engine::SpriteAtlasBuilder& b) {
+    b.Add(
+        "key_cap", 64, 64,
+        [](SpriteCanvas& c) {
+            c.Fill(shapes::RoundedRect({1, 1}, {63, 63}, 12), Color::FromBytes(150, 158, 176));
+            c.Fill(shapes::RoundedRect({4, 8}, {60, 61}, 10),
+                   paints::VerticalGradient(8, Color::FromBytes(222, 228, 240), 61, Color::FromBytes(252, 253, 255)));
+        },
+        SpriteBorder::All(20));
+}
+
+// A finger tapping: a pointing hand, and the rings where its tip touches.
+void AddFinger(engine::SpriteAtlasBuilder& b) {
+    b.Add("hint_finger", 96, 128, [](SpriteCanvas& c) {
+        const Color skin = Color::FromBytes(255, 214, 180);
+        const Color line = Color::FromBytes(120, 70, 40);
+        // The finger points up; its tip is near the top left.
+        auto finger = shapes::Segment({34, 112}, {34, 60}, 11);
+        auto palm = shapes::RoundedRect({22, 8}, {80, 66}, 20);
+        auto knuckles = shapes::Union(shapes::Segment({54, 64}, {54, 52}, 10), shapes::Segment({70, 60}, {70, 48}, 9));
+        auto hand = shapes::Union(shapes::Union(finger, palm), knuckles);
+        hand = shapes::Union(hand, shapes::Segment({24, 40}, {10, 58}, 9));
+        c.Fill(shapes::Grow(hand, 3), line);
+        c.Fill(hand, skin);
+        c.Fill(shapes::Circle({34, 114}, 5), Color::FromBytes(255, 238, 220));
+    });
+    b.Add("hint_tap", 64, 64, [](SpriteCanvas& c) {
+        const Vec2 centre = c.Centre();
+        c.Fill(shapes::Ring(centre, 28, 3), Color(1, 1, 1, 0.7f));
+        c.Fill(shapes::Ring(centre, 17, 3), Color::White());
+    });
+}
+
+// A controller's direction pad with its right arm lit (turned for the
+// other directions), and its green face button.
+void AddPadPictures(engine::SpriteAtlasBuilder& b) {
+    b.Add("pad_dpad", 96, 96, [](SpriteCanvas& c) {
+        auto cross = shapes::Union(shapes::RoundedRect({32, 4}, {64, 92}, 8), shapes::RoundedRect({4, 32}, {92, 64}, 8));
+        c.Fill(shapes::Grow(cross, 3), Color::FromBytes(200, 206, 220));
+        c.Fill(cross, Color::FromBytes(40, 46, 62));
+        c.Fill(shapes::RoundedRect({66, 34}, {90, 62}, 6), Color::FromBytes(255, 170, 40));
+        c.Fill(shapes::Polygon({{72, 38}, {86, 48}, {72, 58}}), Color::White());
+    });
+    b.Add("pad_button", 64, 64, [](SpriteCanvas& c) {
+        const Vec2 centre = c.Centre();
+        c.Fill(shapes::Circle(centre, 30), Color::FromBytes(200, 206, 220));
+        c.Fill(shapes::Circle(centre, 27),
+               paints::VerticalGradient(4, Color::FromBytes(40, 150, 70), 60, Color::FromBytes(90, 210, 110)));
+        // No letter: the lowest face button is the same place on every controller.
+        c.Fill(shapes::Circle(centre, 9), Color(1, 1, 1, 0.85f));
+    });
+}
+
+void AddTutorialSprites(engine::SpriteAtlasBuilder& b) {
+    AddSpeechBox(b, "caja", Color::FromBytes(255, 255, 255), Color::FromBytes(255, 170, 60));
+    AddSpeechBox(b, "caja2", Color::FromBytes(255, 246, 214), Color::FromBytes(240, 140, 30));
+    AddSpeechBox(b, "caja3", Color::FromBytes(232, 244, 255), Color::FromBytes(70, 140, 235));
+    AddKeyCap(b);
+    AddFinger(b);
+    AddPadPictures(b);
+}
+
 }  // namespace
 
 void AddLoadingSprites(engine::SpriteAtlasBuilder& builder) { AddLoadingSpritesTo(builder); }
@@ -355,4 +432,5 @@ void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder) {
     AddMedals(builder);
     AddSettingsIcons(builder);
     AddHudSprites(builder);
+    AddTutorialSprites(builder);
 }

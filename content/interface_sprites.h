@@ -22,6 +22,12 @@
 //   "hud_nitro_button"           glowing orange button face, in colour
 //   "hud_player_marker"          the player's pin on the race progress bar, in colour
 //   "icon_flame", "icon_flag"    nitro flame and chequered flag icons
+// Tutorial windows:
+//   "caja", "caja2", "caja3" [32]  speech boxes: white, warm yellow, light blue, in colour
+//   "key_cap" [20]               a keyboard key, in colour
+//   "hint_finger", "hint_tap"    a pointing hand (96 × 128, tip at its top left) and tap rings
+//   "pad_dpad"                   a controller's direction pad, right arm lit
+//   "pad_button"                 a controller's green face button
 //
 // The loading view has its own small atlas (AddLoadingSprites): "logo_road",
 // a road running into the distance under a flame (256 × 160), in colour.

@@ -18,6 +18,7 @@
 #include "content/roadside_shapes.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "ui/Rotate.h"
 #include "run/ActivateRandomChild.h"
 #include "run/DecorHandler.h"
 #include "run/DisableOnStart.h"
@@ -433,22 +434,6 @@ MeshPtr WindmillSails(const LocationStyle& s) {
         }
     }
     return b.Build("windmill_sails");
-}
-
-// Turns an object about its local x axis, one turn in `seconds`, for ever.
-void AddSpin(SceneObject& o, float seconds) {
-    auto clip = std::make_shared<engine::AnimationClip>();
-    clip->name = "spin";
-    clip->length = seconds;
-    clip->loop = true;
-    engine::AnimationClip::Curve curve;
-    curve.property = engine::AnimationClip::Property::LocalEuler;
-    for (int i = 0; i <= 4; ++i)
-        curve.keys.push_back({seconds * static_cast<float>(i) / 4, {90.0f * static_cast<float>(i), 0, 0}});
-    clip->curves.push_back(std::move(curve));
-    auto* animation = o.AddComponent<engine::Animation>();
-    animation->clips.push_back(std::move(clip));
-    animation->playAutomatically = true;
 }
 
 MeshPtr Fence(float length, Color wood) {
@@ -867,7 +852,8 @@ void Fields(SceneObject& s, const Kit& k, float side, Segment&) {
     // A windmill between the fields, its sails turning toward the road.
     SceneObject* mill = Piece(s, "Windmill", k.windmill, k.decor, At(side, 29.5f, 0, 16), Facing(side));
     SceneObject* sails = Piece(*mill, "Sails", k.windmillSails, k.decor, {-2.3f, 7.9f, 0});
-    AddSpin(*sails, 6);
+    // A turn every six seconds.
+    sails->AddComponent<Rotate>()->rotation = {60, 0, 0};
     Piece(s, "Fence", k.fence, k.decor, At(side, 12, 0, 4));
     SceneObject* extras = DecorGroup(s, "Edge");
     Decor(*extras, "Tree", k.trees[2], k.decor, At(side, 31, 0, 3), 60);

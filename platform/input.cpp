@@ -120,6 +120,7 @@ void Input::KeyEvent(Key k, bool down) {
         pressed_[i] = true;
         captured_[i] = keysCaptured_ && !pollingProgramSource_;
         if (!captured_[i]) anyPressed_ = true;
+        lastDevice_ = InputDevice::Keyboard;
     }
     if (!down && held_[i]) released_[i] = true;
     held_[i] = down;
@@ -127,7 +128,10 @@ void Input::KeyEvent(Key k, bool down) {
 
 void Input::MouseButtonEvent(MouseButton b, bool down) {
     auto i = Index(b);
-    if (down && !mouseHeld_[i]) mousePressed_[i] = true;
+    if (down && !mouseHeld_[i]) {
+        mousePressed_[i] = true;
+        lastDevice_ = InputDevice::Mouse;
+    }
     if (!down && mouseHeld_[i]) mouseReleased_[i] = true;
     mouseHeld_[i] = down;
 }
@@ -139,6 +143,7 @@ Touch* Input::FindTouch(int fingerId) {
 }
 
 void Input::TouchBegin(int fingerId, Vec2 position) {
+    lastDevice_ = InputDevice::Touch;
     if (Touch* t = FindTouch(fingerId)) {
         t->position = position;
         t->phase = TouchPhase::Began;

@@ -39,6 +39,11 @@ struct Touch {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
 
+// Where the player's last input came from: hints on screen show the keys,
+// a finger or a controller's buttons after it. A controller's buttons
+// arrive as keys, and its backend notes the controller after them.
+enum class InputDevice : std::uint8_t { None, Keyboard, Mouse, Touch, Controller };
+
 class InputSource;
 
 class Input {
@@ -49,6 +54,9 @@ public:
     bool GetKeyDown(Key k) const { return pressed_[Index(k)] && !captured_[Index(k)]; }
     bool GetKeyUp(Key k) const { return released_[Index(k)] && !captured_[Index(k)]; }
     bool AnyKeyDown() const { return anyPressed_; }
+    // The device of the last key press, mouse press or touch (None until
+    // anything happened).
+    InputDevice LastDevice() const { return lastDevice_; }
 
     Vec2 MousePosition() const { return mouse_; }  // pixels, origin lower-left
     bool GetMouseButton(MouseButton b) const { return mouseHeld_[Index(b)]; }
@@ -72,6 +80,8 @@ public:
     void TouchBegin(int fingerId, Vec2 position);
     void TouchMove(int fingerId, Vec2 position);
     void TouchEnd(int fingerId, Vec2 position, bool canceled = false);
+    // A backend notes a device whose input it fed as keys (a controller).
+    void NoteDevice(InputDevice device) { lastDevice_ = device; }
     void SetAcceleration(Vec3 a) {
         acceleration_ = a;
         hasAccelerometer_ = true;
@@ -140,6 +150,7 @@ private:
     static constexpr std::size_t kButtons = static_cast<std::size_t>(MouseButton::Count);
     std::array<bool, kKeys> held_{}, pressed_{}, released_{};
     bool anyPressed_ = false;
+    InputDevice lastDevice_ = InputDevice::None;
     Vec2 mouse_;
     std::array<bool, kButtons> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
     std::vector<Touch> touches_;

@@ -51,6 +51,9 @@ class Segment;
 class Wehicle;
 class X;
 
+// What reached the player's overtaking trigger, for the run tutorial.
+enum class TutorialContactKind { Traffic, Police, RoadBlock };
+
 class Game : public engine::Component {
     ENGINE_CLASS(Game)
 public:
@@ -308,7 +311,12 @@ public:
 
     // Tutorial (GameTutorial.cpp).
     engine::Routine Tutorial();
+    // A traffic car in that lane, `dist` ahead of the camera, at half the
+    // player's speed.
     void AddTutorialTraffic(int lane, float dist);
+    // The overtaking trigger saw traffic start being tracked, a police car
+    // or the road block: the window of that contact at this step, if any.
+    void TutorialContact(TutorialContactKind contact);
 
     // ---- Engine callbacks ----
     void OnCreate() override;

@@ -1,7 +1,163 @@
-// The first run's tutorial of the run controller: the scripted routine and
-// its traffic come with the tutorial; until then the routine ends at once.
+// The first run's tutorial of the run controller: the scripted routine that
+// places three cars, asks for nitro, sends a police car and puts up a road
+// block; and the windows that the overtaking trigger opens when traffic, the
+// police car or the road block reaches the player.
+#include <algorithm>
+#include <string>
+
+#include "platform/physics.h"
+
+#include "app/X.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
 #include "run/Game.h"
+#include "ui/LString.h"
+#include "ui/TutorialProperties.h"
+#include "vehicles/PlayerCarLow.h"
 
-engine::Routine Game::Tutorial() { co_return; }
+namespace {
 
-void Game::AddTutorialTraffic(int /*lane*/, float /*dist*/) {}
+// Every window of the run tutorial stops the game and counts as a step.
+constexpr float kTutorialTimeScale = 0;
+constexpr bool kCountsAsStep = true;
+
+// The three cars ahead: lanes and distances ahead of the camera.
+struct TutorialCar {
+    int lane;
+    float distance;
+};
+constexpr TutorialCar kTutorialCars[] = {{2, 60}, {3, 70}, {4, 80}};
+// Like regular traffic, the tutorial's cars drive at half the player's speed.
+constexpr float kTutorialTrafficSpeedShare = 0.5f;
+// The police car comes with the player back in the middle lane.
+constexpr int kPoliceLane = 2;
+// The road block stands this far ahead of the player.
+constexpr float kRoadBlockAhead = 65;
+
+// The overtaking trigger starts tracking a car that reaches its front; in
+// the tutorial that opens a window whose stop eases in over a few frames.
+// Its front reaches this far ahead of the middle of the player's car in the
+// tutorial, so the game stands still before the car ahead is reached and a
+// lane change started then clears it.
+constexpr float kTutorialTriggerFront = 11;
+// The nitro window waits for the last of the three overtakes at most this
+// long after its own wait (scaled seconds).
+constexpr float kMostWaitForFullTank = 3;
+
+// Waits of the routine, in scaled seconds.
+constexpr float kBeforeFirstWindow = 2;
+constexpr float kBetweenCars = 1;
+constexpr float kBeforeNitroWindow = 1;
+constexpr float kBeforePolice = 7;
+constexpr float kBeforeButtonsBack = 1;
+constexpr float kBeforeRoadBlock = 2;
+
+// Steps the routine waits for.
+constexpr int kStepNitro = 5;
+constexpr int kStepPolice = 6;
+constexpr int kStepRoadBlock = 7;
+
+TutorialProperties RunWindow(std::string_view text, engine::SceneObject* object, bool clickable) {
+    return TutorialProperties(std::string(text), object, clickable, kTutorialTimeScale, kCountsAsStep);
+}
+
+void Show(engine::SceneObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+// The trigger is still a child of the run root while the run sets itself up
+// (the player's car takes it at its first frame).
+void ReachFurtherAhead(engine::SceneObject& root) {
+    engine::SceneObject* trigger = root.FindChild(PlayerCarLow::kOvertakeColliderName);
+    auto* box = trigger ? trigger->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return;
+    const float back = box->center.z - box->size.z / 2;
+    const float front = std::max(box->center.z + box->size.z / 2, kTutorialTriggerFront);
+    box->SetCenter({box->center.x, box->center.y, (back + front) / 2});
+    box->SetSize({box->size.x, box->size.y, front - back});
+}
+
+}  // namespace
+
+engine::Routine Game::Tutorial() {
+    X& x = App();
+    auto stepReached = [&x](int step) { return engine::WaitUntil{[&x, step] { return x.tutorialStep >= step; }}; };
+    ReachFurtherAhead(Object());
+
+    co_await engine::WaitSeconds{kBeforeFirstWindow};
+    x.AddTutorialScreen(RunWindow(LString::TUTORIAL_1, nullptr, false));
+    for (std::size_t i = 0; i < std::size(kTutorialCars); ++i) {
+        AddTutorialTraffic(kTutorialCars[i].lane, kTutorialCars[i].distance);
+        if (i + 1 < std::size(kTutorialCars)) co_await engine::WaitSeconds{kBetweenCars};
+    }
+
+    co_await stepReached(kStepNitro);
+    co_await engine::WaitSeconds{kBeforeNitroWindow};
+    // The window points at the nitro button, which shows once the last
+    // overtake has filled the tank.
+    const double giveUpAt = GetScene().GetTime().TimeSinceStart() + kMostWaitForFullTank;
+    co_await engine::WaitUntil{[this, giveUpAt] {
+        return (btnNitro && btnNitro->ActiveSelf()) || GetScene().GetTime().TimeSinceStart() >= giveUpAt;
+    }};
+    x.AddTutorialScreen(RunWindow(LString::TUTORIAL_4, btnNitro, true));
+    tutorialNitro = true;
+
+    co_await stepReached(kStepPolice);
+    co_await engine::WaitSeconds{kBeforePolice};
+    if (carScript) carScript->MoveToLane(kPoliceLane);
+    Show(btnTurnLeft, false);
+    Show(btnTurnRight, false);
+    AddPolice();
+
+    co_await stepReached(kStepRoadBlock);
+    co_await engine::WaitSeconds{kBeforeButtonsBack};
+    Show(btnTurnLeft, true);
+    Show(btnTurnRight, true);
+    co_await engine::WaitSeconds{kBeforeRoadBlock};
+    if (policeBarrier) {
+        const engine::Vec3 at{0, player ? player->GetTransform().Position().y : 0.0f, PlayerZ() + kRoadBlockAhead};
+        GetScene().Instantiate(policeBarrier, at, engine::Quat::Identity(), &Object());
+    }
+}
+
+void Game::AddTutorialTraffic(int lane, float dist) {
+    if (!carScript || lane < 0 || lane >= carScript->LaneCount()) return;
+    usableTraffic.clear();
+    for (int i = 0; i < static_cast<int>(trafficPool.size()); ++i)
+        if (trafficPool[i] && !trafficPool[i]->Object().ActiveSelf()) usableTraffic.push_back(i);
+    if (usableTraffic.empty()) {
+        GetScene().GetLog().Warning("no free traffic car");
+        return;
+    }
+    engine::Random& random = GetScene().GetRandom();
+    Wehicle& car = *trafficPool[usableTraffic[random.Range(0, static_cast<int>(usableTraffic.size()))]];
+    car.SetWehicleProperties(WehicleType::TRAFFIC, lane, Direction::NORMAL,
+                             kTutorialTrafficSpeedShare * carScript->GetTargetSpeed(), this);
+    engine::Transform& t = car.GetTransform();
+    t.SetPosition({carScript->LaneX()[static_cast<std::size_t>(lane)], t.Position().y, distanceTraveled + dist});
+}
+
+void Game::TutorialContact(TutorialContactKind contact) {
+    X& x = App();
+    // Which window each contact opens at which step; other steps open nothing.
+    struct ContactWindow {
+        TutorialContactKind contact;
+        int step;
+        std::string_view text;
+        engine::SceneObject* object;
+        engine::SceneObject* shown;  // shown as the window opens
+    };
+    const ContactWindow table[] = {
+        {TutorialContactKind::Traffic, 2, LString::TUTORIAL_2, btnTurnRight, btnTurnRight},
+        {TutorialContactKind::Traffic, 3, LString::TUTORIAL_3, btnTurnRight, btnTurnRight},
+        {TutorialContactKind::Traffic, 4, kTutorialNoText, btnTurnLeft, btnTurnLeft},
+        {TutorialContactKind::Police, 6, LString::TUTORIAL_5, btnTurnRight, btnTurnRight},
+        {TutorialContactKind::RoadBlock, 7, LString::TUTORIAL_6, nullptr, nullptr},
+    };
+    for (const ContactWindow& row : table) {
+        if (row.contact != contact || row.step != x.tutorialStep) continue;
+        Show(row.shown, true);
+        x.AddTutorialScreen(RunWindow(row.text, row.object, true));
+        return;
+    }
+}

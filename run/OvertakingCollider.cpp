@@ -9,6 +9,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "app/X.h"
 #include "run/FindGame.h"
 #include "run/Game.h"
 #include "vehicles/Wehicle.h"
@@ -18,6 +19,8 @@ namespace {
 // Only traffic counts: police cars, opponents and road blocks pass the
 // trigger without scoring.
 constexpr std::string_view kTrafficLayer = "traffic";
+// Road blocks; only the run tutorial watches them reach the trigger.
+constexpr std::string_view kBarrierLayer = "barrier";
 
 // The traffic car behind a collider that touched the trigger, or null.
 Wehicle* TrafficCarOf(engine::BoxCollider& other) {
@@ -63,13 +66,38 @@ void OvertakingCollider::Overtake(int id, engine::Vec3 position) {
 
 void OvertakingCollider::OnTriggerEnter(engine::BoxCollider& other) {
     Wehicle* car = TrafficCarOf(other);
-    if (!car) return;
+    if (!car) {
+        TellTutorial(other);
+        return;
+    }
     engine::SceneObject& object = car->Object();
     const int id = object.InstanceId();
+    const std::size_t trackedBefore = enteringCollision.size();
     StartOvertake(id, object.GetTransform().Position());
+    if (enteringCollision.size() > trackedBefore) TellTutorial(TutorialContactKind::Traffic);
     const bool known =
         std::any_of(trackedCars.begin(), trackedCars.end(), [id](const TrackedCar& t) { return t.id == id; });
     if (!known) trackedCars.push_back({id, &object});
+}
+
+void OvertakingCollider::TellTutorial(TutorialContactKind contact) {
+    const X* app = X::Instance(GetScene());
+    if (!app || app->tutorialStep < 0) return;
+    if (Game* game = FindGameAbove(Object())) game->TutorialContact(contact);
+}
+
+void OvertakingCollider::TellTutorial(engine::BoxCollider& other) {
+    engine::SceneObject& object = other.Object();
+    engine::Scene& scene = object.GetScene();
+    const int barrierLayer = scene.LayerFromName(kBarrierLayer);
+    if (barrierLayer >= 0 && object.Layer() == barrierLayer) {
+        TellTutorial(TutorialContactKind::RoadBlock);
+        return;
+    }
+    const int trafficLayer = scene.LayerFromName(kTrafficLayer);
+    if (trafficLayer < 0 || object.Layer() != trafficLayer) return;
+    const Wehicle* car = object.GetComponentInParent<Wehicle>();
+    if (car && car->wehicleType == WehicleType::POLICE) TellTutorial(TutorialContactKind::Police);
 }
 
 void OvertakingCollider::OnTriggerExit(engine::BoxCollider& other) {

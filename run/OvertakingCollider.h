@@ -1,7 +1,8 @@
 // OvertakingCollider: the trigger volume that travels with the player's car
 // (the object "overtakeCollider"). It remembers every traffic car that
 // enters it and, when the car leaves again after moving mainly along the
-// road, tells the run controller that the player has overtaken it.
+// road, tells the run controller that the player has overtaken it. In the
+// run tutorial it also tells the run what reached the player.
 #pragma once
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/math.h"
 #include "run/OvertakeObject.h"
 
+enum class TutorialContactKind;
 namespace engine {
 class BoxCollider;
 class SceneObject;
@@ -40,6 +42,11 @@ public:
     void OnTriggerExit(engine::BoxCollider& other) override;
 
 private:
+    // In the run tutorial, a new traffic car, a police car or a road block
+    // in the trigger may open a window.
+    void TellTutorial(TutorialContactKind contact);
+    void TellTutorial(engine::BoxCollider& other);
+
     // The tracked cars themselves, to see when one leaves the road.
     struct TrackedCar {
         int id = 0;

@@ -29,8 +29,8 @@ void WindowFit::CollectTexts() {
     for (engine::TextMesh* text : Object().GetComponentsInChildren<engine::TextMesh>(true)) {
         const auto* limit = text->Object().GetComponent<TextWidthLimit>();
         texts.push_back({engine::Handle<engine::TextMesh>(text), text->FontSize(), text->GetTransform().LocalScale(),
-                         limit ? limit->maxWidthPixels : 0.0f, {}, limit ? limit->maxLines : 1,
-                         limit ? limit->minFontScale : 0.0f, {}});
+                         limit ? limit->maxWidthPixels : 0.0f, text->Style().maxWidth, {},
+                         limit ? limit->maxLines : 1, limit ? limit->minFontScale : 0.0f, {}});
     }
 }
 
@@ -39,6 +39,7 @@ void WindowFit::FitText(FittedText& fitted) {
     if (!text) return;
     float size = fitted.fontSize * scale;
     text->SetFontSize(size);
+    if (fitted.wrapWidthPixels > 0) text->SetMaxWidth(fitted.wrapWidthPixels * scale);
     // New words, or the ones this fit wrapped before (then start again
     // from the words as they were given).
     if (text->GetText() != fitted.shownText) fitted.sourceText = text->GetText();

@@ -9,6 +9,8 @@
 // stay sharp instead of being a small text stretched. Text objects below a
 // fitted window therefore carry no children. A text with a TextWidthLimit
 // gets a smaller font whenever its words would be wider than the limit.
+// A text that wraps keeps its wrapping width in step with its font, so it
+// breaks into the same lines on every screen.
 #pragma once
 
 #include <string>
@@ -49,6 +51,7 @@ private:
         float fontSize;
         engine::Vec3 localScale;
         float maxWidthPixels;   // 0: no limit
+        float wrapWidthPixels;  // authored wrapping width; 0: no wrapping
         std::string shownText;  // the words the size was chosen for (as shown, wrapped or not)
         int maxLines = 1;
         float minFontScale = 0;

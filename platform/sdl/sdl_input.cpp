@@ -111,6 +111,7 @@ void SdlInput::Poll(Input& input) {
             case Event::Kind::TouchEnd: input.TouchEnd(e.finger, {e.value.x, e.value.y}); break;
             case Event::Kind::TouchCancel: input.TouchEnd(e.finger, {e.value.x, e.value.y}, true); break;
             case Event::Kind::Acceleration: input.SetAcceleration(e.value); break;
+            case Event::Kind::ControllerUsed: input.NoteDevice(InputDevice::Controller); break;
         }
     }
     queue_.clear();
@@ -290,6 +291,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             held = down;
             const Key k = KeyForPadButton(*button);
             down ? Hold(k) : Release(k);
+            if (down) queue_.push_back({Event::Kind::ControllerUsed});
             return;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -299,7 +301,10 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             if (direction == pad.stick) return;
             if (pad.stick) Release(pad.stick < 0 ? Key::Left : Key::Right);
             pad.stick = direction;
-            if (direction) Hold(direction < 0 ? Key::Left : Key::Right);
+            if (direction) {
+                Hold(direction < 0 ? Key::Left : Key::Right);
+                queue_.push_back({Event::Kind::ControllerUsed});
+            }
             return;
         }
         case SDL_SENSORUPDATE: {

@@ -90,6 +90,16 @@ Component* PressTarget::ResolveTarget() {
 }
 
 bool PressTarget::Press() {
+    const bool ran = RunOperation();
+    if (afterPress) {
+        // A copy: the call may replace or clear the watcher.
+        const std::function<void()> watcher = afterPress;
+        watcher();
+    }
+    return ran;
+}
+
+bool PressTarget::RunOperation() {
     if (onPress) onPress();
     if (operation.empty()) return false;
     Log& log = GetScene().GetLog();

@@ -40,6 +40,9 @@ public:
     std::vector<std::string> arguments;
     // Called on every press, before the operation (for code-built screens).
     std::function<void()> onPress;
+    // Called on every press after the operation (for an overlay that waits
+    // for the player to press this control); it may clear itself.
+    std::function<void()> afterPress;
     // An audio event posted when a press has run its operation (a click of
     // a window's button); empty: the press makes no sound. The event
     // middleware's root gates it like every event, so the sound setting
@@ -74,6 +77,7 @@ protected:
     UIRect InOwnSpace(UIRect rect, const Component& graphic) const;
 
 private:
+    bool RunOperation();
     Handle<Component> foundAbove_;
     bool held_ = false;
     Vec3 scaleBeforeHeld_{1, 1, 1};

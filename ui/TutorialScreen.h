@@ -1,0 +1,140 @@
+// TutorialScreen: one tutorial window. It shows a text in a speech box,
+// lifts one interface object above a dimmed screen and rings it so that the
+// player can press it, eases the game's time scale to the window's own value
+// (0 stops the run), and waits: for the confirm button, for a press on the
+// lifted object, or (in the run) for the key that does what the window asks.
+//
+// Closing a window opens the next one of its chain, gives back the time
+// scale, does what its tutorial step needs (the last window of the run
+// tutorial stores that it is done and goes to the garage; the last window
+// of the garage tutorial stores that one and ends the tutorials), and
+// advances the tutorial step. At most one window is open at a time; the
+// manager's AddTutorialScreen refuses a second one.
+//
+// Hints fit the device: key pictures where there is a keyboard, a tapping
+// finger on a touch screen, a controller's buttons after controller input.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "ui/TutorialProperties.h"
+
+namespace engine {
+class PressTarget;
+class SceneObject;
+class Sprite;
+class TextMesh;
+}  // namespace engine
+
+class AlphaControl;
+class Game;
+
+// What the window's hints show the player.
+enum class TutorialHintKind { Keys, Finger, Controller };
+// The hints after the player's last input; before any input, a finger on a
+// phone and keys elsewhere. A mouse is taken for a computer with a keyboard
+// unless the host said it is a phone.
+TutorialHintKind ChooseTutorialHint(bool isDeviceMobile, engine::InputDevice lastDevice);
+
+// The key a run-tutorial step accepts, as its hint shows it.
+enum class TutorialKey { None, Left, Right, Up };
+TutorialKey TutorialKeyForStep(int tutorialStep);
+
+// The speech box of a text ID: "caja3" and "caja2" for some run-tutorial
+// texts, the authored box (empty) for the others.
+std::string_view SpeechBoxFor(std::string_view textId);
+
+class TutorialScreen : public engine::Component {
+    ENGINE_CLASS(TutorialScreen)
+public:
+    // ---- Authored with the window ----
+    engine::SceneObject* btnConfirm = nullptr;
+    // Holds the lifted object while the window is open.
+    engine::SceneObject* btnTutorialAction = nullptr;
+    engine::SceneObject* bg = nullptr;  // the dimmed screen
+    engine::TextMesh* tutorialText = nullptr;
+    engine::Sprite* sprCaja = nullptr;  // the speech box
+    engine::SceneObject* objText = nullptr;
+    engine::SceneObject* selector = nullptr;  // the ring on a clickable lifted object
+    AlphaControl* alphaControl = nullptr;
+    // Key pictures.
+    engine::SceneObject* keyUI = nullptr;
+    engine::SceneObject* rightKey = nullptr;
+    engine::SceneObject* leftKey = nullptr;
+    engine::SceneObject* upKey = nullptr;
+    // The tapping finger (it rides on the ring) and a controller's buttons.
+    engine::SceneObject* fingerUI = nullptr;
+    engine::SceneObject* padUI = nullptr;
+    engine::SceneObject* padRight = nullptr;
+    engine::SceneObject* padLeft = nullptr;
+    engine::SceneObject* padUp = nullptr;
+    // Layout of the speech box, in pixels at the window's authored size:
+    // the padding around the text, the smallest box, and the gap to the
+    // hints and the confirm button below it.
+    float boxPaddingPixels = 28;
+    // From the top of the screen to the top of the box.
+    float boxTopMarginPixels = 124;
+    float minBoxWidthPixels = 260;
+    float belowBoxGapPixels = 22;
+    // Between the ring and the key or controller hint beside it.
+    float hintGapPixels = 18;
+    // The drawing order a lifted object starts at (above the dimming).
+    int liftedDepth = 100;
+    // Seconds of real time the window takes to fade in.
+    float fadeInSeconds = 0.2f;
+
+    // Sets the window up from its description (and the windows that follow it).
+    void SetTutorialScreen(const TutorialProperties& props);
+    void SetTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>& chain);
+    // Closes the window: the confirm button.
+    void Confirm();
+    // Closes the window: the lifted object was pressed.
+    void TutorialActionPressed();
+
+    const TutorialProperties& Props() const { return myProps; }
+    const std::vector<TutorialProperties>& Chain() const { return chainTutorials; }
+    bool IsClosed() const { return closed; }
+    TutorialHintKind HintKind() const { return hintKind; }
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+    void OnLateFrame() override;
+
+private:
+    void Close();
+    void HandleKeys();
+    void ShowHints();
+    void LayOutBox();
+    void Lift(engine::SceneObject& object);
+    void PutBack();
+    void PlaceSelector();
+    void PlaceHintsBeside(engine::Vec3 at, float ringRadius);
+    void CopyScreenAnchors(bool log);
+
+    TutorialProperties myProps{std::string(kTutorialNoText), nullptr, false, 1, false};
+    std::vector<TutorialProperties> chainTutorials;
+    float originalObjZ = 0;
+    Game* game = nullptr;
+    bool closed = false;
+    int laidOutWidth = 0;
+    int laidOutHeight = 0;
+    int relayoutFrames = 0;
+    TutorialHintKind hintKind = TutorialHintKind::Keys;
+
+    // What the lift changed on the object, to undo it.
+    struct LiftedDepth {
+        engine::Handle<engine::Component> item;  // a Sprite or a TextMesh
+        int depth;
+    };
+    engine::Handle<engine::SceneObject> lifted;
+    engine::Handle<engine::SceneObject> liftedParent;
+    std::vector<LiftedDepth> liftedDepths;
+    std::vector<engine::Handle<engine::PressTarget>> watchedTargets;
+};
