@@ -102,9 +102,17 @@ struct LString {
     static constexpr std::string_view NITRO_COLLECTED = "NITRO_COLLECTED";
     static constexpr std::string_view DISTANCE = "DISTANCE";
     static constexpr std::string_view TIME = "TIME";
+    static constexpr std::string_view CHASE = "CHASE";
+    static constexpr std::string_view SAVING = "SAVING";
+    static constexpr std::string_view BUY_CAR = "BUY_CAR";
+    static constexpr std::string_view BUY_COLOR = "BUY_COLOR";
+    static constexpr std::string_view BUY_RIMS = "BUY_RIMS";
+    static constexpr std::string_view CHOOSE_MODE = "CHOOSE_MODE";
+    static constexpr std::string_view CHOOSE_LEAGUE = "CHOOSE_LEAGUE";
+    static constexpr std::string_view OK = "OK";
 
     // Every ID above, in the same order.
-    static constexpr std::array<std::string_view, 95> ALL = {
+    static constexpr std::array<std::string_view, 103> ALL = {
         LANG_ID, YOUR_SCORE, NEW_RECORD, BEST_SCORE, CONTINUE, MAIN_MENU, RETRY, BUY, PLAY, BACK,
         EQUIP, NO_ENOUGH_MONEY, SPEED_UP, SLOW_DOWN, ENDLESS, TIME_TRIAL, ONE_WAY, TWO_WAY, SPEED,
         HANDLING, BRAKING, PAINT, WHEELS, UPGRADE, BODY, FACILITY, WINDOW, RIMS, COUNTRY, TOWN,
@@ -115,6 +123,7 @@ struct LString {
         TUTORIAL_8, TUTORIAL_9, TUTORIAL_10, TUTORIAL_11, TUTORIAL_12, TUTORIAL_13, BRONZE_RACE,
         SILVER_RACE, GOLD_RACE, PLATINUM_RACE, POSITION, REWARD, HINT_1, HINT_2, HINT_3, HINT_4,
         HINT_5, HINT_6, INFO_ENDLESS, INFO_RACE, HIGH_SCORE, BRONZE, SILVER, GOLD, PLATINUM, RACE,
-        ENTRY_FEE, FIRST_PRIZE, RECORD, CHECKPOINTS, NITRO_COLLECTED, DISTANCE, TIME
+        ENTRY_FEE, FIRST_PRIZE, RECORD, CHECKPOINTS, NITRO_COLLECTED, DISTANCE, TIME,
+        CHASE, SAVING, BUY_CAR, BUY_COLOR, BUY_RIMS, CHOOSE_MODE, CHOOSE_LEAGUE, OK
     };
 };
