@@ -426,7 +426,9 @@ engine::Routine Garage::LoadCar(int id) {
     }
     co_await engine::NextFrame{};
     UpdatePrices();
-    if (CarStat* record = Record()) setRims(record->rimsSelected);
+    // The fitted rims and the colour marks are shown; showing a car stores
+    // nothing (the stored choices are what the record already says).
+    if (CarStat* record = Record(); record && carScript) carScript->SetRims(record->rimsSelected);
     UpdatePaletteSelection(false);
     UpdateRimSelection();
 }
