@@ -533,7 +533,7 @@ void BuildModePanel(SceneObject& centre, SceneObject& root, Garage& g) {
         if (std::string_view(m.name) == "race") {
             SceneObject* icons = Node(*graphics, "gameModeItem", Px(0, -106));
             for (int l = 1; l <= 4; ++l)
-                widgets::AddSprite(*Node(*icons, "league_" + std::to_string(l), Px(-75 + (l - 1) * 50.0f, 0)), "4",
+                widgets::AddSprite(*Node(*icons, "place_league_" + std::to_string(l), Px(-75 + (l - 1) * 50.0f, 0)), "4",
                                    {40, 40}, Color::White(), 64);
         }
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +30,11 @@ class GarageScene {
 public:
     // `seed` writes the stored profile before the boot (after the first
     // start has created a whole one).
-    explicit GarageScene(std::function<void(engine::PreferenceStore&)> seed = {}) {
+    // `file`: the store's file (empty: one in a folder of the scene's own);
+    // `probed`: the garage's store records every write in `probe`.
+    explicit GarageScene(std::function<void(engine::PreferenceStore&)> seed = {}, bool probed = false,
+                         std::filesystem::path file = {})
+        : file_(file.empty() ? dir.Path() / "profile.db" : std::move(file)) {
         {
             // The first start creates and stores a whole profile.
             apptest::App first(Open());
@@ -37,13 +42,19 @@ public:
             first.Prefs().SetInt("T_1", 1);
             if (seed) seed(first.Prefs());
         }
-        app = std::make_unique<apptest::App>(Open());
+        std::unique_ptr<engine::PreferenceStore> store = Open();
+        if (probed) {
+            auto wrapped = std::make_unique<apptest::StoreProbe>(std::move(store));
+            probe = wrapped.get();
+            store = std::move(wrapped);
+        }
+        app = std::make_unique<apptest::App>(std::move(store));
         app->Boot();
         app->Driver().RunSeconds(apptest::kPastLoading);
     }
 
     std::unique_ptr<engine::PreferenceStore> Open() const {
-        return std::make_unique<engine::SqlitePreferenceStore>(dir.Path() / "profile.db");
+        return std::make_unique<engine::SqlitePreferenceStore>(file_);
     }
     // What the SQLite store holds (outside any batch, so what is on disk).
     int StoredInt(const std::string& key, int def = -12345) { return app->Prefs().GetInt(key, def); }
@@ -71,7 +82,9 @@ public:
     void Settle() { Seconds(1.0); }
 
     testfiles::TempDir dir;
+    std::filesystem::path file_;
     std::unique_ptr<apptest::App> app;
+    apptest::StoreProbe* probe = nullptr;  // when probed: sees every write
 };
 
 }  // namespace garagetest
