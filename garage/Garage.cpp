@@ -420,7 +420,8 @@ engine::Routine Garage::LoadCar(int id) {
         if (x.tutorialStep == -1 && upgradeController) {
             // A locked car shows its stat bars, so cars can be compared.
             if (btnUpgrade) btnUpgrade->SetOn(true);
-            if (settings) StartRoutine(settings->Hide());
+            // One panel at a time: an open settings panel makes way.
+            if (Shown(settings)) StartRoutine(settings->Hide());
             StartRoutine(upgradeController->Show());
         }
     }

@@ -26,6 +26,8 @@ const engine::ClassInfo& GarageFocus::StaticClass() {
         c.Operation("Move", &GarageFocus::Move);
         c.Operation("PressFocused", &GarageFocus::PressFocused);
         c.Field("visible", &GarageFocus::visible_);
+        c.Field("layer", &GarageFocus::layer);
+        c.Field("focusedName", &GarageFocus::focusedName);
     });
     return info;
 }
@@ -107,13 +109,21 @@ void GarageFocus::OnLateFrame() {
         visible_ = true;
         PressFocused();
     }
-    // The arrows step through the cars while nothing is open.
-    if (garage_ && !garage_->AnyPanelOpen() && !garage_->OpenDialog()) {
+    // The arrows step through the cars while nothing is open but the stat
+    // bars (which a locked car opens by itself and which take no arrows).
+    if (garage_ && !garage_->OpenDialog() && !Open(garage_->paintController) && !Open(garage_->rimsController) &&
+        !Open(garage_->settings) && !Open(garage_->UIGameMode) && !Open(garage_->UIGameLocation)) {
         if (input.GetKeyDown(engine::Key::Left)) garage_->PreviousCar();
         if (input.GetKeyDown(engine::Key::Right)) garage_->NextCar();
     }
     if (input.GetMouseButtonDown(engine::MouseButton::Left) || input.TouchCount() > 0) visible_ = false;
     PlaceRing();
+    layer = !garage_                                ? "showroom"
+            : garage_->OpenDialog()                 ? "dialog"
+            : Open(garage_->UIGameLocation)          ? "leagues"
+            : Open(garage_->UIGameMode)              ? "modes"
+                                                    : "showroom";
+    focusedName = focused_ ? focused_->Object().Name() : "";
 }
 
 void GarageFocus::PlaceRing() {

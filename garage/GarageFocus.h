@@ -8,6 +8,7 @@
 // again when the mouse or a finger is used.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -25,6 +26,10 @@ class GarageFocus : public engine::Component {
     ENGINE_CLASS(GarageFocus)
 public:
     engine::Sprite* ring = nullptr;  // scene
+    // For the console and the tests: what is in front ("dialog", "leagues",
+    // "modes" or "showroom") and the name of the ringed button's object.
+    std::string layer = "showroom";
+    std::string focusedName;
 
     // The buttons the ring moves between now, in order.
     std::vector<engine::PressTarget*> Targets() const;

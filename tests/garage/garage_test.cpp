@@ -10,6 +10,7 @@
 #include "garage/PaintController.h"
 #include "garage/SetPartColor.h"
 #include "garage/SetRims.h"
+#include "ui/SettingsGarage.h"
 #include "garage_fixture.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/render.h"
@@ -505,4 +506,23 @@ TEST(GarageProfile, AContradictoryProfileOpensAUsableGarageAndStoresNothingUnask
     s.Seconds(0.55);
     EXPECT_EQ(s.StoredInt("coins"), 0) << "what is written is sound";
     EXPECT_EQ(s.StoredInt("playerCars[0].rimsSelected"), 1);
+}
+
+TEST(GaragePanels, TheSettingsPanelStaysHomeUntilOpenedAndMakesWayForALockedCarsStats) {
+    GarageScene s;
+    Garage& g = s.G();
+    // The locked first car opens its stats; nothing moves the settings panel.
+    s.Frames(2);
+    EXPECT_FALSE(g.settings->animating);
+    EXPECT_FALSE(g.settings->isShowed);
+    const engine::Vec3 home = g.settings->GetTransform().LocalPosition();
+    EXPECT_FLOAT_EQ(home.x, g.settings->startPosition.x);
+    s.Settle();
+    g.OpenSettings();
+    s.Settle();
+    ASSERT_TRUE(g.settings->isShowed);
+    s.Show(1);
+    s.Settle();
+    EXPECT_FALSE(g.settings->isShowed);
+    EXPECT_TRUE(g.upgradeController->isShowed);
 }
