@@ -11,7 +11,6 @@
 
 #include "app/SceneNames.h"
 #include "app/Texts.h"
-#include "content/garage_sprites.h"
 #include "content/interface_sprites.h"
 #include "content/pause_window_template.h"
 #include "content/showroom.h"
@@ -594,7 +593,6 @@ void BuildLeaguePanel(SceneObject& centre, SceneObject& root, Garage& g) {
 }
 
 void BuildRoot(SceneObject& root) {
-    engine::Scene& scene = root.GetScene();
     // The controller comes first; the panels record their homes when they
     // are created, right after it and before any slide takes a step.
     Garage& g = *root.AddComponent<Garage>();
@@ -611,16 +609,7 @@ void BuildRoot(SceneObject& root) {
     cam->farClip = 120;
 
     // The interface.
-    if (!engine::UIResources::Find(scene)) {
-        engine::SpriteAtlasBuilder atlas;
-        engine::AddDefaultSprites(atlas);
-        AddInterfaceSprites(atlas);
-        AddGarageSprites(atlas);
-        auto* resources = root.AddComponent<engine::UIResources>();
-        resources->atlas = atlas.Build("garage_ui");
-        resources->font = engine::Font::LoadDefault(scene.GetLog());
-        resources->boldFont = engine::Font::LoadDefault(scene.GetLog(), true);
-    }
+    EnsureInterfaceResources(root);
     SceneObject* cam2D = Node(root, kCamera2DObjectName, {0, 300, 0});
     engine::SetUpUICamera(*cam2D);
     Node(*cam2D, kInterfaceManagerObjectName)->AddComponent<engine::UIManager>();

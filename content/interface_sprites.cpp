@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "content/garage_sprites.h"
+#include "platform/font.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/sprite_atlas.h"
 #include "ui/ModeIcons.h"
 
@@ -355,4 +359,17 @@ void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder) {
     AddMedals(builder);
     AddSettingsIcons(builder);
     AddHudSprites(builder);
+    AddGarageSprites(builder);
+}
+
+void EnsureInterfaceResources(engine::SceneObject& root) {
+    engine::Scene& scene = root.GetScene();
+    if (engine::UIResources::Find(scene)) return;
+    engine::SpriteAtlasBuilder atlas;
+    engine::AddDefaultSprites(atlas);
+    AddInterfaceSprites(atlas);
+    auto* resources = root.AddComponent<engine::UIResources>();
+    resources->atlas = atlas.Build("ui");
+    resources->font = engine::Font::LoadDefault(scene.GetLog());
+    resources->boldFont = engine::Font::LoadDefault(scene.GetLog(), true);
 }

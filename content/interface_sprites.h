@@ -28,8 +28,16 @@
 #pragma once
 
 namespace engine {
+class SceneObject;
 class SpriteAtlasBuilder;
-}
+}  // namespace engine
 
+// Also adds the garage's pictures (garage_sprites.h): the garage and the run
+// draw from one atlas.
 void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder);
 void AddLoadingSprites(engine::SpriteAtlasBuilder& builder);
+
+// Gives the scene the interface's atlas and fonts (engine::UIResources on
+// `root`) when no earlier object of the scene brought them. A root's
+// template calls it before it builds its windows.
+void EnsureInterfaceResources(engine::SceneObject& root);

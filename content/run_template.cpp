@@ -76,20 +76,6 @@ constexpr float kStartLineZ = 1.5f;
 
 using widgets::Node;
 
-// The interface's sprites and fonts, when no earlier object of the scene
-// brought them.
-void EnsureInterfaceResources(SceneObject& root) {
-    engine::Scene& scene = root.GetScene();
-    if (engine::UIResources::Find(scene)) return;
-    engine::SpriteAtlasBuilder atlas;
-    engine::AddDefaultSprites(atlas);
-    AddInterfaceSprites(atlas);
-    auto* resources = root.AddComponent<engine::UIResources>();
-    resources->atlas = atlas.Build("run_ui");
-    resources->font = engine::Font::LoadDefault(scene.GetLog());
-    resources->boldFont = engine::Font::LoadDefault(scene.GetLog(), true);
-}
-
 // ---- The root ----
 
 void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {

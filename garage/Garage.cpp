@@ -243,6 +243,11 @@ void Garage::MendProfile(X& x) {
 // ---- Every frame ----
 
 void Garage::OnFrame() {
+    // A full-screen cover at alpha 0 would still cost a blended pass over
+    // every pixel: it is switched off while it shows nothing.
+    for (AlphaControl* fader : {spriteBG, spriteFG})
+        if (fader && fader->Object().ActiveSelf() != (fader->GetAlpha() > 0.01f))
+            fader->Object().SetActive(fader->GetAlpha() > 0.01f);
     UpdateInput();
     RotateModel();
     UpdateCoins();
