@@ -32,6 +32,7 @@
 #include "ui/LString.h"
 #include "ui/Palette.h"
 #include "ui/SettingsGarage.h"
+#include "ui/WindowFit.h"
 #include "ui/carStatController.h"
 
 namespace {
@@ -79,7 +80,8 @@ constexpr Vec2 kDialogPx{560, 330};
 constexpr Vec2 kShopDialogPx{420, 270};
 constexpr Vec2 kInfoPx{620, 340};
 constexpr float kSwatchPx = 78;
-constexpr float kHidden = 1600;      // how far a panel's home lies off screen
+constexpr float kHidden = 1600;      // how far a panel's home lies off screen (scaled groups)
+constexpr float kHiddenUnscaled = 6000;  // the same below the unscaled middle, for screens up to 8K
 constexpr int kUpgradeCells = 17;    // the highest maximum of any car
 constexpr Color kPanelTint = Color::White();
 constexpr Color kToggleOff = Color::FromBytes(60, 76, 120);
@@ -90,12 +92,12 @@ constexpr Color kDimText = Color::FromBytes(170, 186, 220);
 Vec2 PxSize(float w, float h) { return {w / engine::kUIPixelsPerUnit, h / engine::kUIPixelsPerUnit}; }
 
 SceneObject* Anchor(SceneObject& camera2D, AnchorSide side, Vec2 offset = {}, bool portrait = false,
-                    AnchorSide portraitSide = AnchorSide::Center, Vec2 portraitOffset = {}) {
+                    AnchorSide portraitSide = AnchorSide::Center, Vec2 portraitOffset = {}, bool scaled = true) {
     SceneObject* o = camera2D.GetScene().CreateObject(engine::AnchorObjectName(side), &camera2D);
     auto* a = o->AddComponent<engine::ScreenAnchor>();
     a->side = side;
     a->offsetPixels = offset;
-    a->scaleWithScreen = true;
+    a->scaleWithScreen = scaled;
     a->hasPortraitPlacement = portrait;
     a->portraitSide = portraitSide;
     a->portraitOffsetPixels = portraitOffset;
@@ -150,6 +152,13 @@ SceneObject* Title(SceneObject& parent, Vec2 panelPx, std::string_view textId, i
     return title;
 }
 
+// A window in the middle of the screen: it grows and shrinks with the
+// screen but always keeps its whole box (and its texts) on it.
+void FitWindow(SceneObject& window, Vec2 boxPx) {
+    auto* fit = window.AddComponent<WindowFit>();
+    fit->designSize = {boxPx.x + 40, boxPx.y + 40};
+}
+
 // The pop of a dialog: a little larger, then settling.
 std::shared_ptr<engine::AnimationClip> PopClip() {
     auto clip = std::make_shared<engine::AnimationClip>();
@@ -187,7 +196,7 @@ engine::TextMesh* PriceLine(SceneObject& parent, std::string_view name, Vec3 at,
 // A dialog window: dim, panel, title, message, price, and its buttons.
 AlertDialogScript* Dialog(SceneObject& parent, std::string_view name, std::string_view titleId,
                           std::string_view messageId, bool withPrice, Garage& garage, const char* confirmOp,
-                          int depth, Vec2 sizePx = kDialogPx) {
+                          int depth, Vec2 sizePx = kDialogPx, bool fit = true) {
     SceneObject* window = Node(parent, name);
     widgets::AddSprite(*Node(*window, "Dim"), "white", {6000, 6000}, widgets::kDimColor, depth);
     // The dim takes every press that misses the window.
@@ -211,6 +220,7 @@ AlertDialogScript* Dialog(SceneObject& parent, std::string_view name, std::strin
     auto* anim = window->AddComponent<engine::Animation>();
     anim->clips.push_back(PopClip());
     anim->unscaledTime = true;
+    if (fit) FitWindow(*window, sizePx);
     window->SetActive(false);
     return dialog;
 }
@@ -231,6 +241,7 @@ SceneObject* InfoWindow(SceneObject& parent, std::string_view name, std::string_
     anim->clips.push_back(PopClip());
     anim->unscaledTime = true;
     anim->playAutomatically = true;
+    FitWindow(*window, kInfoPx);
     window->SetActive(false);
     return window;
 }
@@ -285,11 +296,13 @@ void BuildTopBar(SceneObject& cam, SceneObject& root, Garage& g) {
     settings->showPosition = Px(-250, -330);
     g.settings = settings;
 
-    // The back banner drops in at the upper left over the coins.
-    SceneObject* back = Node(*left, names::kBackBanner, Px(0, kHidden));
+    // The back banner drops in beside the coins (upright: below them).
+    SceneObject* backAnchor = Anchor(cam, AnchorSide::UpperLeft, {kCorner + 300, kCorner}, true, AnchorSide::UpperLeft,
+                                     {kCorner, kCorner + 140});
+    SceneObject* back = Node(*backAnchor, names::kBackBanner, Px(0, kHidden));
     auto* banner = back->AddComponent<DefaultUIController>();
     banner->showPosition = Px(0, 0);
-    RoundButton(*back, names::kBackButton, Px(kCorner + 300, -46), "icon_back", widgets::kBlueButton, 62, root, "Back", 84);
+    RoundButton(*back, names::kBackButton, Px(46, -46), "icon_back", widgets::kBlueButton, 62, root, "Back", 84);
     g.backBanner = banner;
 }
 
@@ -311,6 +324,7 @@ void BuildSelectors(SceneObject& cam, SceneObject& root, Garage& g) {
     SceneObject* counter = Node(*counterAnchor, names::kCarCounter);
     widgets::AddSprite(*counter, "panel_r32", {120, 54}, Color(0, 0, 0, 0.45f), 11, engine::SpriteMode::Sliced);
     g.carCounter = widgets::AddText(*Node(*counter, "value"), 26, 12, "", true);
+    for (SceneObject* o : {previous, next, counterAnchor}) g.narrowAnchors.push_back(o->GetComponent<engine::ScreenAnchor>());
 }
 
 void BuildLockedOverlay(SceneObject& cam, SceneObject& root, Garage& g) {
@@ -501,7 +515,7 @@ void BuildUpgradePanel(SceneObject& anchor, Garage& g) {
 
 // The mode panel: endless, race (with the best place of each league) and chase.
 void BuildModePanel(SceneObject& centre, SceneObject& root, Garage& g) {
-    SceneObject* panel = Node(centre, names::kModePanel, Px(0, -kHidden));
+    SceneObject* panel = Node(centre, names::kModePanel, Px(0, -kHiddenUnscaled));
     auto* item = panel->AddComponent<DefaultUIController>();
     item->showPosition = Px(0, 0);
     widgets::AddPanel(*Node(*panel, "Panel"), kModePanelPx, 60);
@@ -540,11 +554,12 @@ void BuildModePanel(SceneObject& centre, SceneObject& root, Garage& g) {
                                       root, "ShowEndlessInfo", 54);
     g.objRaceInfoBtn = RoundButton(*panel, "race_info", Px(105, 100), "icon_info", widgets::kBlueButton, 64, root,
                                    "ShowRaceInfo", 54);
+    FitWindow(*panel, kModePanelPx);
     g.UIGameMode = item;
 }
 
 void BuildLeaguePanel(SceneObject& centre, SceneObject& root, Garage& g) {
-    SceneObject* panel = Node(centre, names::kLeaguePanel, Px(0, -kHidden));
+    SceneObject* panel = Node(centre, names::kLeaguePanel, Px(0, -kHiddenUnscaled));
     auto* item = panel->AddComponent<DefaultUIController>();
     item->showPosition = Px(0, 0);
     widgets::AddPanel(*Node(*panel, "Panel"), kLeaguePanelPx, 60);
@@ -589,6 +604,7 @@ void BuildLeaguePanel(SceneObject& centre, SceneObject& root, Garage& g) {
         press->pressEvent = widgets::kClickEvent;
         press->rectSize = PxSize(214, 350);
     }
+    FitWindow(*panel, kLeaguePanelPx);
     g.UIGameLocation = item;
 }
 
@@ -614,7 +630,8 @@ void BuildRoot(SceneObject& root) {
     engine::SetUpUICamera(*cam2D);
     Node(*cam2D, kInterfaceManagerObjectName)->AddComponent<engine::UIManager>();
 
-    SceneObject* centre = Anchor(*cam2D, AnchorSide::Center);
+    // The middle's windows fit themselves to the screen.
+    SceneObject* centre = Anchor(*cam2D, AnchorSide::Center, {}, false, AnchorSide::Center, {}, false);
     // The rotation area: everywhere no button is.
     SceneObject* area = Node(*centre, names::kRotationArea);
     auto* areaPress = area->AddComponent<engine::PressTarget>();
@@ -652,9 +669,9 @@ void BuildRoot(SceneObject& root) {
     SceneObject* shop = Anchor(*cam2D, AnchorSide::MiddleRight, {kCorner + kShopDialogPx.x / 2, -10}, true,
                                AnchorSide::UpperCenter, {0, 150 + kShopDialogPx.y / 2});
     g.buyRims = Dialog(*shop, names::kBuyRimsDialog, LString::BUY, LString::BUY_RIMS, true, g, "ConfirmBuyRims", 90,
-                       kShopDialogPx);
+                       kShopDialogPx, false);
     g.buyColor = Dialog(*shop, names::kBuyColorDialog, LString::BUY, LString::BUY_COLOR, true, g, "ConfirmBuyColor",
-                        90, kShopDialogPx);
+                        90, kShopDialogPx, false);
     for (AlertDialogScript* d : {g.buyRims, g.buyColor})
         d->Object().FindChild("Dim")->GetComponent<engine::Sprite>()->SetColor(Color(0, 0, 0, 0.12f));
     g.adButton = Node(*centre, "adButton");

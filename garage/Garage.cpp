@@ -16,6 +16,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui/press_target.h"
+#include "platform/ui/screen_anchor.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/toggle_button.h"
@@ -37,6 +38,9 @@ constexpr int kRunLocation = 1;
 // car stays whole on a screen held upright.
 constexpr float kShownWidth = 6.4f;
 constexpr float kPortraitExtraPitch = 7;
+// How far the camera slides beside an open side panel, and how fast.
+constexpr float kPanelShift = 1.9f;
+constexpr float kShiftRate = 5;
 
 void SetActive(engine::SceneObject* o, bool active) {
     if (o) o->SetActive(active);
@@ -129,7 +133,8 @@ void Garage::OnCreate() {
         if (auto* cam = pivot->GetComponentInChildren<engine::Camera>(true)) {
             cam->vertexLit = x.quality != QualityMode::HIGH;
             camera_ = &cam->GetTransform();
-            cameraBaseDistance_ = camera_->LocalPosition().Length();
+            cameraBaseOffset_ = camera_->LocalPosition();
+            cameraBaseDistance_ = cameraBaseOffset_.Length();
             cameraBasePitch_ = camera_->LocalEulerAngles().x;
         }
     // 2.
@@ -308,14 +313,37 @@ void Garage::FitCamera() {
     const float halfFov = cam->fieldOfView * 0.5f * 3.14159265f / 180.0f;
     const float needed = kShownWidth * 0.5f / (std::tan(halfFov) * std::max(aspect, 0.1f));
     const float distance = std::max(cameraBaseDistance_, needed);
-    const engine::Vec3 p = camera_->LocalPosition();
-    const float length = p.Length();
-    if (length > 0 && std::fabs(length - distance) > 0.001f) camera_->SetLocalPosition(p * (distance / length));
+    // On a wide screen the camera slides sideways so the car stays in view
+    // beside an open side panel: right of the paint and wheels panels, left
+    // of the upgrades and the settings.
+    float target = 0;
+    if (aspect >= 1) {
+        if (Shown(paintController) || Shown(rimsController)) target = -kPanelShift;
+        else if (Shown(upgradeController) || Shown(settings)) target = kPanelShift;
+    }
+    const float dt = GetScene().GetTime().DeltaTime();
+    cameraShift_ += (target - cameraShift_) * std::min(1.0f, dt * kShiftRate);
+    const float scale = distance / cameraBaseDistance_;
+    camera_->SetLocalPosition({cameraShift_ * scale, cameraBaseOffset_.y * scale, cameraBaseOffset_.z * scale});
+    FitNarrowScreen(aspect);
     // Upright, the camera looks a little lower so the car stands in the
     // upper half, above the panels.
     const float pitch = cameraBasePitch_ + (aspect < 1 ? kPortraitExtraPitch : 0);
     const engine::Vec3 euler = camera_->LocalEulerAngles();
     if (std::fabs(euler.x - pitch) > 0.01f) camera_->SetLocalEulerAngles({pitch, euler.y, euler.z});
+}
+
+void Garage::FitNarrowScreen(float aspect) {
+    if (narrowHome_.size() != narrowAnchors.size()) {
+        narrowHome_.clear();
+        for (engine::ScreenAnchor* a : narrowAnchors) narrowHome_.push_back({static_cast<int>(a->side), a->offsetPixels});
+    }
+    const bool narrow = aspect >= 1 && aspect < kNarrowAspect;
+    for (std::size_t i = 0; i < narrowAnchors.size(); ++i) {
+        engine::ScreenAnchor* a = narrowAnchors[i];
+        a->side = narrow ? a->portraitSide : static_cast<engine::AnchorSide>(narrowHome_[i].side);
+        a->offsetPixels = narrow ? a->portraitOffsetPixels : narrowHome_[i].offset;
+    }
 }
 
 void Garage::RotationClick() { rotate = true; }

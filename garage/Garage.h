@@ -31,6 +31,7 @@ namespace engine {
 class SceneObject;
 class Sprite;
 class TextMesh;
+class ScreenAnchor;
 class ToggleButton;
 class Transform;
 }  // namespace engine
@@ -79,6 +80,10 @@ public:
     std::vector<engine::TextMesh*> coinsTxt;     // scene
     engine::TextMesh* textRecord0 = nullptr;     // scene
     engine::TextMesh* carCounter = nullptr;      // scene: "2 / 12"
+    // Groups that take their upright placement on a landscape screen too
+    // narrow for them (below kNarrowAspect): the car selectors (scene).
+    std::vector<engine::ScreenAnchor*> narrowAnchors;
+    static constexpr float kNarrowAspect = 1.6f;
 
     // ---- Camera orbit ----
     engine::Transform* cameraPivotY = nullptr;
@@ -272,9 +277,16 @@ private:
     void InitLeagues();
     void UnlockLeague(int id, bool unlock);
     void FitCamera();
-
+    void FitNarrowScreen(float aspect);
+    struct AnchorPlace {
+        int side;
+        engine::Vec2 offset;
+    };
+    std::vector<AnchorPlace> narrowHome_;
     engine::RoutineHandle showBGRoutine_;
     engine::Transform* camera_ = nullptr;
     float cameraBaseDistance_ = 0;
+    engine::Vec3 cameraBaseOffset_;
+    float cameraShift_ = 0;
     float cameraBasePitch_ = 0;
 };

@@ -33,7 +33,7 @@ public:
     // `file`: the store's file (empty: one in a folder of the scene's own);
     // `probed`: the garage's store records every write in `probe`.
     explicit GarageScene(std::function<void(engine::PreferenceStore&)> seed = {}, bool probed = false,
-                         std::filesystem::path file = {})
+                         std::filesystem::path file = {}, engine::Device device = {})
         : file_(file.empty() ? dir.Path() / "profile.db" : std::move(file)) {
         {
             // The first start creates and stores a whole profile.
@@ -48,7 +48,7 @@ public:
             probe = wrapped.get();
             store = std::move(wrapped);
         }
-        app = std::make_unique<apptest::App>(std::move(store));
+        app = std::make_unique<apptest::App>(std::move(store), device);
         app->Boot();
         app->Driver().RunSeconds(apptest::kPastLoading);
     }

@@ -4,6 +4,7 @@
 // What a purchase stores is read back from the SQLite file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/ProfileKeys.h"
@@ -525,4 +526,54 @@ TEST(GaragePanels, TheSettingsPanelStaysHomeUntilOpenedAndMakesWayForALockedCars
     s.Settle();
     EXPECT_FALSE(g.settings->isShowed);
     EXPECT_TRUE(g.upgradeController->isShowed);
+}
+
+TEST(GarageLayout, TheMiddleWindowsAndTheMenusStayWholeOnEveryScreen) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{800, 600}, Size{1280, 720}, Size{3840, 2160}, Size{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        engine::Device device;
+        device.screenWidth = size.width;
+        device.screenHeight = size.height;
+        GarageScene s([](engine::PreferenceStore& p) { p.SetInt("playerCars[0].owned", 1); }, false, {}, device);
+        Garage& g = s.G();
+        engine::SceneObject* camera2D = g.Object().FindChild("2DCamera");
+        const engine::Vec3 centre = camera2D->GetTransform().Position();
+        const float halfHeight = camera2D->GetComponent<engine::Camera>()->orthographicSize;
+        const float halfWidth = halfHeight * static_cast<float>(size.width) / static_cast<float>(size.height);
+        // Whole on screen: every corner of the sprite's rectangle inside the view.
+        auto onScreen = [&](engine::SceneObject& o) {
+            auto* sprite = o.GetComponent<engine::Sprite>();
+            if (!sprite) return false;
+            const engine::UIRect r = sprite->LocalBounds();
+            for (const engine::Vec2 corner : {r.min, r.max}) {
+                const engine::Vec3 w = o.GetTransform().TransformPoint({corner.x, corner.y, 0}) - centre;
+                if (std::fabs(w.x) > halfWidth + 1e-3f || std::fabs(w.y) > halfHeight + 1e-3f) return false;
+            }
+            return true;
+        };
+        // Any part of it inside the view.
+        auto partlyOnScreen = [&](engine::SceneObject& o) {
+            const engine::UIRect r = o.GetComponent<engine::Sprite>()->LocalBounds();
+            const engine::Vec3 a = o.GetTransform().TransformPoint({r.min.x, r.min.y, 0}) - centre;
+            const engine::Vec3 b = o.GetTransform().TransformPoint({r.max.x, r.max.y, 0}) - centre;
+            return std::max(a.x, b.x) > -halfWidth && std::min(a.x, b.x) < halfWidth &&
+                   std::max(a.y, b.y) > -halfHeight && std::min(a.y, b.y) < halfHeight;
+        };
+        // At rest nothing of the hidden middle windows shows.
+        s.Settle();
+        EXPECT_FALSE(partlyOnScreen(*g.UIGameLocation->Object().FindChild("Panel")));
+        EXPECT_FALSE(partlyOnScreen(*g.UIGameMode->Object().FindChild("Panel")));
+        for (engine::SceneObject* o : {&g.btnPaint->Object(), &g.btnUpgrade->Object(), g.btnBplay, g.previousCar, g.nextCar})
+            EXPECT_TRUE(onScreen(*o)) << o->Name();
+        g.StartGame();
+        s.Settle();
+        EXPECT_TRUE(onScreen(*g.UIGameMode->Object().FindChild("Panel")));
+        g.SetGameMode3();
+        s.Settle();
+        EXPECT_TRUE(onScreen(*g.UIGameLocation->Object().FindChild("Panel")));
+        EXPECT_FALSE(partlyOnScreen(*g.UIGameMode->Object().FindChild("Panel")));
+    }
 }
