@@ -208,6 +208,30 @@ void AddPlaceBadges(engine::SpriteAtlasBuilder& b) {
     }
 }
 
+// The police chase's badge: a flashing light bar's dome, red and blue, on a
+// dark base, with light rays (the size of the medals, 160 × 200).
+void AddChaseBadge(engine::SpriteAtlasBuilder& b) {
+    b.Add("badge_chase", 160, 200, [](SpriteCanvas& c) {
+        const Vec2 o{80, 62};
+        const float r = 60;
+        for (int i = 0; i < 9; ++i) {
+            const float a = kPi * 0.12f + static_cast<float>(i) * kPi * 0.76f / 8;
+            const Color ray = i < 4 ? Color::FromBytes(255, 110, 110, 150)
+                              : i == 4 ? Color::FromBytes(255, 255, 255, 150)
+                                       : Color::FromBytes(110, 170, 255, 150);
+            c.Fill(shapes::Segment(Polar(o, r + 12, kPi - a), Polar(o, r + 34, kPi - a), 5), ray);
+        }
+        auto dome = shapes::Intersection(shapes::Circle(o, r), shapes::RoundedRect({0, o.y}, {160, 200}, 0));
+        c.Fill(shapes::Intersection(dome, shapes::RoundedRect({0, 0}, {80, 200}, 0)),
+               paints::VerticalGradient(o.y, Color::FromBytes(170, 20, 30), o.y + r, Color::FromBytes(255, 96, 96)));
+        c.Fill(shapes::Intersection(dome, shapes::RoundedRect({80, 0}, {160, 200}, 0)),
+               paints::VerticalGradient(o.y, Color::FromBytes(20, 60, 180), o.y + r, Color::FromBytes(110, 176, 255)));
+        c.Fill(shapes::Circle(o + Vec2{-22, 32}, 11), Color(1, 1, 1, 0.5f));
+        c.Fill(shapes::RoundedRect({8, o.y - 30}, {152, o.y + 2}, 10), Color::FromBytes(36, 40, 52));
+        c.Fill(shapes::RoundedRect({13, o.y - 25}, {147, o.y - 3}, 8), Color::FromBytes(74, 80, 98));
+    });
+}
+
 void AddFocusAndSaving(engine::SpriteAtlasBuilder& b) {
     b.Add(
         "focus_ring", 64, 64,
@@ -238,5 +262,6 @@ void AddGarageSprites(engine::SpriteAtlasBuilder& builder) {
     for (int design = 1; design <= 10; ++design) AddRimsPreview(builder, design);
     AddUpgradeCells(builder);
     AddPlaceBadges(builder);
+    AddChaseBadge(builder);
     AddFocusAndSaving(builder);
 }

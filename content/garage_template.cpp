@@ -529,7 +529,7 @@ void BuildModePanel(SceneObject& centre, SceneObject& root, Garage& g) {
     };
     const Mode modes[] = {{"endless", LString::ENDLESS, "endless", "SetGameMode1", -275},
                           {"race", LString::RACE, "race_gold", "SetGameMode3", 0},
-                          {"chase", LString::CHASE, "race_bronze", "SetGameMode2", 275}};
+                          {"chase", LString::CHASE, "badge_chase", "SetGameMode2", 275}};
     for (const Mode& m : modes) {
         SceneObject* button = Node(*panel, m.name, Px(m.x, -20));
         SceneObject* graphics = Node(*button, "ButtonGraphics");
