@@ -296,6 +296,16 @@ void Garage::RotateModel() {
         rotationSpeed = 0;
         return;
     }
+    // A mouse wheel or a controller's right stick turns the camera too, and
+    // counts as a drag for the idle drift.
+    const engine::Input& input = GetScene().GetInput();
+    const float turn = input.ScrollDelta().y * kWheelDegreesPerNotch + input.RightStickX() * kStickDegreesPerSecond * dt;
+    if (turn != 0) {
+        cameraPivotY->Rotate({0, 1, 0}, turn);
+        lastRotation = 0;
+        rotationSpeed = 0;
+        return;
+    }
     lastRotation += dt;
     if (lastRotation > kIdleSecondsBeforeDrift) {
         if (rotationSpeed < kMaxDriftSpeed) rotationSpeed += dt;

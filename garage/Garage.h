@@ -53,6 +53,8 @@ public:
     static constexpr float kDragDegreesPerPixel = 15;  // times the frame time
     static constexpr float kDriftDegrees = 10;         // times the frame time and the drift speed
     static constexpr float kMaxDriftSpeed = 2;
+    static constexpr float kWheelDegreesPerNotch = 12;
+    static constexpr float kStickDegreesPerSecond = 120;
     static constexpr float kLockedFadeSeconds = 0.3f;
     static constexpr float kBackgroundDim = 0.8f;
     static constexpr float kBackgroundFadeSeconds = 0.5f;

@@ -56,7 +56,7 @@ public:
 
 private:
     struct Event {
-        enum class Kind : std::uint8_t { Key, MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Acceleration };
+        enum class Kind : std::uint8_t { Key, MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Acceleration, Scroll, RightStick };
         Kind kind;
         Key key = Key::Unknown;
         bool down = false;

@@ -577,3 +577,25 @@ TEST(GarageLayout, TheMiddleWindowsAndTheMenusStayWholeOnEveryScreen) {
         EXPECT_FALSE(partlyOnScreen(*g.UIGameMode->Object().FindChild("Panel")));
     }
 }
+
+TEST(GarageCamera, TheWheelAndTheRightStickTurnTheCameraAndStopTheDrift) {
+    GarageScene s;
+    Garage& g = s.G();
+    engine::ScriptedInput& input = s.app->Driver().Input();
+    s.Frames(5);
+    ASSERT_GT(g.rotationSpeed, 0) << "drifting";
+    const float before = g.cameraPivotY->LocalEulerAngles().y;
+    input.Scroll({0, 1});
+    s.Frames(1);
+    EXPECT_FLOAT_EQ(g.lastRotation, 0);
+    EXPECT_FLOAT_EQ(g.rotationSpeed, 0);
+    EXPECT_NEAR(std::fmod(g.cameraPivotY->LocalEulerAngles().y - before + 360, 360), Garage::kWheelDegreesPerNotch, 0.01f);
+    input.RightStick(-1);
+    s.Seconds(0.5);
+    EXPECT_FLOAT_EQ(g.rotationSpeed, 0);
+    const float turned = g.cameraPivotY->LocalEulerAngles().y;
+    input.RightStick(0);
+    s.Frames(2);
+    EXPECT_GT(g.lastRotation, 0) << "the idle count runs again once the stick is back";
+    EXPECT_NE(turned, before);
+}
