@@ -174,9 +174,9 @@ void X::OnCreate() {
     if (Prefs().Problem() != engine::SaveProblem::None) ReportSaveProblem();
     // 7. The PlayerCar of each car template.
     CollectPlayerPrefabCars();
-    // 8. The garage, or the tutorial run for a new player. The loading
-    //    routine's first step runs inside this call.
-    if (Prefs().GetInt(keys::kRunTutorialDone, 0) == 1) {
+    // 8. The garage, or the tutorial run for a new player (when the start
+    //    scene has it). The loading routine's first step runs inside this call.
+    if (Prefs().GetInt(keys::kRunTutorialDone, 0) == 1 || !firstStartTutorial) {
         StartRoutine(LoadGarage(false));
     } else {
         carSelected = 0;

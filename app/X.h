@@ -108,6 +108,9 @@ public:
     // Root of the audio event middleware; active exactly when sounds are on.
     engine::Handle<engine::SceneObject> audioMiddlewareRoot;
     bool isDeviceMobile = false;
+    // Whether the start scene brings the guided first run. Without it a new
+    // player starts in the garage like everyone else.
+    bool firstStartTutorial = false;
 
     // ---- Settings ----
     int steering = 0;    // tilt sensitivity

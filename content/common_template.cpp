@@ -13,6 +13,7 @@
 #include "content/music_loader.h"
 #include "content/car_tables.h"
 #include "content/car_templates.h"
+#include "content/garage_template.h"
 #include "content/loading_view.h"
 #include "content/save_notice_view.h"
 #include "ui/SaveNotice.h"
@@ -74,7 +75,7 @@ engine::Template RootWith2DCamera(std::string name) {
 
 }  // namespace
 
-engine::Template PlaceholderGarageRootTemplate() { return RootWith2DCamera("Garage"); }
+engine::Template PlaceholderGarageRootTemplate() { return GarageRootTemplate(); }
 
 engine::Template PlaceholderRunRootTemplate() { return RootWith2DCamera("Game"); }
 

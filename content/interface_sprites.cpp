@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "content/garage_sprites.h"
+#include "platform/font.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/sprite_atlas.h"
 #include "ui/ModeIcons.h"
 
@@ -433,4 +437,5 @@ void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder) {
     AddSettingsIcons(builder);
     AddHudSprites(builder);
     AddTutorialSprites(builder);
+    AddGarageSprites(builder);
 }

@@ -34,8 +34,11 @@
 #pragma once
 
 namespace engine {
+class SceneObject;
 class SpriteAtlasBuilder;
-}
+}  // namespace engine
 
+// Also adds the garage's pictures (garage_sprites.h): the garage and the run
+// draw from one atlas.
 void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder);
 void AddLoadingSprites(engine::SpriteAtlasBuilder& builder);

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "app/X.h"
+#include "garage/Garage.h"
 #include "platform/render.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace {
@@ -115,3 +117,51 @@ void PlayerCar::UpdateRimsColor() {
         }
     }
 }
+
+void PlayerCar::SetPartColor(CarPart part, engine::Color color, bool preview) {
+    X* app = X::Instance(GetScene());
+    Garage* garage = app ? app->GarageScript() : nullptr;
+    if (!preview && garage) garage->ToggleSavingScreen(true);
+    CarStat* record = nullptr;
+    if (app && garage && garage->carSelected >= 0 && garage->carSelected < kCarCount)
+        record = &app->playerCars[garage->carSelected];
+    const QualityMode quality = QualityOf(app);
+    switch (part) {
+        case CarPart::BODY:
+            bodyColor = color;
+            GetScene().GetLog().Info(std::string(QualityModeName(quality)));
+            if (carBody) {
+                engine::Material& m = carBody->GetMaterial();
+                m.color = color * BodyBrightness(quality);
+                m.MarkChanged();
+            }
+            if (!preview && record) record->colorBody = color;
+            break;
+        case CarPart::BODY2:
+            body2Color = color;
+            if (carBody2) {
+                engine::Material& m = carBody2->GetMaterial();
+                m.color = color;
+                m.MarkChanged();
+            }
+            if (!preview && record) record->colorBody2 = color;
+            break;
+        case CarPart::GLASS:
+            glassColor = color;
+            if (carGlass) {
+                engine::Material& m = carGlass->GetMaterial();
+                m.color = color;
+                m.MarkChanged();
+            }
+            if (!preview && record) record->colorGlass = color;
+            break;
+        case CarPart::RIMS:
+            rimsColor = color;
+            UpdateRimsColor();
+            if (!preview && record) record->colorRims = color;
+            break;
+    }
+    if (!preview && app) app->StartRoutine(app->SaveGameWithDelay());
+}
+
+float PlayerCar::BodyBrightness(QualityMode quality) { return quality == QualityMode::HIGH ? 1.0f : 1.5f; }

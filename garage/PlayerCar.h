@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include "app/CarPart.h"
+#include "app/QualityMode.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -50,6 +52,14 @@ public:
     void SetRims(int id);
     // Paints every rim of every set (hidden ones too) with rimsColor.
     void UpdateRimsColor();
+    // Paints one part. A preview changes only the model; otherwise the
+    // colour also becomes the selected car's saved colour, the garage shows
+    // its saving indicator and the profile is saved half a second later.
+    // The body is shown 1.5 times brighter below the high quality level
+    // (its cheaper shaders are darker); the saved colour is the one given.
+    void SetPartColor(CarPart part, engine::Color color, bool preview);
+    // How much brighter the body is shown than its colour at a quality level.
+    static float BodyBrightness(QualityMode quality);
 
     void OnCreate() override;
 };

@@ -91,6 +91,7 @@ void Input::SetFrameState(const FrameState& s) {
 }
 
 void Input::BeginFrame() {
+    scroll_ = {};
     pressed_.fill(false);
     released_.fill(false);
     anyPressed_ = false;
@@ -169,6 +170,7 @@ void Input::TouchEnd(int fingerId, Vec2 position, bool canceled) {
 }
 
 void Input::ReleaseAll() {
+    rightStickX_ = 0;
     for (std::size_t i = 0; i < kKeys; ++i)
         if (held_[i]) KeyEvent(static_cast<Key>(i), false);
     for (std::size_t i = 0; i < kButtons; ++i)

@@ -63,6 +63,11 @@ public:
     bool GetMouseButtonDown(MouseButton b) const { return mousePressed_[Index(b)]; }
     bool GetMouseButtonUp(MouseButton b) const { return mouseReleased_[Index(b)]; }
 
+    // Mouse wheel turned this frame (notches; +y away from the player).
+    Vec2 ScrollDelta() const { return scroll_; }
+    // A controller's right stick across, -1 (left) to 1 (right); 0 in its dead zone.
+    float RightStickX() const { return rightStickX_; }
+
     const std::vector<Touch>& Touches() const { return touches_; }
     int TouchCount() const { return static_cast<int>(touches_.size()); }
 
@@ -75,6 +80,8 @@ public:
     void BeginFrame();
     void KeyEvent(Key k, bool down);
     void MouseMove(Vec2 position) { mouse_ = position; }
+    void Scroll(Vec2 notches) { scroll_ = scroll_ + notches; }
+    void SetRightStickX(float x) { rightStickX_ = x; }
     void MouseButtonEvent(MouseButton b, bool down);
     // Starts, moves or ends a touch by finger id; the phase comes from the call.
     void TouchBegin(int fingerId, Vec2 position);
@@ -152,6 +159,8 @@ private:
     bool anyPressed_ = false;
     InputDevice lastDevice_ = InputDevice::None;
     Vec2 mouse_;
+    Vec2 scroll_;
+    float rightStickX_ = 0;
     std::array<bool, kButtons> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
     std::vector<Touch> touches_;
     Vec3 acceleration_{0, 0, -1};

@@ -111,8 +111,17 @@ struct LString {
     static constexpr std::string_view WEB_NO_WEBGL2 = "WEB_NO_WEBGL2";
     static constexpr std::string_view WEB_LOAD_FAILED = "WEB_LOAD_FAILED";
 
+    static constexpr std::string_view CHASE = "CHASE";
+    static constexpr std::string_view SAVING = "SAVING";
+    static constexpr std::string_view BUY_CAR = "BUY_CAR";
+    static constexpr std::string_view BUY_COLOR = "BUY_COLOR";
+    static constexpr std::string_view BUY_RIMS = "BUY_RIMS";
+    static constexpr std::string_view CHOOSE_MODE = "CHOOSE_MODE";
+    static constexpr std::string_view CHOOSE_LEAGUE = "CHOOSE_LEAGUE";
+    static constexpr std::string_view OK = "OK";
+
     // Every ID above, in the same order.
-    static constexpr std::array<std::string_view, 102> ALL = {
+    static constexpr std::array<std::string_view, 110> ALL = {
         LANG_ID, YOUR_SCORE, NEW_RECORD, BEST_SCORE, CONTINUE, MAIN_MENU, RETRY, BUY, PLAY, BACK,
         EQUIP, NO_ENOUGH_MONEY, SPEED_UP, SLOW_DOWN, ENDLESS, TIME_TRIAL, ONE_WAY, TWO_WAY, SPEED,
         HANDLING, BRAKING, PAINT, WHEELS, UPGRADE, BODY, FACILITY, WINDOW, RIMS, COUNTRY, TOWN,
@@ -125,6 +134,7 @@ struct LString {
         HINT_5, HINT_6, INFO_ENDLESS, INFO_RACE, HIGH_SCORE, BRONZE, SILVER, GOLD, PLATINUM, RACE,
         ENTRY_FEE, FIRST_PRIZE, RECORD, CHECKPOINTS, NITRO_COLLECTED, DISTANCE,
         SAVE_READ_ONLY, SAVE_DISK_FULL, SAVE_IN_USE, SAVE_NEWER_VERSION, SAVE_FAILED, TIME,
-        WEB_NO_WEBGL2, WEB_LOAD_FAILED
+        WEB_NO_WEBGL2, WEB_LOAD_FAILED,
+        CHASE, SAVING, BUY_CAR, BUY_COLOR, BUY_RIMS, CHOOSE_MODE, CHOOSE_LEAGUE, OK
     };
 };

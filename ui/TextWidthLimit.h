@@ -2,7 +2,9 @@
 // authored size. A WindowFit above it makes a long translation fit: a text
 // allowed two lines first breaks at the space nearest its middle (at a
 // slightly smaller size, so both lines sit where one did); only what is
-// still too wide shrinks, and never below a floor that stays readable.
+// still too wide shrinks, and never below a floor that stays readable. A
+// text with no WindowFit above it (a label on a screen anchor) shrinks its
+// own font the same way, down to the same floor, whenever its text changes.
 #pragma once
 
 #include <string>
@@ -22,4 +24,13 @@ public:
     // The text broken at the space nearest its middle; the text itself
     // when it has no space or already has a line break.
     static std::string BreakNearMiddle(const std::string& text);
+
+    void OnFirstFrame() override;
+    void OnLateFrame() override;
+
+private:
+    bool fitsItself_ = false;  // no WindowFit above: this component fits the text
+    float authoredSize_ = 0;   // the text's font size as authored, in pixels
+    std::string fittedText_;   // the words the size was last chosen for
+    bool fitted_ = false;      // a size has been chosen once
 };

@@ -18,6 +18,8 @@ void ScriptedInput::Poll(Input& input) {
             case Event::Kind::TouchMove: input.TouchMove(e.finger, e.position); break;
             case Event::Kind::TouchEnd: input.TouchEnd(e.finger, e.position); break;
             case Event::Kind::Acceleration: input.SetAcceleration(e.acceleration); break;
+            case Event::Kind::Scroll: input.Scroll(e.position); break;
+            case Event::Kind::RightStick: input.SetRightStickX(e.position.x); break;
         }
     }
     events_.clear();

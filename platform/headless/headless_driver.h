@@ -31,11 +31,15 @@ public:
     void TouchMove(int finger, Vec2 p) { Queue({Event::Kind::TouchMove, Key::Unknown, p, {}, finger}); }
     void TouchEnd(int finger, Vec2 p) { Queue({Event::Kind::TouchEnd, Key::Unknown, p, {}, finger}); }
     void Accelerate(Vec3 a) { Queue({Event::Kind::Acceleration, Key::Unknown, {}, {}, 0, a}); }
+    void Scroll(Vec2 notches) { Queue({Event::Kind::Scroll, Key::Unknown, notches}); }
+    void RightStick(float x) { Queue({Event::Kind::RightStick, Key::Unknown, {x, 0}}); }
     std::size_t Pending() const { return events_.size(); }
 
 private:
     struct Event {
-        enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, TouchBegin, TouchMove, TouchEnd, Acceleration };
+        enum class Kind {
+            KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, TouchBegin, TouchMove, TouchEnd, Acceleration, Scroll, RightStick
+        };
         Kind kind;
         Key key = Key::Unknown;
         Vec2 position{};

@@ -1,6 +1,8 @@
 // SdlInput: SDL events to engine input, controllers and the accelerometer.
 #include "platform/sdl/sdl_input.h"
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -112,6 +114,8 @@ void SdlInput::Poll(Input& input) {
             case Event::Kind::TouchCancel: input.TouchEnd(e.finger, {e.value.x, e.value.y}, true); break;
             case Event::Kind::Acceleration: input.SetAcceleration(e.value); break;
             case Event::Kind::ControllerUsed: input.NoteDevice(InputDevice::Controller); break;
+            case Event::Kind::Scroll: input.Scroll({e.value.x, e.value.y}); break;
+            case Event::Kind::RightStick: input.SetRightStickX(e.value.x); break;
         }
     }
     queue_.clear();
@@ -266,6 +270,12 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             queue_.push_back({Event::Kind::MouseButton, Key::Unknown, e.type == SDL_MOUSEBUTTONDOWN, *button});
             return;
         }
+        case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            queue_.push_back({Event::Kind::Scroll, Key::Unknown, false, MouseButton::Left, 0,
+                              {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y), 0}});
+            return;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -295,6 +305,14 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             return;
         }
         case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) {
+                // The right stick turns the garage's camera: passed on as a
+                // value, with a dead zone round the centre.
+                const float x = AxisFraction(e.caxis.value);
+                queue_.push_back({Event::Kind::RightStick, Key::Unknown, false, MouseButton::Left, 0,
+                                  {std::fabs(x) < StickHysteresis::kRelease ? 0.0f : x, 0, 0}});
+                return;
+            }
             if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
             PadState& pad = Pad(e.caxis.which);
             const int direction = StickDirection(pad.stick, AxisFraction(e.caxis.value));

@@ -57,7 +57,7 @@ public:
 private:
     struct Event {
         enum class Kind : std::uint8_t { Key, MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, TouchCancel, Acceleration,
-                                  ControllerUsed };
+                                  ControllerUsed, Scroll, RightStick };
         Kind kind;
         Key key = Key::Unknown;
         bool down = false;

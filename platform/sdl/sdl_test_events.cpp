@@ -127,6 +127,23 @@ void PushControllerLeftStickX(int instance, float fraction) {
     SDL_PushEvent(&e);
 }
 
+void PushControllerRightStickX(int instance, float fraction) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = instance;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+    e.caxis.value = RawAxis(fraction);
+    SDL_PushEvent(&e);
+}
+
+void PushMouseWheel(int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+}
+
 void PushWindowEvent(WindowChange change) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

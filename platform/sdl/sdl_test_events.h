@@ -29,6 +29,9 @@ void PushFinger(FingerPhase phase, int finger, float x, float y);
 // Controller events for a controller instance id, as SDL sends them.
 void PushControllerButton(int instance, PadButton button, bool down);
 void PushControllerLeftStickX(int instance, float fraction);
+void PushControllerRightStickX(int instance, float fraction);
+// A mouse wheel turned by `notches` (positive: away from the player).
+void PushMouseWheel(int notches);
 enum class WindowChange { FocusLost, FocusGained, Minimized, Restored };
 void PushWindowEvent(WindowChange change);
 void PushQuit();

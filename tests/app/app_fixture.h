@@ -179,4 +179,16 @@ inline engine::Template CommonWith(std::function<void(engine::SceneObject& commo
     return t;
 }
 
+// The common template of a start scene that brings the guided first run,
+// so a new player's boot takes the tutorial road; `extra` as in CommonWith.
+inline engine::Template WithFirstRunTutorial(std::function<void(engine::SceneObject& common)> extra = {},
+                                             StartSceneTemplates templates = {}) {
+    return CommonWith(
+        [extra](engine::SceneObject& common) {
+            common.GetComponent<X>()->firstStartTutorial = true;
+            if (extra) extra(common);
+        },
+        std::move(templates));
+}
+
 }  // namespace apptest

@@ -85,11 +85,17 @@ engine::Template WithLoadingCameraCounter() {
     });
 }
 
+engine::Template FirstRunWithLoadingCameraCounter() {
+    return apptest::WithFirstRunTutorial([](engine::SceneObject& common) {
+        common.FindChild(kLoadingCameraObjectName)->AddComponent<EnableCounter>();
+    });
+}
+
 }  // namespace
 
 TEST(BootTest, FirstStartGoesStraightIntoTheTutorialRun) {
     App app;
-    X& x = app.Boot(WithLoadingCameraCounter());
+    X& x = app.Boot(FirstRunWithLoadingCameraCounter());
 
     EXPECT_EQ(x.carSelected, 0);
     EXPECT_EQ(x.league, 1);
@@ -112,6 +118,19 @@ TEST(BootTest, FirstStartGoesStraightIntoTheTutorialRun) {
     ASSERT_TRUE(x.obj2DCam);
     EXPECT_EQ(x.obj2DCam->Parent(), x.GameRoot());
     EXPECT_EQ(x.obj2DCam->Name(), kCamera2DObjectName);
+}
+
+TEST(BootTest, WithoutTheGuidedFirstRunANewPlayerStartsInTheGarage) {
+    App app;
+    X& x = app.Boot(WithLoadingCameraCounter());
+    EXPECT_EQ(app.CountLogLines("Game not loaded"), 1);
+    EXPECT_EQ(x.tutorialStep, -1);
+    app.Driver().RunSeconds(kPastLoading);
+    EXPECT_EQ(LoadingCameraCounter(app)->enables, 0);
+    ASSERT_NE(x.GarageRoot(), nullptr);
+    EXPECT_EQ(x.GameRoot(), nullptr);
+    // The new profile is stored all the same.
+    EXPECT_EQ(app.GetScene().Prefs().GetInt("league_1", 0), 6);
 }
 
 TEST(BootTest, ReturningPlayerSeesTheGarageWithoutTheLoadingCamera) {
@@ -159,7 +178,7 @@ TEST(BootTest, StartGameFromARunLeavesExactlyOneFreshRunRoot) {
                                           root.GetScene().CreateObject(std::string(kCamera2DObjectName), &root);
                                       }};
     App app;
-    X& x = app.Boot(CommonWith([](engine::SceneObject&) {}, templates));
+    X& x = app.Boot(apptest::WithFirstRunTutorial({}, templates));
     app.Driver().RunSeconds(kPastLoading);
     engine::SceneObject* firstRoot = x.GameRoot();
     ASSERT_NE(firstRoot, nullptr);
@@ -209,7 +228,7 @@ TEST(BootTest, SwitchAskedForFromInsideTheRunRootOutlivesThatRoot) {
     StartSceneTemplates templates;
     templates.game = engine::Template{"Game", [](engine::SceneObject& root) { root.AddComponent<GarageButton>(); }};
     App app;
-    X& x = app.Boot(CommonWith([](engine::SceneObject&) {}, templates));
+    X& x = app.Boot(apptest::WithFirstRunTutorial({}, templates));
     app.Driver().RunSeconds(kPastLoading);
     ASSERT_NE(x.GameRoot(), nullptr);
 

@@ -16,6 +16,7 @@
 #include "app/ProfileKeys.h"
 #include "app/X.h"
 #include "app_fixture.h"
+#include "tests/kill_child.h"
 #include "platform/sqlite/sqlite_prefs.h"
 
 using apptest::App;
@@ -376,36 +377,6 @@ TEST(ProfileTest, DelayedSaveWaitsScaledTime) {
 
 namespace {
 
-// Runs `child` in a forked process, which calls `reached()` once it is where
-// the test wants it to die; the parent then kills it with SIGKILL.
-void RunChildAndKillIt(const std::function<void(const std::function<void()>& reached)>& child) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        const int signalFd = fds[1];
-        child([signalFd] {
-            const char byte = 'k';
-            if (write(signalFd, &byte, 1) != 1) _exit(3);
-            for (;;) pause();
-        });
-        _exit(4);  // the child never got to its kill point
-    }
-    close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    const bool signalled = poll(&ready, 1, 20000) == 1;
-    char byte = 0;
-    const bool reached = signalled && read(fds[0], &byte, 1) == 1;
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(fds[0]);
-    ASSERT_TRUE(reached) << "the child did not reach its kill point, status " << status;
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-}
-
 constexpr std::size_t kWritesBeforeKill = 400;  // about half of a full save
 
 }  // namespace
@@ -431,7 +402,7 @@ TEST(ProfileTest, SaveKilledHalfwayLeavesThePreviousProfileWhole) {
     }  // closed before the fork: a connection must not be shared with the child
     ASSERT_EQ(before.size(), 809u);
 
-    RunChildAndKillIt([&](const std::function<void()>& reached) {
+    testkill::RunChildAndKillIt([&](const std::function<void()>& reached) {
         engine::Log quiet;
         quiet.SetEcho(false);
         std::unique_ptr<engine::PreferenceStore> store;
@@ -472,7 +443,7 @@ TEST(ProfileTest, FirstStartKilledBeforeItsLeagueResultsLeavesNoProfileBehind) {
     engine::Log storeLog;
     storeLog.SetEcho(false);
 
-    RunChildAndKillIt([&](const std::function<void()>& reached) {
+    testkill::RunChildAndKillIt([&](const std::function<void()>& reached) {
         engine::Log quiet;
         quiet.SetEcho(false);
         std::unique_ptr<engine::PreferenceStore> store;

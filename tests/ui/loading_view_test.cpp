@@ -23,7 +23,7 @@ TEST(LoadingView, ShowsTheHintOnScreenOnSmallLargeAndUprightScreens) {
         device.screenWidth = c.width;
         device.screenHeight = c.height;
         App app(nullptr, device);
-        X& x = app.Boot();  // a first start loads the tutorial run behind the view
+        X& x = app.Boot(apptest::WithFirstRunTutorial());  // a first start loads the tutorial run behind the view
         app.Driver().RunFrames(3);
         ASSERT_TRUE(x.loadingCamera->ActiveInHierarchy());
 

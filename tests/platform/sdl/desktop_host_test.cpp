@@ -182,6 +182,23 @@ TEST_F(DesktopHostTest, MouseAndTouchArriveInLowerLeftPixels) {
     EXPECT_EQ(In().TouchCount(), 0);
 }
 
+TEST_F(DesktopHostTest, TheWheelAndTheRightStickArriveAsValues) {
+    Start();
+    sdltest::PushMouseWheel(2);
+    Frames(1);
+    EXPECT_FLOAT_EQ(In().ScrollDelta().y, 2);
+    Frames(1);
+    EXPECT_FLOAT_EQ(In().ScrollDelta().y, 0) << "a wheel turn lasts one frame";
+    constexpr int kPad = 4243;
+    sdltest::PushControllerRightStickX(kPad, 0.8f);
+    Frames(1);
+    EXPECT_NEAR(In().RightStickX(), 0.8f, 1e-3f);
+    EXPECT_FALSE(In().GetKey(Key::Right)) << "the right stick presses no key";
+    sdltest::PushControllerRightStickX(kPad, 0.1f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(In().RightStickX(), 0) << "inside the dead zone";
+}
+
 TEST_F(DesktopHostTest, ControllerEventsPressTheSameKeys) {
     Start();
     constexpr int kPad = 4242;  // an instance id no real controller has

@@ -1,0 +1,294 @@
+// Garage: the controller of the showroom the player sees between runs.
+//
+// It shows the selected car as a 3D model on the turntable, with a camera
+// that the player orbits by dragging (inside the rotation area) and that
+// drifts round the car by itself after 15 s without a drag; it steps
+// through the cars, shows a locked car with its price and sells it; it
+// opens one side panel at a time (paint, wheels, upgrades, settings) and
+// refuses menu presses while a panel slides; it runs the paint and rims
+// shop and the upgrades; it leads from the play button to the mode and
+// league panels and hands the chosen run to the manager X; and it shows a
+// saving indicator while a purchase waits for the delayed full save.
+//
+// The garage root is instantiated by X as "Garage(Clone)"; the panels find
+// the controller under that name. Every visit builds the garage afresh from
+// the profile in X.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/CarPart.h"
+#include "app/CarStat.h"
+#include "app/RaceMode.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace engine {
+class SceneObject;
+class Sprite;
+class TextMesh;
+class ScreenAnchor;
+class ToggleButton;
+class Transform;
+}  // namespace engine
+
+class AlertDialogScript;
+class AlphaControl;
+class PlayerCar;
+class SetPartColor;
+class SetRims;
+class SettingsGarage;
+class UIItem;
+class X;
+
+class Garage : public engine::Component {
+    ENGINE_CLASS(Garage)
+public:
+    // ---- Tuning ----
+    static constexpr float kIdleSecondsBeforeDrift = 15;
+    static constexpr float kDragDegreesPerPixel = 15;  // times the frame time
+    static constexpr float kDriftDegrees = 10;         // times the frame time and the drift speed
+    static constexpr float kMaxDriftSpeed = 2;
+    static constexpr float kWheelDegreesPerNotch = 12;
+    static constexpr float kStickDegreesPerSecond = 120;
+    static constexpr float kLockedFadeSeconds = 0.3f;
+    static constexpr float kBackgroundDim = 0.8f;
+    static constexpr float kBackgroundFadeSeconds = 0.5f;
+    static constexpr float kRevealSeconds = 0.5f;
+    // The ambient light of the showroom.
+    static constexpr float kAmbientIntensity = 1.17f;
+    static constexpr engine::Color kAmbientColor{0.6392157f, 0.7490196f, 1.0f, 1.0f};
+    // Child paths below the upgrade panel of its three buttons.
+    static constexpr const char* kSpeedButtonPath = "speed/button";
+    static constexpr const char* kHandlingButtonPath = "handling/button";
+    static constexpr const char* kBrakingButtonPath = "braking/button";
+    // The stored flag of the garage tutorial.
+    static constexpr const char* kGarageTutorialDone = "T_2";
+
+    // ---- Car display ----
+    engine::Handle<engine::SceneObject> carModel;
+    PlayerCar* carScript = nullptr;
+    int carSelected = 0;
+    bool loadingCar = false;
+    engine::SceneObject* previousCar = nullptr;  // scene
+    engine::SceneObject* nextCar = nullptr;      // scene
+    AlphaControl* lockedCarAlpha = nullptr;      // scene
+    engine::TextMesh* lockedCarPriceValue = nullptr;  // scene
+    engine::SceneObject* btnBplay = nullptr;     // scene
+    std::vector<engine::TextMesh*> coinsTxt;     // scene
+    engine::TextMesh* textRecord0 = nullptr;     // scene
+    engine::TextMesh* carCounter = nullptr;      // scene: "2 / 12"
+    // Groups that take their upright placement on a landscape screen too
+    // narrow for them (below kNarrowAspect): the car selectors (scene).
+    std::vector<engine::ScreenAnchor*> narrowAnchors;
+    static constexpr float kNarrowAspect = 1.6f;
+
+    // ---- Camera orbit ----
+    engine::Transform* cameraPivotY = nullptr;
+    bool rotate = false;
+    engine::Vec2 touchPos;
+    engine::Vec2 lastTouchPos;
+    float NULL_ = -9999;  // marks "no pointer" (named NULL in the game's vocabulary)
+    float lastRotation = 0;
+    float rotationSpeed = 0;
+    // The object whose press target is the rotation area (scene).
+    engine::SceneObject* rotationArea = nullptr;
+
+    // ---- Panels ----
+    engine::ToggleButton* btnPaint = nullptr;    // scene
+    engine::ToggleButton* btnWheels = nullptr;   // scene
+    engine::ToggleButton* btnUpgrade = nullptr;  // scene
+    UIItem* paintController = nullptr;           // scene
+    UIItem* rimsController = nullptr;            // scene
+    UIItem* upgradeController = nullptr;         // scene
+    SettingsGarage* settings = nullptr;          // scene
+    UIItem* UIGameMode = nullptr;                // scene
+    UIItem* UIGameLocation = nullptr;            // scene
+    UIItem* backBanner = nullptr;                // scene
+    engine::SceneObject* btnUpgradeSpeed = nullptr;
+    engine::SceneObject* btnUpgradeHandling = nullptr;
+    engine::SceneObject* btnUpgradeNitro = nullptr;
+
+    // ---- Fades and dialogs ----
+    AlphaControl* spriteBG = nullptr;  // scene
+    AlphaControl* spriteFG = nullptr;  // scene
+    engine::SceneObject* splash = nullptr;  // scene
+    bool showingBG = false;
+    AlertDialogScript* noMoney = nullptr;   // scene
+    AlertDialogScript* buyCar = nullptr;    // scene
+    AlertDialogScript* buyRims = nullptr;   // scene
+    AlertDialogScript* buyColor = nullptr;  // scene
+    engine::SceneObject* adButton = nullptr;  // scene
+    engine::SceneObject* savingGo = nullptr;  // scene
+    engine::SceneObject* objEndlessInfo = nullptr;     // scene
+    engine::SceneObject* objRaceInfo = nullptr;        // scene
+    engine::SceneObject* objEndlessInfoBtn = nullptr;  // scene
+    engine::SceneObject* objRaceInfoBtn = nullptr;     // scene
+
+    // ---- Upgrades ----
+    engine::TextMesh* upgradeSpeedText = nullptr;     // scene
+    engine::TextMesh* upgradeHandlingText = nullptr;  // scene
+    engine::TextMesh* upgradeBrakingText = nullptr;   // scene
+
+    // ---- Paint and rims shop ----
+    CarPart selectedPart = CarPart::BODY;
+    engine::Transform* rimsTransform = nullptr;  // scene
+    std::array<engine::Transform*, 4> paletteTransform{};  // palette1Transform to palette4Transform (scene)
+    std::vector<SetRims*> rimsScript;
+    // palette1color to palette4color: the swatches of each palette by index.
+    std::array<std::array<SetPartColor*, 8>, 4> paletteColor{};
+    int buyRimsID = 0;
+    int buyColorID = 0;
+
+    // ---- Leagues ----
+    std::vector<engine::Transform*> leagueButtons;
+    std::array<int, 4> leaguePos{};
+    std::array<bool, 4> leagueUnlocked{};
+    std::vector<engine::Sprite*> leaguePosIcon;
+
+    // ---- Garage tutorial ----
+    // Whether the garage root carries the guided first visit; without it a
+    // new player's first visit is an ordinary one.
+    bool hasGarageTutorial = false;
+    std::vector<engine::SceneObject*> tutorialObjects;
+    std::vector<engine::SceneObject*> hideOnTutorial;
+
+    // ---- Buttons ----
+    void PreviousCar();
+    void NextCar();
+    void RotationClick();
+    void RotationRelease();
+    void PaintClick();
+    void WheelsClick();
+    void UpgradeClick();
+    void OpenSettings();
+    void StartGame();
+    void Back();
+    void BuyCar();
+    void BuyCarDialog();
+    // The buy dialog's confirm button: BuyCar, then the dialog closes.
+    void ConfirmBuyCar();
+    void NoMoneyDialog();
+    void ShowEndlessInfo();
+    void ShowRaceInfo();
+
+    // ---- Used by other parts ----
+    void UpdateCoins();
+    void ResetDialogs();
+    void ToggleSavingScreen(bool state);
+    void updateCarMaterials();
+    engine::Routine LoadCar(int id);
+
+    // ---- Paint and rims shop ----
+    void setColor(int id);
+    bool ColorOwned(int id);
+    // Rims set `id` (from 1) is owned for the shown car.
+    bool RimsOwned(int id) const;
+    void SetOwnedColors();
+    void SetOwnedRims();
+    void setRims(int id);
+    void UpdateRimSelection();
+    // Refreshes the swatch marks; when `store` the four selected indices
+    // are written to the profile store (after a choice of the player).
+    void UpdatePaletteSelection(bool store = true);
+    void SelectBody();
+    void SelectBody2();
+    void SelectGlass();
+    void SelectRims();
+    void BuyRims(int rimsID);
+    void BuyColorDialog();
+    void ConfirmBuyRims();
+    void ConfirmBuyColor();
+    void InitRims();
+    void InitColors();
+
+    // ---- Upgrades ----
+    // Buys one step of stat `part` (0 speed, 1 handling, 2 nitro) for the
+    // shown car; true when bought.
+    bool Upgrade(int part);
+    void UpdatePrices();
+
+    // ---- Modes and leagues ----
+    void SetGameMode1();
+    void SetGameMode2();
+    void SetGameMode3();
+    void SetLeague1();
+    void SetLeague2();
+    void SetLeague3();
+    void SetLeague4();
+    void SetLocation1();
+    void SetLocation2();
+    void SetLocation3();
+    void SetLocation4();
+
+    // ---- Reading the state (tests, the focus ring, the console) ----
+    bool CarOwned() const;
+    // The record and the car template's PlayerCar of the shown car.
+    CarStat* Record() const;
+    PlayerCar* Template() const;
+    int CarCount() const;
+    // Whether any side panel (paint, wheels, upgrade, settings) or the mode
+    // or league panel is shown or moving.
+    bool AnyPanelOpen() const;
+    // The open dialog or information pop-up, if any.
+    engine::SceneObject* OpenDialog() const;
+    // The back key: closes the open dialog, pop-up or side panel, steps back
+    // from the league and mode panels, and otherwise quits.
+    void BackKey();
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+    // Makes the profile's contradictions harmless for the display (a
+    // negative balance, selected rims or colours out of range or not owned,
+    // the free rims and colours not owned). Changes only memory: nothing
+    // is written until the player acts.
+    static void MendProfile(X& x);
+
+private:
+    X& App() const;
+    bool AnyMenuSliding() const;
+    void UpdateInput();
+    void RotateModel();
+    void UpdateCarSelectors();
+    void ActivatePaintMenu();
+    void DeactivatePaintMenu();
+    void ActivateWheelsMenu();
+    void DeactivateWheelsMenu();
+    void ActivateUpgradesMenu();
+    void DeactivateUpgradesMenu();
+    void ActivateSettings();
+    void DeactivateSettings();
+    engine::Routine ShowBG();
+    void PrepareFirstVisit();
+    void ShowDialog(AlertDialogScript* dialog);
+    void CloseDialog(AlertDialogScript* dialog);
+    void StartDelayedSave();
+    int& PaletteSelected(CarStat& record, int palette) const;
+    PaletteOwnedGrid& PaletteOwned(int palette) const;
+    int SelectedPalette() const { return static_cast<int>(selectedPart); }
+    void SetGameMode(RaceMode mode);
+    void StartLeague(int l);
+    void SetLocation(int location);
+    void InitLeagues();
+    void UnlockLeague(int id, bool unlock);
+    void FitCamera();
+    void FitNarrowScreen(float aspect);
+    struct AnchorPlace {
+        int side;
+        engine::Vec2 offset;
+    };
+    std::vector<AnchorPlace> narrowHome_;
+    engine::RoutineHandle showBGRoutine_;
+    engine::Transform* camera_ = nullptr;
+    float cameraBaseDistance_ = 0;
+    engine::Vec3 cameraBaseOffset_;
+    float cameraShift_ = 0;
+    float cameraBasePitch_ = 0;
+};

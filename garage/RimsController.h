@@ -1,0 +1,15 @@
+// RimsController: the wheels panel, a sliding panel of rims swatches.
+#pragma once
+
+#include "ui/UIItem.h"
+
+class Garage;
+
+class RimsController : public UIItem {
+    ENGINE_CLASS(RimsController)
+public:
+    Garage* garage = nullptr;
+
+    void StartHiding() override {}
+    void OnCreate() override;
+};
