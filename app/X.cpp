@@ -177,14 +177,14 @@ void X::OnCreate() {
     // 8. The garage, or the tutorial run for a new player (when the start
     //    scene has it). The loading routine's first step runs inside this call.
     if (Prefs().GetInt(keys::kRunTutorialDone, 0) == 1 || !firstStartTutorial) {
-        StartRoutine(LoadGarage(false));
+        BeginLoad(LoadGarage(false));
     } else {
         carSelected = 0;
         league = 1;
         tutorialStep = 1;
         gameMode = RaceMode::ENDLESS;
         gameLocation = 1;
-        StartRoutine(LoadGame(true));
+        BeginLoad(LoadGame(true));
     }
     // 9. The manager's own audio source.
     audioSource = AudioSource(scene.Audio());
@@ -232,9 +232,17 @@ void X::CollectPlayerPrefabCars() {
 
 // ---- Roots ----
 
-void X::StartGame() { StartRoutine(LoadGame(true)); }
+void X::StartGame() { BeginLoad(LoadGame(true)); }
 
-void X::StartGarage() { StartRoutine(LoadGarage(true)); }
+void X::StartGarage() { BeginLoad(LoadGarage(true)); }
+
+void X::BeginLoad(engine::Routine load) {
+    // One root at a time: a switch asked for while another one waits out the
+    // loading time replaces it. Otherwise both would build their root when
+    // their waits end, and the garage would stay alive under the run.
+    loading.Stop();
+    loading = StartRoutine(std::move(load));
+}
 
 void X::ShowHint() {
     const int hint = GetScene().GetRandom().Range(kFirstHint, kLastHint + 1);

@@ -149,6 +149,8 @@ public:
     void StartGarage();
     // Run loading: loading view and hint, the current roots destroyed, after
     // the loading time the run root instantiated at the origin.
+    // Starts a root switch, ending one that is still waiting.
+    void BeginLoad(engine::Routine load);
     engine::Routine LoadGame(bool loadingCam);
     // Garage loading: the same, but only the run root is destroyed and the
     // pause flag is left alone.
@@ -279,6 +281,7 @@ private:
     engine::Handle<engine::SceneObject> garageObj;  // the current garage root
     engine::Handle<engine::SceneObject> gameObj;    // the current run root
     float loadingTime = 5;                          // seconds the loading view shows
+    engine::RoutineHandle loading;                  // the root switch under way, if any
     // Holds the car templates built once, inactive, to read their PlayerCar.
     engine::Handle<engine::SceneObject> carTemplateHolder_;
 

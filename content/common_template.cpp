@@ -111,6 +111,8 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
             x->garage = templates.garage;
             x->game = templates.game;
             x->tutorialScreen = TutorialWindowTemplate();
+            // The start scene brings the guided first run: a new player starts there.
+            x->firstStartTutorial = true;
             x->loadingCamera = loadingCamera;
             x->loadingSprite = loadingSprite;
             x->loadingTxt = hint;

@@ -122,7 +122,10 @@ TEST(BootTest, FirstStartGoesStraightIntoTheTutorialRun) {
 
 TEST(BootTest, WithoutTheGuidedFirstRunANewPlayerStartsInTheGarage) {
     App app;
-    X& x = app.Boot(WithLoadingCameraCounter());
+    X& x = app.Boot(CommonWith([](engine::SceneObject& common) {
+        common.FindChild(kLoadingCameraObjectName)->AddComponent<EnableCounter>();
+        common.GetComponent<X>()->firstStartTutorial = false;  // a start scene without the guided run
+    }));
     EXPECT_EQ(app.CountLogLines("Game not loaded"), 1);
     EXPECT_EQ(x.tutorialStep, -1);
     app.Driver().RunSeconds(kPastLoading);
@@ -222,6 +225,25 @@ TEST(BootTest, GarageAndRunReplaceEachOther) {
     EXPECT_EQ(app.CountObjects("Garage(Clone)"), 1);
     // The garage switch leaves the pause flag alone.
     EXPECT_TRUE(x.gamePaused);
+}
+
+// A switch asked for while another waits out its loading time replaces it:
+// the run does not end up beside a garage built a moment before it.
+TEST(BootTest, ASwitchAskedForDuringAnotherReplacesIt) {
+    App app(apptest::ReturningPlayerStore());
+    X& x = app.Boot();  // the garage is loading
+    app.Driver().RunSeconds(1);
+    x.StartGame();
+    app.Driver().RunSeconds(kPastLoading);
+    EXPECT_EQ(app.CountObjects("Garage(Clone)"), 0);
+    EXPECT_EQ(app.CountObjects("Game(Clone)"), 1);
+
+    x.StartGarage();
+    app.Driver().RunSeconds(1);
+    x.StartGame();
+    app.Driver().RunSeconds(kPastLoading);
+    EXPECT_EQ(app.CountObjects("Garage(Clone)"), 0);
+    EXPECT_EQ(app.CountObjects("Game(Clone)"), 1);
 }
 
 TEST(BootTest, SwitchAskedForFromInsideTheRunRootOutlivesThatRoot) {

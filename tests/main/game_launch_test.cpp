@@ -113,13 +113,12 @@ TEST(GameLaunch, ARestartOfADirectRunLeavesOneRun) {
 TEST(GameLaunch, WithoutARunTheBootGoesItsOwnWay) {
     Launch launch({"--headless"});
     X& x = *launch.manager;
-    // A new player: the garage (the guided first run is not built yet).
+    // A new player: the tutorial run behind the loading view.
     EXPECT_EQ(x.GameRoot(), nullptr);
-    EXPECT_FALSE(x.loadingCamera->ActiveSelf());
-    EXPECT_EQ(x.tutorialStep, -1);
+    EXPECT_TRUE(x.loadingCamera->ActiveSelf());
+    EXPECT_EQ(x.tutorialStep, 1);
     launch.driver.RunSeconds(5.1);
-    EXPECT_EQ(launch.RunRoots(), 0);
-    EXPECT_NE(x.GarageRoot(), nullptr);
+    EXPECT_EQ(launch.RunRoots(), 1);
 }
 
 TEST(GameLaunch, TheLanguageFlagChoosesTheTexts) {
