@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/render.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
 #include "run/Game.h"
@@ -70,14 +71,20 @@ void CameraNearCull::OnLateFrame() {
         Collect();
     }
     const engine::Camera* camera = game ? game->gameCamera : nullptr;
-    if (!camera) return;
+    // Nothing is drawn without a renderer (headless): nothing to hide.
+    if (!camera || !GetScene().Renderer()) return;
     const float limit = camera->nearClip + margin;
+    const engine::Vec3 eye = camera->GetTransform().Position();
+    const engine::Vec3 forward = camera->GetTransform().Forward();
     for (Car& car : cars_) {
         if (!car.object->ActiveInHierarchy()) {
             if (car.hidden) Show(car, true);
             continue;
         }
-        const bool hide = NearestDepth(*camera, car.renderers) < limit;
+        // Most cars are far down the road: their root alone tells that no
+        // part of them comes near, without looking at every part's corners.
+        const float rootDepth = (car.object->GetTransform().Position() - eye).Dot(forward);
+        const bool hide = rootDepth < limit + kLongestCarReach && NearestDepth(*camera, car.renderers) < limit;
         if (hide != car.hidden) Show(car, !hide);
     }
 }

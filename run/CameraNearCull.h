@@ -27,6 +27,10 @@ public:
     // A car is hidden while any of its meshes comes nearer to the camera
     // than its near plane plus this distance (along the view axis).
     float margin = 0.6f;
+    // No part of any car reaches farther than this from its root (a bus is
+    // about 12 long): a car whose root is this much beyond the near plane
+    // needs no closer look.
+    static constexpr float kLongestCarReach = 10.0f;
 
     // Whether the car's meshes are hidden now.
     bool IsHidden(const engine::SceneObject& car) const;

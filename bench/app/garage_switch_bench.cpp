@@ -38,8 +38,11 @@ double TimeTheSwitch(engine::HeadlessDriver& driver, HasRoot hasRoot) {
 
 void BM_GarageSwitch(benchmark::State& state) {
     engine::SceneServices services;
-    // A first start: the new profile is created and the garage shown.
-    services.prefs = std::make_unique<engine::MemoryPreferenceStore>();
+    // A returning player (past the guided first run): the boot shows the garage.
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    store->SetInt("rimsOwned[0,0]", 1);
+    store->SetInt("T_1", 1);
+    services.prefs = std::move(store);
     engine::Scene scene(std::move(services));
     scene.GetLog().SetEcho(false);
     engine::HeadlessDriver driver(scene);

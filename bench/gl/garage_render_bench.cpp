@@ -47,8 +47,11 @@ void BM_GarageFrame1280x720(benchmark::State& state) {
     context->MakeCurrent();
     auto renderer = engine::CreateGlRenderer({context->Framebuffer(), false});
     engine::SceneServices services;
-    // A first start: the new profile is created and the garage shown.
-    services.prefs = std::make_unique<engine::MemoryPreferenceStore>();
+    // A returning player (past the guided first run): the boot shows the garage.
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    store->SetInt("rimsOwned[0,0]", 1);
+    store->SetInt("T_1", 1);
+    services.prefs = std::move(store);
     services.device.screenWidth = bench::kFrameWidth;
     services.device.screenHeight = bench::kFrameHeight;
     services.device.graphicsDeviceName = "llvmpipe";
