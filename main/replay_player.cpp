@@ -29,7 +29,7 @@ public:
             ++next_;
         }
         input.SetFrameState(state_);
-        state_ = RunRecording::QuietAfter(state_);
+        RunRecording::MakeQuiet(state_);
     }
 
 private:
@@ -66,17 +66,23 @@ void StartReplay(engine::Scene& scene, const RunRecording& recording) {
     scene.SetInputSource(std::make_unique<RecordedInput>(recording));
 }
 
-double BeginRecordedFrame(engine::Scene& scene, const RunRecording& recording, std::uint32_t frame) {
-    for (const RunRecording::AppEventAt& e : recording.appEvents) {
-        if (e.frame != frame) continue;
-        switch (e.event) {
+double RecordedFrames::Next(engine::Scene& scene) {
+    ++frame_;
+    for (; event_ < recording_.appEvents.size() && recording_.appEvents[event_].frame <= frame_; ++event_) {
+        switch (recording_.appEvents[event_].event) {
             case RunRecording::AppEvent::FocusLost: scene.SetApplicationFocused(false); break;
             case RunRecording::AppEvent::FocusGained: scene.SetApplicationFocused(true); break;
             case RunRecording::AppEvent::Paused: scene.SetApplicationPaused(true); break;
             case RunRecording::AppEvent::Resumed: scene.SetApplicationPaused(false); break;
         }
     }
-    return recording.FrameSeconds(frame);
+    while (stretch_ < recording_.frameTimes.size() && usedOfStretch_ >= recording_.frameTimes[stretch_].frames) {
+        ++stretch_;
+        usedOfStretch_ = 0;
+    }
+    if (stretch_ >= recording_.frameTimes.size()) return 0;
+    ++usedOfStretch_;
+    return recording_.frameTimes[stretch_].seconds;
 }
 
 bool MatchesRecording(engine::Scene& scene, const RunRecording& recording, std::string& mismatch) {
@@ -99,9 +105,8 @@ bool MatchesRecording(engine::Scene& scene, const RunRecording& recording, std::
 
 bool PlayRecordedFrames(engine::Scene& scene, engine::HeadlessDriver& driver, RunRecorder& figures,
                         const RunRecording& recording, std::string& mismatch) {
-    const std::uint32_t frames = recording.FrameCount();
-    for (std::uint32_t frame = 1; frame <= frames; ++frame)
-        figures.RunFrame(driver, BeginRecordedFrame(scene, recording, frame));
+    RecordedFrames frames(recording);
+    while (!frames.Done()) figures.RunFrame(driver, frames.Next(scene));
     return MatchesRecording(scene, recording, mismatch);
 }
 

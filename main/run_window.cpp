@@ -38,8 +38,8 @@ int ReplayInWindow(const CommandLine& cl) {
     options.screenshotPath = cl.screenshotPath;
     options.frames = static_cast<int>(recording->FrameCount());
     if (cl.frames) options.frames = static_cast<int>(std::min<std::int64_t>(*cl.frames, options.frames));
-    std::uint32_t frame = 0;
-    options.replayFrameSeconds = [&](engine::Scene& scene) { return BeginRecordedFrame(scene, *recording, ++frame); };
+    RecordedFrames frames(*recording);
+    options.replayFrameSeconds = [&](engine::Scene& scene) { return frames.Next(scene); };
     engine::DesktopHost host(options);
     if (!host.Open()) {
         std::fprintf(stderr, "nitrolanes: no window could be opened (see above); --headless runs without one\n");
@@ -54,7 +54,7 @@ int ReplayInWindow(const CommandLine& cl) {
         StartReplay(scene, *recording);
         status = host.Run(scene);
         std::string mismatch;
-        if (status == 0 && frame == recording->FrameCount() && !MatchesRecording(scene, *recording, mismatch)) {
+        if (status == 0 && frames.Done() && !MatchesRecording(scene, *recording, mismatch)) {
             std::fprintf(stderr, "nitrolanes: the replay did not come out as the recorded run: %s\n", mismatch.c_str());
             status = 1;
         }

@@ -62,6 +62,11 @@ bool Input::FrameState::operator==(const FrameState& o) const {
 
 Input::FrameState Input::GetFrameState() const {
     FrameState s;
+    CopyFrameState(s);
+    return s;
+}
+
+void Input::CopyFrameState(FrameState& s) const {
     s.held = held_;
     s.pressed = pressed_;
     s.released = released_;
@@ -72,7 +77,6 @@ Input::FrameState Input::GetFrameState() const {
     s.touches = touches_;
     s.acceleration = acceleration_;
     s.hasAccelerometer = hasAccelerometer_;
-    return s;
 }
 
 void Input::SetFrameState(const FrameState& s) {

@@ -121,6 +121,8 @@ public:
         bool operator==(const FrameState&) const;
     };
     FrameState GetFrameState() const;
+    // The same into `out`, reusing its room (for a recorder copying every frame).
+    void CopyFrameState(FrameState& out) const;
     // Replaces this frame's state, as a replay's input source does when it polls.
     void SetFrameState(const FrameState& state);
 

@@ -93,8 +93,8 @@ void ReplayRecorder::Begin(Game& run, X& app) {
     recording.input.reserve(kReservedInputFrames);
     recording.frameTimes.reserve(kReservedFrameTimes);
     if (recording.mode == RaceMode::RACE) recording.path.reserve(kReservedPathPoints);
-    expected = scene.GetInput().GetFrameState();
-    expected = RunRecording::QuietAfter(expected);
+    scene.GetInput().CopyFrameState(expected);
+    RunRecording::MakeQuiet(expected);
 }
 
 void ReplayRecorder::OnFrame() {
@@ -108,10 +108,10 @@ void ReplayRecorder::OnFrame() {
     }
     ++frames;
     recording.AddFrameTime(scene.GetTime().RealDeltaSeconds());
-    const engine::Input& input = scene.GetInput();
-    engine::Input::FrameState state = input.GetFrameState();
-    if (!(state == expected)) recording.input.push_back({frames, state});
-    expected = RunRecording::QuietAfter(state);
+    scene.GetInput().CopyFrameState(current);
+    if (!(current == expected)) recording.input.push_back({frames, current});
+    expected = current;
+    RunRecording::MakeQuiet(expected);
 
     const auto* run = static_cast<const Game*>(game.Get());
     if (!run || frames >= kMaxFrames) {

@@ -53,6 +53,7 @@ private:
 
     RunRecording recording;                 // what has been recorded so far
     engine::Input::FrameState expected;     // the input a frame reads when nothing new happens
+    engine::Input::FrameState current;      // this frame's input (kept, so copying it allocates nothing)
     engine::Handle<engine::Component> game; // the run controller recorded
     std::uint32_t frames = 0;               // frames recorded so far
     bool active = false;                    // recording (not replaying, not a tutorial run)

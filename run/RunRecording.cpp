@@ -92,24 +92,6 @@ bool ReadFlagList(std::string_view word, std::array<bool, N>& flags) {
     return true;
 }
 
-// What the input reads on the frame after `s` when nothing new happens:
-// presses and releases gone, ended touches gone, the others standing still.
-engine::Input::FrameState Quiet(const engine::Input::FrameState& s) {
-    engine::Input::FrameState q = s;
-    q.pressed.fill(false);
-    q.released.fill(false);
-    q.mousePressed.fill(false);
-    q.mouseReleased.fill(false);
-    std::erase_if(q.touches, [](const engine::Touch& t) {
-        return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
-    });
-    for (engine::Touch& t : q.touches) {
-        t.phase = engine::TouchPhase::Stationary;
-        t.deltaPosition = {};
-    }
-    return q;
-}
-
 constexpr const char* kAppEventNames[] = {"focus-lost", "focus-gained", "paused", "resumed"};
 
 }  // namespace
@@ -118,16 +100,6 @@ std::uint32_t RunRecording::FrameCount() const {
     std::uint32_t n = 0;
     for (const FrameTimes& t : frameTimes) n += t.frames;
     return n;
-}
-
-double RunRecording::FrameSeconds(std::uint32_t frame) const {
-    if (frame == 0) return 0;
-    std::uint32_t first = 1;
-    for (const FrameTimes& t : frameTimes) {
-        if (frame < first + t.frames) return t.seconds;
-        first += t.frames;
-    }
-    return 0;
 }
 
 void RunRecording::AddFrameTime(double seconds) {
@@ -350,4 +322,17 @@ std::optional<RunRecording> RunRecording::Parse(std::string_view text, std::stri
     return r;
 }
 
-engine::Input::FrameState RunRecording::QuietAfter(const engine::Input::FrameState& s) { return Quiet(s); }
+void RunRecording::MakeQuiet(engine::Input::FrameState& q) {
+    q.pressed.fill(false);
+    q.released.fill(false);
+    q.mousePressed.fill(false);
+    q.mouseReleased.fill(false);
+    std::erase_if(q.touches, [](const engine::Touch& t) {
+        return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+    });
+    for (engine::Touch& t : q.touches) {
+        t.phase = engine::TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+}
+

@@ -86,14 +86,13 @@ struct RunRecording {
     int racePlace = 0;       // 0 outside a race
 
     std::uint32_t FrameCount() const;
-    // The real seconds of frame `frame` (1-based); 0 past the end.
-    double FrameSeconds(std::uint32_t frame) const;
     // Adds one frame's time, merging it into the last stretch when equal.
     void AddFrameTime(double seconds);
 
-    // What the input reads on the frame after `s` when nothing new happens:
-    // presses and releases gone, ended touches gone, the others standing still.
-    static engine::Input::FrameState QuietAfter(const engine::Input::FrameState& s);
+    // Turns `s` into what the input reads on the next frame when nothing new
+    // happens: presses and releases gone, ended touches gone, the others
+    // standing still. In place, so the touch list keeps its room.
+    static void MakeQuiet(engine::Input::FrameState& s);
 
     std::string Serialize() const;
     // Null with `error` set for a file that is damaged, of another kind or
