@@ -21,9 +21,9 @@ public:
     // ---- Authored ----
     float groundOffset = 0;      // height the car is raised by at creation
     float offsetSpeed = 0.02f;   // reflection scroll per unit of z
-    engine::MeshRenderer* body = nullptr;
-    engine::MeshRenderer* body2 = nullptr;
-    engine::MeshRenderer* glass = nullptr;
+    engine::MeshRenderer* body = nullptr;  // the body's renderer, painted in the first colour
+    engine::MeshRenderer* body2 = nullptr;  // the trim's renderer, painted in the second colour
+    engine::MeshRenderer* glass = nullptr;  // the windows' renderer, tinted in the window colour
 
     // ---- Computed at creation ----
     int acceleration = 0;  // target speed in units per second

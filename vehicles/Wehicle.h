@@ -42,8 +42,8 @@ public:
     // The contact of the player's car with one collider whose length is
     // being measured (stuck detection).
     struct MeasueredCollision {
-        int id = 0;
-        float duration = 0;
+        int id = 0;          // the other collider's id
+        float duration = 0;  // seconds of contact so far
     };
 
     Wehicle();
@@ -57,9 +57,9 @@ public:
     float NKsteerSpeedInc = 2;
 
     // Nitro tank.
-    bool nitroActive = false;
-    float nitroCapacity = 500;
-    float nitroLevel = 0;
+    bool nitroActive = false;  // burning: the tank drains and the car gets its speed bonus
+    float nitroCapacity = 500;  // a full tank, in tank points
+    float nitroLevel = 0;  // what the tank holds now, 0 to nitroCapacity
     float nitroStep = 50;  // fill per overtake, from the nitro level
 
     engine::Color bodyColor = engine::Color::White();  // last body colour applied
@@ -219,65 +219,67 @@ protected:
     void StartAfterContacts(engine::Routine routine);
     // Called first in every physics step.
     void StartPendingCollisionRoutines();
+    // Routines asked for in contact callbacks, started at the next physics step.
     std::vector<engine::Routine> pendingCollisionRoutines;
     // ---- End of collisions ----
 
     // Role and links.
-    Game* game = nullptr;
-    engine::BoxCollider* boxCollider = nullptr;
+    Game* game = nullptr;  // the run controller, given at each spawn
+    engine::BoxCollider* boxCollider = nullptr;  // the car's own collider, found at creation
 
     // Lanes and lateral motion.
-    int lane = 0;
-    LaneTable laneX = kLaneX;
-    float steerStartPosition = 0;
-    float steerTargetPosition = 0;
-    bool NKSteerActive = false;
-    float NKSteerDir = 1;
-    std::vector<float> NKSpeedTmp;
-    bool lastTurnLeft = false;
-    float outOfPosDuration = 0;
-    float posValidDelta = 0.4f;
+    int lane = 0;  // the lane the car is in or changing to, 0 (left) to 4
+    LaneTable laneX = kLaneX;  // lane centres' x in metres, left to right
+    float steerStartPosition = 0;  // x in metres where the current lane change began
+    float steerTargetPosition = 0;  // x in metres of the target lane's centre
+    bool NKSteerActive = false;  // a lane change is under way
+    float NKSteerDir = 1;  // -1 while changing to the left, +1 to the right
+    std::vector<float> NKSpeedTmp;  // sideways speeds (m/s) of the first half, replayed backwards in the second
+    bool lastTurnLeft = false;  // the last lane change went to the left
+    float outOfPosDuration = 0;  // seconds spent off the lane centre by more than posValidDelta
+    float posValidDelta = 0.4f;  // metres off the lane centre that count as out of position
 
     // Speed.
-    float maxSpeed = 40;
-    float baseForce = 3000000;
-    bool throttle = false;
-    bool crashed = false;
-    float lifeTime = 0;
-    bool paused = false;
-    engine::Vec3 storedVelocity{};
+    float maxSpeed = 40;  // target speed in m/s
+    float baseForce = 3000000;  // push per m/s short of the target speed (times 0.01 and the frame time)
+    bool throttle = false;  // the speed control drives the car; set on enabling
+    bool crashed = false;  // wrecked: no speed control, tilt or lane correction
+    float lifeTime = 0;  // seconds since this spawn
+    bool paused = false;  // the body sleeps for the pause
+    engine::Vec3 storedVelocity{};  // velocity in m/s kept over the pause
 
     // Police working state.
-    float policeFrontOffset = 8;
-    bool policeBlockingPlayer = false;
-    float chaseDuration = 0;
-    float policeMoveDelay = 2.5f;
-    bool emergencyBraking = false;
+    float policeFrontOffset = 8;  // metres ahead of the player from which the police blocks or keeps pace
+    bool policeBlockingPlayer = false;  // police ahead in the player's lane, slowed to half the player's speed
+    float chaseDuration = 0;  // seconds the police has been catching up from behind
+    float policeMoveDelay = 2.5f;  // seconds until the police may move a lane toward the player
+    bool emergencyBraking = false;  // police braking for a car ahead in its lane
 
     // Sensing.
-    float rayLength = 20;
-    engine::RoutineHandle sensing;
-    bool signalsHazardActive = false;
-    bool signalsLeftActive = false;
-    bool signalsRightActive = false;
+    float rayLength = 20;  // look-ahead distance in metres (police and opponents differ)
+    engine::RoutineHandle sensing;  // the running look-ahead routine (computer-driven cars)
+    bool signalsHazardActive = false;  // the hazard lights are blinking
+    bool signalsLeftActive = false;  // the left indicator is blinking
+    bool signalsRightActive = false;  // the right indicator is blinking
 
     // Nitro.
-    float nitroDuration = 0;
+    float nitroDuration = 0;  // seconds a full tank burns, from the nitro level
+    // the flames under the car's "nitro" child, played while it burns
     std::vector<engine::ParticleSystem*> nitroParticles;
 
     // Collisions.
-    std::vector<MeasueredCollision> measuredCollisions;
-    float blinkDuration = 0.5f;
-    int originalLayer = 0;
-    std::vector<engine::Transform*> allTransformList;
+    std::vector<MeasueredCollision> measuredCollisions;  // the player's current contacts and how long each lasts
+    float blinkDuration = 0.5f;  // seconds a Blink flickers the car
+    int originalLayer = 0;  // the car's layer at creation, restored after a flicker
+    std::vector<engine::Transform*> allTransformList;  // children and grandchildren, moved to the car's layer with it
 
     // Appearance.
     engine::Material* bodyMaterial = nullptr;   // the renderer's own copy
-    engine::Material* glassMaterial = nullptr;
+    engine::Material* glassMaterial = nullptr;  // the windows' own material
     std::vector<engine::Transform*> rimsTransform;  // rear L, rear R, front L, front R once set up
-    engine::Transform* leftAxis = nullptr;
-    engine::Transform* rightAxis = nullptr;
-    engine::SceneObject* brakeLights = nullptr;
-    engine::SceneObject* signalsLeft = nullptr;
-    engine::SceneObject* signalsRight = nullptr;
+    engine::Transform* leftAxis = nullptr;  // steering pivot of the front left wheel
+    engine::Transform* rightAxis = nullptr;  // steering pivot of the front right wheel
+    engine::SceneObject* brakeLights = nullptr;  // brake lights, shown while traffic is above its target speed
+    engine::SceneObject* signalsLeft = nullptr;  // left indicator lights, on and off while blinking
+    engine::SceneObject* signalsRight = nullptr;  // right indicator lights, on and off while blinking
 };
