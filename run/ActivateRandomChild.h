@@ -23,6 +23,6 @@ public:
     void OnCreate() override;
 
 private:
-    std::vector<engine::SceneObject*> childList;
+    std::vector<engine::SceneObject*> childList;  // the children at creation, in order; all hidden but the chosen
     int randomChild = -1;  // the child shown with activateOne; -1 for none
 };

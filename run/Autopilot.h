@@ -57,10 +57,10 @@ public:
     float resumeDelaySeconds = 5;
 
     // ---- Counters (for inspection) ----
-    int lanePresses = 0;
-    int nitroPresses = 0;
-    int retries = 0;
-    int resumes = 0;
+    int lanePresses = 0;  // lane changes the driver pressed
+    int nitroPresses = 0;  // times the driver fired the nitro
+    int retries = 0;  // runs restarted from the results
+    int resumes = 0;  // paused runs the driver continued
 
     // What the driver sees of the road now; a pure function of the run so
     // tests can check it.

@@ -32,8 +32,8 @@ public:
     void OnFrame() override;
 
 private:
-    engine::TrailRenderer* trail = nullptr;
-    bool lastActivity = false;
-    engine::Vec3 lastPosition{};
-    float inactiveDuration = 0;
+    engine::TrailRenderer* trail = nullptr;  // the skid mark's trail on this object, found at creation
+    bool lastActivity = false;  // activeTrail as of the last frame
+    engine::Vec3 lastPosition{};  // where the skid stood last frame, world metres
+    float inactiveDuration = 0;  // seconds the skid has stood still
 };

@@ -21,10 +21,10 @@ public:
     static constexpr float kSpeed = 3;
 
     engine::TextMesh* txtBusted = nullptr;  // authored
-    float animTime = 0;
+    float animTime = 0;  // landing progress, 0 (just shown) to 1 (landed)
     // A dark red, transparent at first.
     engine::Color startColor{0.6745f, 0, 0, 0};
-    engine::Color targetColor{0.6745f, 0, 0, 1};
+    engine::Color targetColor{0.6745f, 0, 0, 1};  // the same red, opaque once landed
     // The run controller (its busted sound); found among the parents at
     // creation when unset.
     Game* game = nullptr;

@@ -23,7 +23,7 @@ class Game;
 class CameraNearCull : public engine::Component {
     ENGINE_CLASS(CameraNearCull)
 public:
-    Game* game = nullptr;
+    Game* game = nullptr;  // the run controller, whose car pools are watched
     // A car is hidden while any of its meshes comes nearer to the camera
     // than its near plane plus this distance (along the view axis).
     float margin = 0.6f;
@@ -48,6 +48,6 @@ private:
     };
     void Collect();
     void Show(Car& car, bool show);
-    std::vector<Car> cars_;
-    bool collected_ = false;
+    std::vector<Car> cars_;  // every pooled car with its renderers and whether it is hidden
+    bool collected_ = false;  // the pools' cars have been collected
 };

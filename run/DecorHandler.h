@@ -17,6 +17,6 @@ public:
     void OnCreate() override;
 
 private:
-    std::vector<RandomDecor*> decorList;
-    bool init = false;
+    std::vector<RandomDecor*> decorList;  // the RandomDecor children, each asked once
+    bool init = false;  // the decorations have drawn their chance
 };

@@ -38,9 +38,9 @@ public:
     // below this object, and the road behind the start, built beside it at
     // z -32; only the run's location is built.
     std::vector<engine::Template> backdrops;
-    std::vector<engine::Template> leadIns;
-    engine::Camera* camera = nullptr;
-    engine::DirectionalLight* sun = nullptr;
+    std::vector<engine::Template> leadIns;  // (see above) the road behind the start, by location
+    engine::Camera* camera = nullptr;  // the run camera: clear colour and fog
+    engine::DirectionalLight* sun = nullptr;  // the sunlight, turned and tinted per location
 
     // The location whose look is shown; -1 before creation.
     int Location() const { return location; }
@@ -52,7 +52,7 @@ public:
 
 private:
     void Apply(const LocationSky& sky);
-    int location = -1;
-    engine::SceneObject* backdrop = nullptr;
-    engine::SceneObject* leadIn = nullptr;
+    int location = -1;  // the location shown, -1 before creation
+    engine::SceneObject* backdrop = nullptr;  // the built backdrop below this object, or none
+    engine::SceneObject* leadIn = nullptr;  // the built road behind the start, or none
 };

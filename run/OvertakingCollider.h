@@ -52,5 +52,5 @@ private:
         int id = 0;
         engine::Handle<engine::SceneObject> object;
     };
-    std::vector<TrackedCar> trackedCars;
+    std::vector<TrackedCar> trackedCars;  // cars in the trigger now, by collider id
 };

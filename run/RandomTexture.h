@@ -16,11 +16,11 @@ struct Texture;
 class RandomTexture : public engine::Component {
     ENGINE_CLASS(RandomTexture)
 public:
-    std::vector<std::shared_ptr<const engine::Texture>> texture;
+    std::vector<std::shared_ptr<const engine::Texture>> texture;  // the textures to draw one from
     engine::MeshRenderer* renderer = nullptr;  // the object's own renderer when unset
 
     void OnCreate() override;
 
 private:
-    engine::Material* material = nullptr;
+    engine::Material* material = nullptr;  // the renderer's own material, given the drawn texture
 };

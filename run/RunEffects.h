@@ -33,15 +33,16 @@ class Wehicle;
 class RunEffects : public engine::Component {
     ENGINE_CLASS(RunEffects)
 public:
-    Game* game = nullptr;
+    Game* game = nullptr;  // the run controller it watches
     // The effects' particle systems (built with the run root).
     engine::ParticleSystem* wind = nullptr;
-    engine::ParticleSystem* sparks = nullptr;
-    engine::ParticleSystem* smoke = nullptr;
-    engine::ParticleSystem* ghost = nullptr;
+    engine::ParticleSystem* sparks = nullptr;  // sparks at each contact
+    engine::ParticleSystem* smoke = nullptr;  // smoke after a crash or a bust
+    engine::ParticleSystem* ghost = nullptr;  // the ghost light around cars the nitro passes through
     // The sounds.
     std::shared_ptr<const engine::AudioClip> sndLaneChange, sndSqueal, sndNearMiss, sndClosePass, sndCheckpoint,
         sndStart;
+    // Volumes of the sounds above, 0..1.
     float laneChangeVolume = 0.7f, squealVolume = 0.8f, nearMissVolume = 1.0f, closePassVolume = 0.55f,
           checkpointVolume = 0.9f, startVolume = 1.0f;
 
@@ -54,7 +55,7 @@ public:
     // The field of view added as nitro fires, and taken away at a contact
     // (degrees); both die away over their time (seconds, real time).
     float nitroKickDegrees = 9, nitroKickSeconds = 0.45f;
-    float contactPunchDegrees = -4, contactPunchSeconds = 0.25f;
+    float contactPunchDegrees = -4, contactPunchSeconds = 0.25f;  // the punch at a contact: degrees and seconds
     // The slow-motion beat of a crash or a bust.
     float slowMotionScale = 0.4f;
 
@@ -84,18 +85,19 @@ private:
 
     std::vector<Wehicle*> cars;       // traffic and opponents
     std::vector<float> lastAhead;     // each car's z ahead of the player last frame
+    // Particles being written for a system; room kept so bursts never allocate.
     std::vector<engine::ParticleSystem::Particle> scratch;
-    engine::Random random{0x5eed};
-    std::string nearMissText;
-    int lastLane = -1;
-    float lastShake = 0;
-    int lastCheckpoints = 0;
-    bool wasNitro = false;
-    bool slowMotion = false;
-    bool ended = false;
-    float smokeSeconds = 0;
-    float nitroKick = 0, punch = 0;
-    float sinceContact = 10;
-    float windCarry = 0;
-    int nearMisses = 0, closePasses = 0, contacts = 0;
+    engine::Random random{0x5eed};  // the effects' own random numbers, apart from the game's
+    std::string nearMissText;  // the close call's call-out, in the player's language
+    int lastLane = -1;  // the player's lane last frame, -1 before the first
+    float lastShake = 0;  // the camera shake last frame; a rise means a contact
+    int lastCheckpoints = 0;  // checkpoints passed as of last frame
+    bool wasNitro = false;  // the nitro burned last frame
+    bool slowMotion = false;  // the end's slow-motion beat has begun
+    bool ended = false;  // the run's end (crash or bust) has been seen
+    float smokeSeconds = 0;  // real seconds of smoke left after the end
+    float nitroKick = 0, punch = 0;  // field of view added now, degrees (nitro kick, contact punch)
+    float sinceContact = 10;  // seconds since the last contact; close calls wait a moment after one
+    float windCarry = 0;  // wind streaks owed from earlier frames (a fraction of one)
+    int nearMisses = 0, closePasses = 0, contacts = 0;  // close calls, close passes and contacts counted this run
 };

@@ -25,7 +25,7 @@ public:
     void OnFrame() override;
 
 private:
-    AlphaControl* alpha = nullptr;
+    AlphaControl* alpha = nullptr;  // the fader of this object, found or added at creation
     float duration = 0;        // seconds shown so far
     float targetDuration = 1;  // seconds until it is put away
     float speed = 2;           // rise in units of the 2D camera per second

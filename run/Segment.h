@@ -19,25 +19,25 @@ public:
     Game* game = nullptr;
 
     // Road pieces (authored).
-    engine::SceneObject* objRoadLeft = nullptr;
-    engine::SceneObject* objRoadRight = nullptr;
-    engine::SceneObject* objRoadCrossingLeft = nullptr;
-    engine::SceneObject* objRoadCrossingRight = nullptr;
+    engine::SceneObject* objRoadLeft = nullptr;  // left half of the asphalt
+    engine::SceneObject* objRoadRight = nullptr;  // right half of the asphalt
+    engine::SceneObject* objRoadCrossingLeft = nullptr;  // crossing layout: where the side road meets the highway, left
+    engine::SceneObject* objRoadCrossingRight = nullptr;  // the same on the right
     // Roadside scenery per biome and side (authored).
-    engine::SceneObject* objHillLeft = nullptr;
-    engine::SceneObject* objHillRight = nullptr;
-    engine::SceneObject* objMeadowLeft = nullptr;
-    engine::SceneObject* objMeadowRight = nullptr;
-    engine::SceneObject* objMeadowToHillLeft = nullptr;
-    engine::SceneObject* objMeadowToHillRight = nullptr;
-    engine::SceneObject* objHillToMeadowLeft = nullptr;
-    engine::SceneObject* objHillToMeadowRight = nullptr;
-    engine::SceneObject* objHouseLeft = nullptr;
-    engine::SceneObject* objHouseRight = nullptr;
-    engine::SceneObject* objCrossingLeft = nullptr;
-    engine::SceneObject* objCrossingRight = nullptr;
-    engine::SceneObject* objRiverLeft = nullptr;
-    engine::SceneObject* objRiverRight = nullptr;
+    engine::SceneObject* objHillLeft = nullptr;  // the far land on the left: one hill, mesa or block, or none
+    engine::SceneObject* objHillRight = nullptr;  // the far land on the right
+    engine::SceneObject* objMeadowLeft = nullptr;  // the left verge, shown while the segment is on the road
+    engine::SceneObject* objMeadowRight = nullptr;  // the right verge
+    engine::SceneObject* objMeadowToHillLeft = nullptr;  // rock at the near foot of the left far land
+    engine::SceneObject* objMeadowToHillRight = nullptr;  // the same on the right
+    engine::SceneObject* objHillToMeadowLeft = nullptr;  // rock at the far foot of the left far land
+    engine::SceneObject* objHillToMeadowRight = nullptr;  // the same on the right
+    engine::SceneObject* objHouseLeft = nullptr;  // the house of a left biome that has one
+    engine::SceneObject* objHouseRight = nullptr;  // the house of a right biome that has one
+    engine::SceneObject* objCrossingLeft = nullptr;  // crossing layout: the corner shop and sign, left
+    engine::SceneObject* objCrossingRight = nullptr;  // the same on the right
+    engine::SceneObject* objRiverLeft = nullptr;  // river layout: the water (or dry bed) on the left
+    engine::SceneObject* objRiverRight = nullptr;  // the same on the right
 
     // Records the biomes of both sides and shows the meadow pieces.
     void SetBiome(Biome left, Biome right);
@@ -49,6 +49,6 @@ public:
     void OnDisable() override;
 
 private:
-    Biome leftBiome = Biome::MEADOW;
-    Biome rightBiome = Biome::MEADOW;
+    Biome leftBiome = Biome::MEADOW;  // biome the run controller gave the left side
+    Biome rightBiome = Biome::MEADOW;  // biome of the right side
 };
