@@ -70,10 +70,10 @@ public:
     static constexpr const char* kGarageTutorialDone = "T_2";
 
     // ---- Car display ----
-    engine::Handle<engine::SceneObject> carModel;
-    PlayerCar* carScript = nullptr;
-    int carSelected = 0;
-    bool loadingCar = false;
+    engine::Handle<engine::SceneObject> carModel;  // the shown car's model, built from its garage template
+    PlayerCar* carScript = nullptr;  // the shown car's PlayerCar
+    int carSelected = 0;  // index of the shown car
+    bool loadingCar = false;  // a car is being built; the selectors wait
     engine::SceneObject* previousCar = nullptr;  // scene
     engine::SceneObject* nextCar = nullptr;      // scene
     AlphaControl* lockedCarAlpha = nullptr;      // scene
@@ -88,13 +88,13 @@ public:
     static constexpr float kNarrowAspect = 1.6f;
 
     // ---- Camera orbit ----
-    engine::Transform* cameraPivotY = nullptr;
-    bool rotate = false;
-    engine::Vec2 touchPos;
-    engine::Vec2 lastTouchPos;
+    engine::Transform* cameraPivotY = nullptr;  // the pivot the camera orbits the car on (scene)
+    bool rotate = false;  // a drag on the rotation area turns the camera
+    engine::Vec2 touchPos;  // pointer position this frame, pixels (NULL_ when none)
+    engine::Vec2 lastTouchPos;  // pointer position last frame, pixels (NULL_ when none)
     float NULL_ = -9999;  // marks "no pointer" (named NULL in the game's vocabulary)
-    float lastRotation = 0;
-    float rotationSpeed = 0;
+    float lastRotation = 0;  // seconds since the player last turned the camera
+    float rotationSpeed = 0;  // idle drift speed, 0 to kMaxDriftSpeed
     // The object whose press target is the rotation area (scene).
     engine::SceneObject* rotationArea = nullptr;
 
@@ -109,15 +109,15 @@ public:
     UIItem* UIGameMode = nullptr;                // scene
     UIItem* UIGameLocation = nullptr;            // scene
     UIItem* backBanner = nullptr;                // scene
-    engine::SceneObject* btnUpgradeSpeed = nullptr;
-    engine::SceneObject* btnUpgradeHandling = nullptr;
-    engine::SceneObject* btnUpgradeNitro = nullptr;
+    engine::SceneObject* btnUpgradeSpeed = nullptr;  // the upgrade panel's speed button, shown for an owned car
+    engine::SceneObject* btnUpgradeHandling = nullptr;  // its handling button
+    engine::SceneObject* btnUpgradeNitro = nullptr;  // its nitro button
 
     // ---- Fades and dialogs ----
     AlphaControl* spriteBG = nullptr;  // scene
     AlphaControl* spriteFG = nullptr;  // scene
     engine::SceneObject* splash = nullptr;  // scene
-    bool showingBG = false;
+    bool showingBG = false;  // the reveal fade over the showroom is running
     AlertDialogScript* noMoney = nullptr;   // scene
     AlertDialogScript* buyCar = nullptr;    // scene
     AlertDialogScript* buyRims = nullptr;   // scene
@@ -135,27 +135,27 @@ public:
     engine::TextMesh* upgradeBrakingText = nullptr;   // scene
 
     // ---- Paint and rims shop ----
-    CarPart selectedPart = CarPart::BODY;
+    CarPart selectedPart = CarPart::BODY;  // the part the paint panel colours
     engine::Transform* rimsTransform = nullptr;  // scene
     std::array<engine::Transform*, 4> paletteTransform{};  // palette1Transform to palette4Transform (scene)
-    std::vector<SetRims*> rimsScript;
+    std::vector<SetRims*> rimsScript;  // the rims panel's buttons, one per set
     // palette1color to palette4color: the swatches of each palette by index.
     std::array<std::array<SetPartColor*, 8>, 4> paletteColor{};
-    int buyRimsID = 0;
-    int buyColorID = 0;
+    int buyRimsID = 0;  // rims set offered in the buy dialog, from 0
+    int buyColorID = 0;  // colour offered in the buy dialog
 
     // ---- Leagues ----
-    std::vector<engine::Transform*> leagueButtons;
-    std::array<int, 4> leaguePos{};
-    std::array<bool, 4> leagueUnlocked{};
-    std::vector<engine::Sprite*> leaguePosIcon;
+    std::vector<engine::Transform*> leagueButtons;  // the league panel's buttons, in league order
+    std::array<int, 4> leaguePos{};  // best place reached in each league (0: none yet)
+    std::array<bool, 4> leagueUnlocked{};  // whether each league is open
+    std::vector<engine::Sprite*> leaguePosIcon;  // the place badge on each league button
 
     // ---- Garage tutorial ----
     // Whether the garage root carries the guided first visit; without it a
     // new player's first visit is an ordinary one.
     bool hasGarageTutorial = false;
-    std::vector<engine::SceneObject*> tutorialObjects;
-    std::vector<engine::SceneObject*> hideOnTutorial;
+    std::vector<engine::SceneObject*> tutorialObjects;  // objects of the guided first visit; nothing fills it
+    std::vector<engine::SceneObject*> hideOnTutorial;  // objects hidden during the guided first visit (scene)
 
     // ---- Buttons ----
     void PreviousCar();
@@ -284,11 +284,11 @@ private:
         int side;
         engine::Vec2 offset;
     };
-    std::vector<AnchorPlace> narrowHome_;
-    engine::RoutineHandle showBGRoutine_;
-    engine::Transform* camera_ = nullptr;
-    float cameraBaseDistance_ = 0;
-    engine::Vec3 cameraBaseOffset_;
-    float cameraShift_ = 0;
-    float cameraBasePitch_ = 0;
+    std::vector<AnchorPlace> narrowHome_;  // the narrow anchors' own placements, restored on a wide screen
+    engine::RoutineHandle showBGRoutine_;  // the reveal fade at the start
+    engine::Transform* camera_ = nullptr;  // the showroom camera, a child of the pivot
+    float cameraBaseDistance_ = 0;  // its authored distance from the pivot, metres
+    engine::Vec3 cameraBaseOffset_;  // its authored place below the pivot, metres
+    float cameraShift_ = 0;  // sideways slide beside an open panel now, metres
+    float cameraBasePitch_ = 0;  // its authored pitch, degrees
 };

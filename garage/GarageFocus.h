@@ -29,7 +29,7 @@ public:
     // For the console and the tests: what is in front ("dialog", "leagues",
     // "modes" or "showroom") and the name of the ringed button's object.
     std::string layer = "showroom";
-    std::string focusedName;
+    std::string focusedName;  // name of the ringed button's object
 
     // The buttons the ring moves between now, in order.
     std::vector<engine::PressTarget*> Targets() const;
@@ -45,7 +45,7 @@ public:
 private:
     void Collect(engine::SceneObject& object, std::vector<engine::PressTarget*>& out) const;
     void PlaceRing();
-    Garage* garage_ = nullptr;
-    engine::Handle<engine::PressTarget> focused_;
-    bool visible_ = false;
+    Garage* garage_ = nullptr;  // the garage whose buttons it rings
+    engine::Handle<engine::PressTarget> focused_;  // the ringed button
+    bool visible_ = false;  // the ring shows: a key moved it, a click or touch hid it
 };

@@ -25,7 +25,7 @@ public:
     UIItem* palette2 = nullptr;  // scene
     UIItem* palette3 = nullptr;  // scene
     UIItem* palette4 = nullptr;  // scene
-    Garage* garage = nullptr;
+    Garage* garage = nullptr;  // the garage that applies the choices
 
     void BodyClick();
     void FacilityClick();

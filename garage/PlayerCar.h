@@ -27,25 +27,25 @@ class PlayerCar : public engine::Component {
     ENGINE_CLASS(PlayerCar)
 public:
     // ---- Authored: the car's levels ----
-    int defaultSpeed = 1;
-    int defaultHandling = 1;
-    int defaultNitro = 1;
-    int maxSpeed = 1;
-    int maxHandling = 1;
-    int maxNitro = 1;
+    int defaultSpeed = 1;  // speed level with no upgrade
+    int defaultHandling = 1;  // handling level with no upgrade
+    int defaultNitro = 1;  // nitro level with no upgrade
+    int maxSpeed = 1;  // highest speed level upgrades reach
+    int maxHandling = 1;  // highest handling level
+    int maxNitro = 1;  // highest nitro level
 
     // ---- Found at creation ----
-    engine::MeshRenderer* carBody = nullptr;
-    engine::MeshRenderer* carBody2 = nullptr;
-    engine::MeshRenderer* carGlass = nullptr;
-    std::vector<engine::Transform*> wheelSet;
+    engine::MeshRenderer* carBody = nullptr;  // the body's renderer (first colour)
+    engine::MeshRenderer* carBody2 = nullptr;  // the trim's renderer (second colour)
+    engine::MeshRenderer* carGlass = nullptr;  // the windows' renderer
+    std::vector<engine::Transform*> wheelSet;  // the "wheel_set_" children, one per rims set
 
     // ---- Colours last applied ----
-    engine::Color bodyColor{};
-    engine::Color body2Color{};
-    engine::Color glassColor{};
-    engine::Color rimsColor = engine::Color::White();
-    int rimSetId = 0;
+    engine::Color bodyColor{};  // body colour
+    engine::Color body2Color{};  // trim colour
+    engine::Color glassColor{};  // window colour
+    engine::Color rimsColor = engine::Color::White();  // rims colour
+    int rimSetId = 0;  // the rims set shown (the number of its "wheel_set_" child)
 
     // Shows wheel set `id` (its object is named "wheel_set_" + id) and hides
     // the others; an id the model lacks hides every set.

@@ -8,7 +8,7 @@ class Garage;
 class RimsController : public UIItem {
     ENGINE_CLASS(RimsController)
 public:
-    Garage* garage = nullptr;
+    Garage* garage = nullptr;  // the garage that applies the choice
 
     void StartHiding() override {}
     void OnCreate() override;

@@ -23,10 +23,10 @@ public:
 
     engine::Sprite* sprite = nullptr;  // scene: its colour is the paint
     int id = 0;                        // swatch index, given by the garage
-    Garage* garage = nullptr;
+    Garage* garage = nullptr;  // the garage that acts on the swatch
     engine::Color spriteColor;         // the sprite's colour at the first frame
-    engine::SceneObject* colorLocked = nullptr;
-    engine::SceneObject* colorSelected = nullptr;
+    engine::SceneObject* colorLocked = nullptr;  // the lock mark child, shown while the colour is not owned
+    engine::SceneObject* colorSelected = nullptr;  // the selection mark child
 
     // The button: the garage acts on this swatch.
     void setColor();

@@ -20,7 +20,7 @@ public:
     static constexpr float kUnselectedAlpha = 0.5f;
 
     int id = 1;  // scene: the rims set, from 1
-    Garage* garage = nullptr;
+    Garage* garage = nullptr;  // the garage that acts on the button
     engine::Sprite* sprite = nullptr;      // the first child's: the picture
     engine::Sprite* spriteLock = nullptr;  // the second child's: the lock mark
 

@@ -23,14 +23,14 @@ public:
     static constexpr const char* kBeyondSprite = "upgr_3";
     static constexpr float kBeyondAlpha = 0.75f;
 
-    Garage* garage = nullptr;
-    int MAX_UPGRADE = 20;
-    int speed = 0;
-    int handling = 0;
-    int nitro = 0;
-    std::vector<engine::Sprite*> sprProgressSpeed;
-    std::vector<engine::Sprite*> sprProgressHandling;
-    std::vector<engine::Sprite*> sprProgressNitro;
+    Garage* garage = nullptr;  // the garage that buys the steps
+    int MAX_UPGRADE = 20;  // no stat is bought past this level
+    int speed = 0;  // speed level shown
+    int handling = 0;  // handling level shown
+    int nitro = 0;  // nitro level shown
+    std::vector<engine::Sprite*> sprProgressSpeed;  // the speed row's cells, one per level
+    std::vector<engine::Sprite*> sprProgressHandling;  // the handling row's cells
+    std::vector<engine::Sprite*> sprProgressNitro;  // the nitro row's cells
 
     void SetUpgradeValues(int speedLevel, int handlingLevel, int nitroLevel);
     void UpgradeSpeed();
