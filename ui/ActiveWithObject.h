@@ -13,8 +13,8 @@ class SceneObject;
 class ActiveWithObject : public engine::Component {
     ENGINE_CLASS(ActiveWithObject)
 public:
-    engine::Handle<engine::SceneObject> watched;
-    engine::Handle<engine::SceneObject> target;
+    engine::Handle<engine::SceneObject> watched;  // the object whose being shown is followed
+    engine::Handle<engine::SceneObject> target;  // the object shown and hidden with it
 
     void OnLateFrame() override;
 };

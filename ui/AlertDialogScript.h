@@ -47,6 +47,6 @@ public:
     void OnDisable() override;
 
 private:
-    AlphaControl* alphaControl = nullptr;
-    engine::Animation* anim = nullptr;
+    AlphaControl* alphaControl = nullptr;  // the dialog's own fader
+    engine::Animation* anim = nullptr;  // the dialog's appear animation
 };

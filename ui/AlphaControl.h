@@ -48,12 +48,12 @@ public:
     engine::Routine Fade(float startA, float targetA, float duration);
 
 private:
-    std::vector<engine::Handle<engine::Sprite>> baseSpriteList;
-    std::vector<engine::Handle<engine::TextMesh>> textMeshList;
+    std::vector<engine::Handle<engine::Sprite>> baseSpriteList;  // the branch's sprites, collected once
+    std::vector<engine::Handle<engine::TextMesh>> textMeshList;  // the branch's text meshes, collected once
     std::vector<float> baseSpriteDefaulAlpha;  // same index as baseSpriteList
     std::vector<float> textMeshDefaulAlpha;    // same index as textMeshList
-    float currentAlpha = 1;
-    engine::Color tmpColor;
+    float currentAlpha = 1;  // the factor applied now, 0..1
+    engine::Color tmpColor;  // scratch colour while applying the factor
 
     void Collect(engine::SceneObject& object);
 };

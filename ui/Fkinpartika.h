@@ -42,16 +42,16 @@ private:
     void StepForward();
     void EmitAtHead();
 
-    engine::ParticleSystem* m_System = nullptr;
-    std::vector<Particle> m_Particles;
-    std::vector<Particle> tmp_Particles;
+    engine::ParticleSystem* m_System = nullptr;  // the particle system drawing the snake
+    std::vector<Particle> m_Particles;  // working copy of the live particles (room kept)
+    std::vector<Particle> tmp_Particles;  // the body without its oldest particle (room kept)
     float step = 0.3f;  // along the local x axis, per frame
-    int eat = 0;
-    bool init = false;
-    float size = 1;
-    bool turnLeft = false;
-    bool turnRight = false;
-    float timeScaleBefore = 1;
-    engine::Vec3 startPosition{};
-    engine::Quat startRotation = engine::Quat::Identity();
+    int eat = 0;  // frames of growth left from the last meal
+    bool init = false;  // the first body has been laid
+    float size = 1;  // particle size, growing with the length
+    bool turnLeft = false;  // the on-screen left button is held
+    bool turnRight = false;  // the on-screen right button is held
+    float timeScaleBefore = 1;  // the game's time scale when shown, given back when hidden
+    engine::Vec3 startPosition{};  // local position at creation, where a new snake starts
+    engine::Quat startRotation = engine::Quat::Identity();  // local rotation at creation
 };

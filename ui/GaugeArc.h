@@ -16,7 +16,7 @@ class DepthMaskProgress;
 class GaugeArc : public engine::Component {
     ENGINE_CLASS(GaugeArc)
 public:
-    engine::Handle<DepthMaskProgress> gauge;
+    engine::Handle<DepthMaskProgress> gauge;  // the gauge whose progress the arc follows
     // The ring whose radial fill shows the arc (its fill origin and
     // direction are set where it is built).
     engine::Handle<engine::Sprite> arc;

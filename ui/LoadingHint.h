@@ -13,8 +13,8 @@ class TextMesh;
 class LoadingHint : public engine::Component {
     ENGINE_CLASS(LoadingHint)
 public:
-    engine::Handle<LoadingText> source;
-    engine::Handle<engine::TextMesh> text;
+    engine::Handle<LoadingText> source;  // where the hint's words come from
+    engine::Handle<engine::TextMesh> text;  // the text mesh that shows them
 
     void OnEnable() override;
     void OnLateFrame() override;

@@ -69,17 +69,17 @@ public:
     engine::TextMesh* totalDistance = nullptr;  // reset to "0" when the screen starts
     engine::TextMesh* totalCoins = nullptr;     // reset to "0" when the screen starts
     engine::Sprite* resultIcon = nullptr;       // the league medal of the race layout
-    engine::SceneObject* endlessValues = nullptr;
+    engine::SceneObject* endlessValues = nullptr;  // the values of the endless layout
     // Its children "league/title", "position/value", "position/value2",
     // "time/value" and "total/value" carry text meshes.
     engine::SceneObject* raceValues = nullptr;
-    AlphaControl* bgAlpha = nullptr;
-    std::array<engine::TextMesh*, 4> txtAnimatedValues{};
+    AlphaControl* bgAlpha = nullptr;  // fader of the dimmed background
+    std::array<engine::TextMesh*, 4> txtAnimatedValues{};  // the four texts that count up
     std::array<int, 4> iAnimatedValues{};  // computed when the screen starts
-    std::vector<AlphaControl*> resultTableAlpha;
-    std::array<AlphaControl*, 4> resultValuesAlpha{};
-    AlphaControl* btnRetryAlpha = nullptr;
-    AlphaControl* btnGarageAlpha = nullptr;
+    std::vector<AlphaControl*> resultTableAlpha;  // faders of the table's rows, faded in together
+    std::array<AlphaControl*, 4> resultValuesAlpha{};  // faders of the four counted values
+    AlphaControl* btnRetryAlpha = nullptr;  // fader of the retry button
+    AlphaControl* btnGarageAlpha = nullptr;  // fader of the garage button
     engine::Transform* tTotal = nullptr;  // the total that pulses
 
     // ---- What the screen worked out (for inspection) ----
@@ -118,7 +118,7 @@ private:
     void Shake(float amplitude);
 
     engine::Vec3 originalPos;  // local position at creation: the rest of the shake
-    int racePlace = 0;
-    int racePrize = 0;
-    bool rewardPaid = false;
+    int racePlace = 0;  // the player's place in the race, from 1 (0: not a race)
+    int racePrize = 0;  // coins won for that place
+    bool rewardPaid = false;  // the run's coins have been added to the balance
 };

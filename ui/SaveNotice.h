@@ -32,6 +32,6 @@ public:
 private:
     engine::Routine HideLater();
 
-    std::string shown_;
-    int showCount_ = 0;
+    std::string shown_;  // the message last shown
+    int showCount_ = 0;  // how often a message was shown
 };

@@ -26,9 +26,9 @@ public:
     // ---- Authored ----
     engine::Sprite* modeIcon = nullptr;      // icon of the mode and league
     AlphaControl* btnQuit = nullptr;         // faders of the two buttons (for the content's own use)
-    AlphaControl* btnContinue = nullptr;
-    engine::ToggleButton* btnMusic = nullptr;
-    engine::ToggleButton* btnSound = nullptr;
+    AlphaControl* btnContinue = nullptr;  // the continue button's fader
+    engine::ToggleButton* btnMusic = nullptr;  // the music toggle
+    engine::ToggleButton* btnSound = nullptr;  // the sound effects toggle
 
     // Continue button and Escape: resumes the run.
     void Close();
@@ -51,6 +51,6 @@ private:
 
     AlphaControl* alphaControl = nullptr;  // the window's own fader
     engine::Animation* anim = nullptr;     // the window's appear animation
-    std::uint64_t openedOnFrame = 0;
-    bool closing = false;
+    std::uint64_t openedOnFrame = 0;  // frame the window opened on: that frame's Escape does not close it
+    bool closing = false;  // a close is under way (it ends a frame later)
 };

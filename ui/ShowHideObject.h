@@ -50,12 +50,12 @@ private:
     // direction and `other` the flag of the opposite one.
     void Step(engine::Vec3 goal, float duration, bool& moving, bool& other, bool fadingIn, float dt);
 
-    engine::Vec3 startPosition;
-    bool showing = false;
-    bool hiding = false;
-    float showDuration = 0.3f;
-    float hideDuration = 1;
-    AlphaControl* alphaControl = nullptr;
+    engine::Vec3 startPosition;  // local position at creation: hidden
+    bool showing = false;  // moving into view
+    bool hiding = false;  // moving out of view
+    float showDuration = 0.3f;  // seconds the move into view takes
+    float hideDuration = 1;  // seconds the move out takes
+    AlphaControl* alphaControl = nullptr;  // the label's own fader
     float animDuration = 0;  // seconds into the current movement
-    engine::Vec3 animStartPosition;
+    engine::Vec3 animStartPosition;  // local position where the current move began
 };

@@ -14,7 +14,7 @@ class TextMesh;
 class TextBadge : public engine::Component {
     ENGINE_CLASS(TextBadge)
 public:
-    engine::Handle<engine::TextMesh> text;
+    engine::Handle<engine::TextMesh> text;  // the text watched
     // Shown while the text is not empty; usually the backing and its icon.
     engine::Handle<engine::SceneObject> badge;
 

@@ -31,6 +31,6 @@ public:
 
 private:
     void Apply();
-    float alpha = 1;
-    bool keysDriving = false;
+    float alpha = 1;  // the buttons' opacity now, fadedAlpha..1
+    bool keysDriving = false;  // keys drove last; a touch or click ends it
 };

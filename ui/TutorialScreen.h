@@ -53,34 +53,34 @@ class TutorialScreen : public engine::Component {
     ENGINE_CLASS(TutorialScreen)
 public:
     // ---- Authored with the window ----
-    engine::SceneObject* btnConfirm = nullptr;
+    engine::SceneObject* btnConfirm = nullptr;  // the confirm button
     // Holds the lifted object while the window is open.
     engine::SceneObject* btnTutorialAction = nullptr;
     engine::SceneObject* bg = nullptr;  // the dimmed screen
-    engine::TextMesh* tutorialText = nullptr;
+    engine::TextMesh* tutorialText = nullptr;  // the window's text
     engine::Sprite* sprCaja = nullptr;  // the speech box
-    engine::SceneObject* objText = nullptr;
+    engine::SceneObject* objText = nullptr;  // the text's object, placed inside the box
     engine::SceneObject* selector = nullptr;  // the ring on a clickable lifted object
-    AlphaControl* alphaControl = nullptr;
+    AlphaControl* alphaControl = nullptr;  // the window's fader
     // Key pictures.
-    engine::SceneObject* keyUI = nullptr;
-    engine::SceneObject* rightKey = nullptr;
-    engine::SceneObject* leftKey = nullptr;
-    engine::SceneObject* upKey = nullptr;
+    engine::SceneObject* keyUI = nullptr;  // the group of the three keys
+    engine::SceneObject* rightKey = nullptr;  // the right arrow key
+    engine::SceneObject* leftKey = nullptr;  // the left arrow key
+    engine::SceneObject* upKey = nullptr;  // the up arrow key
     // The tapping finger (it rides on the ring) and a controller's buttons.
     engine::SceneObject* fingerUI = nullptr;
-    engine::SceneObject* padUI = nullptr;
-    engine::SceneObject* padRight = nullptr;
-    engine::SceneObject* padLeft = nullptr;
-    engine::SceneObject* padUp = nullptr;
+    engine::SceneObject* padUI = nullptr;  // the controller's buttons
+    engine::SceneObject* padRight = nullptr;  // its right button
+    engine::SceneObject* padLeft = nullptr;  // its left button
+    engine::SceneObject* padUp = nullptr;  // its up button
     // Layout of the speech box, in pixels at the window's authored size:
     // the padding around the text, the smallest box, and the gap to the
     // hints and the confirm button below it.
     float boxPaddingPixels = 28;
     // From the top of the screen to the top of the box.
     float boxTopMarginPixels = 124;
-    float minBoxWidthPixels = 260;
-    float belowBoxGapPixels = 22;
+    float minBoxWidthPixels = 260;  // the smallest box, pixels
+    float belowBoxGapPixels = 22;  // gap below the box, pixels
     // Between the ring and the key or controller hint beside it.
     float hintGapPixels = 18;
     // The drawing order a lifted object starts at (above the dimming).
@@ -118,23 +118,24 @@ private:
     void PlaceHintsBeside(engine::Vec3 at, float ringRadius);
     void CopyScreenAnchors(bool log);
 
-    TutorialProperties myProps{std::string(kTutorialNoText), nullptr, false, 1, false};
-    std::vector<TutorialProperties> chainTutorials;
-    float originalObjZ = 0;
-    Game* game = nullptr;
-    bool closed = false;
-    int laidOutWidth = 0;
-    int laidOutHeight = 0;
-    int relayoutFrames = 0;
-    TutorialHintKind hintKind = TutorialHintKind::Keys;
+    TutorialProperties myProps{std::string(kTutorialNoText), nullptr, false, 1, false};  // what this window shows
+    std::vector<TutorialProperties> chainTutorials;  // the windows that follow it, in order
+    float originalObjZ = 0;  // the lifted object's world z before the lift
+    Game* game = nullptr;  // the run controller, if a run is on
+    bool closed = false;  // the window has been closed
+    int laidOutWidth = 0;  // screen width the box was laid out for, pixels
+    int laidOutHeight = 0;  // screen height the box was laid out for, pixels
+    int relayoutFrames = 0;  // frames left to lay the box out again after a resize
+    TutorialHintKind hintKind = TutorialHintKind::Keys;  // which hint shows: keys, controller or finger
 
     // What the lift changed on the object, to undo it.
     struct LiftedDepth {
         engine::Handle<engine::Component> item;  // a Sprite or a TextMesh
         int depth;
     };
-    engine::Handle<engine::SceneObject> lifted;
-    engine::Handle<engine::SceneObject> liftedParent;
-    std::vector<LiftedDepth> liftedDepths;
+    engine::Handle<engine::SceneObject> lifted;  // the object lifted above the dimming
+    engine::Handle<engine::SceneObject> liftedParent;  // its parent before the lift
+    std::vector<LiftedDepth> liftedDepths;  // its drawing orders before the lift
+    // The lifted object's buttons, whose press closes the window.
     std::vector<engine::Handle<engine::PressTarget>> watchedTargets;
 };

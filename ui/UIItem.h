@@ -37,8 +37,8 @@ public:
     bool animating = false;
     // The last finished movement was a show.
     bool isShowed = false;
-    float showDuration = kDefaultDuration;
-    float hideDuration = kDefaultDuration;
+    float showDuration = kDefaultDuration;  // seconds a Show takes
+    float hideDuration = kDefaultDuration;  // seconds a Hide takes
 
     // Records the home position and the shown z, and sets both durations to
     // 0.3 s. Every panel calls it once at its creation, before any movement.

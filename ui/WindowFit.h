@@ -33,7 +33,7 @@ public:
     engine::Vec2 designSize{640, 640};
     // The shadow of the texts below, which grows with them.
     engine::Color textEffectColor{0, 0, 0, 0.7f};
-    float textEffectDistance = 2;
+    float textEffectDistance = 2;  // shadow offset, pixels at scale 1
 
     // The scale for a screen of that size.
     float ScaleFor(float screenWidth, float screenHeight) const;
@@ -60,7 +60,7 @@ private:
     void CollectTexts();
     void FitText(FittedText& fitted);
 
-    std::vector<FittedText> texts;
-    bool collected = false;
+    std::vector<FittedText> texts;  // the window's texts, each fitted to its width
+    bool collected = false;  // the texts have been collected
     float scale = 0;  // none applied yet
 };
