@@ -15,5 +15,5 @@ public:
     void SetText(std::string_view text) { text_ = text; }
 
 private:
-    std::string text_;
+    std::string text_;  // the hint to show while loading, in the player's language
 };

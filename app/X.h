@@ -99,15 +99,15 @@ public:
     engine::Handle<LoadingText> loadingTxt;             // receives the hint
     std::vector<engine::Template> prefabCars;           // garage model of each car, at most 12
     int carSelected = 0;  // car of the next or current run (not saved)
-    bool music = true;
-    bool sounds = true;
+    bool music = true;  // music on (a setting, saved)
+    bool sounds = true;  // sound effects on (a setting, saved)
     // The run's frame-rate label shows only when asked for (--show-fps).
     bool showFps = false;
     // Entry 0: garage music; entry 1 + gameLocation: music of a run there.
     std::vector<std::shared_ptr<const engine::AudioClip>> musicClips;
     // Root of the audio event middleware; active exactly when sounds are on.
     engine::Handle<engine::SceneObject> audioMiddlewareRoot;
-    bool isDeviceMobile = false;
+    bool isDeviceMobile = false;  // the host said it is a phone or tablet
     // Whether the start scene brings the guided first run. Without it a new
     // player starts in the garage like everyone else.
     bool firstStartTutorial = false;
@@ -118,19 +118,19 @@ public:
     bool swipe = false;  // swipe steering instead of the turn buttons
 
     // ---- Profile ----
-    std::array<CarStat, kCarCount> playerCars;
-    RimsOwnedGrid rimsOwned{};
+    std::array<CarStat, kCarCount> playerCars;  // each car's record: owned, upgrades, paint and rims
+    RimsOwnedGrid rimsOwned{};  // rims sets owned, by car and set
     PaletteOwnedGrid palette1Owned{};  // body colours
     PaletteOwnedGrid palette2Owned{};  // second body colours
     PaletteOwnedGrid palette3Owned{};  // window colours
     PaletteOwnedGrid palette4Owned{};  // rims colours
-    int coins = 0;
+    int coins = 0;  // the player's balance, coins
     int bestScoreMode0 = 0;  // best endless distance, whole units
     // Saved and loaded with the profile; nothing else reads them.
-    int color1Selected = 0;
-    int color2Selected = 0;
-    int color3Selected = 0;
-    int color4Selected = 0;
+    int color1Selected = 0;  // body colour picked, by palette index
+    int color2Selected = 0;  // second body colour picked
+    int color3Selected = 0;  // window colour picked
+    int color4Selected = 0;  // rims colour picked
 
     // ---- Prices and prizes ----
     std::vector<int> carPrice;           // by car number (authored)
@@ -277,7 +277,7 @@ private:
     void ShowHint();
     engine::PreferenceStore& Prefs() const;
 
-    bool saveProblemReported_ = false;
+    bool saveProblemReported_ = false;  // a failed save has been told to the player once
     engine::Handle<engine::SceneObject> garageObj;  // the current garage root
     engine::Handle<engine::SceneObject> gameObj;    // the current run root
     float loadingTime = 5;                          // seconds the loading view shows
