@@ -72,7 +72,7 @@ public:
     bool tutorialActive = false;            // a tutorial window is open
     int defaultCarSpeed = 35;               // base top-speed value of player cars
     int upgradeSpeedStep = 3;               // top-speed gain per speed point
-    float accCalibarationVal = 0;           // tilt offset from the calibration
+    float accCalibarationVal = 0;           // tilt offset from the calibration, in g (added to the sideways reading)
     bool gamePaused = false;                // the run's pause window is open
     bool blockedInput = false;              // Escape does not close the pause window
     QualityMode quality = QualityMode::LOW; // chosen at boot

@@ -78,8 +78,8 @@ private:
     void WatchPause(Game& game);
 
     int runId = 0;               // instance id of the run being driven
-    double resultsShownAt = -1;  // real time the results' last button showed
+    double resultsShownAt = -1;  // real time (s) the results' last button showed
     bool retried = false;        // retry pressed for this run
-    double pausedAt = -1;        // real time the present pause was first seen
-    float steeringSeconds = 0;   // how long the present lane change has lasted
+    double pausedAt = -1;        // real time (s) the present pause was first seen
+    float steeringSeconds = 0;   // seconds the present lane change has lasted
 };

@@ -25,7 +25,7 @@ class CameraNearCull : public engine::Component {
 public:
     Game* game = nullptr;  // the run controller, whose car pools are watched
     // A car is hidden while any of its meshes comes nearer to the camera
-    // than its near plane plus this distance (along the view axis).
+    // than its near plane plus this distance in metres (along the view axis).
     float margin = 0.6f;
     // No part of any car reaches farther than this from its root (a bus is
     // about 12 long): a car whose root is this much beyond the near plane

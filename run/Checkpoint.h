@@ -22,7 +22,7 @@ public:
     // How long the gate waits after a pass before it moves on.
     static constexpr float kMoveDelaySeconds = 3;
 
-    // Distance to the next gate position; grows with every move (authored).
+    // Metres to the next gate position; grows with every move (authored).
     float distance = 500;
     // The gate's trigger; off while the gate waits to move. Found at creation.
     engine::BoxCollider* boxCollider = nullptr;

@@ -50,13 +50,13 @@ public:
     // to the side is a close call (cars are about 1.9 wide, lanes 2.5 apart,
     // so only a pass in the middle of a lane change comes this close) ...
     float nearMissSideDistance = 2.15f;
-    // ... and one within this much a close pass (the next lane).
+    // ... and one within this much a close pass (the next lane); metres.
     float closePassSideDistance = 3.0f;
     // The field of view added as nitro fires, and taken away at a contact
     // (degrees); both die away over their time (seconds, real time).
     float nitroKickDegrees = 9, nitroKickSeconds = 0.45f;
     float contactPunchDegrees = -4, contactPunchSeconds = 0.25f;  // the punch at a contact: degrees and seconds
-    // The slow-motion beat of a crash or a bust.
+    // The time scale of the slow-motion beat of a crash or a bust.
     float slowMotionScale = 0.4f;
 
     int NearMisses() const { return nearMisses; }

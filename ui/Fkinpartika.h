@@ -48,7 +48,7 @@ private:
     float step = 0.3f;  // along the local x axis, per frame
     int eat = 0;  // frames of growth left from the last meal
     bool init = false;  // the first body has been laid
-    float size = 1;  // particle size, growing with the length
+    float size = 1;  // particle size in units, growing with the length
     bool turnLeft = false;  // the on-screen left button is held
     bool turnRight = false;  // the on-screen right button is held
     float timeScaleBefore = 1;  // the game's time scale when shown, given back when hidden

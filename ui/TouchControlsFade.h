@@ -20,7 +20,7 @@ public:
     std::vector<AlphaControl*> controls;
     // Seconds from shown to faded (and back).
     float fadeSeconds = 0.5f;
-    // How strong the buttons stay once faded.
+    // How strong the buttons stay once faded, 0..1.
     float fadedAlpha = 0;
 
     // 1 while the buttons show, falling to `fadedAlpha` while keys drive.

@@ -62,5 +62,5 @@ private:
 
     std::vector<FittedText> texts;  // the window's texts, each fitted to its width
     bool collected = false;  // the texts have been collected
-    float scale = 0;  // none applied yet
+    float scale = 0;  // the window's scale factor now; 0: none applied yet
 };

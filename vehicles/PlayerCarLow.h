@@ -19,7 +19,7 @@ public:
     static constexpr const char* kOvertakeColliderName = "overtakeCollider";
 
     // ---- Authored ----
-    float groundOffset = 0;      // height the car is raised by at creation
+    float groundOffset = 0;      // metres the car is raised by at creation
     float offsetSpeed = 0.02f;   // reflection scroll per unit of z
     engine::MeshRenderer* body = nullptr;  // the body's renderer, painted in the first colour
     engine::MeshRenderer* body2 = nullptr;  // the trim's renderer, painted in the second colour
