@@ -4,11 +4,12 @@
 // A segment is 32 units long from its origin along +z: five lanes of
 // asphalt (centres at x = -5, -2.5, 0, 2.5, 5) with dashed lane markings
 // and solid edge lines, shoulders, guard rails, and the verge of the
-// location on each side. Its scenery is one of five layouts chosen once per
-// pooled segment: three open stretches (each side an independent choice of
+// location on each side. Its scenery is one of six layouts chosen once per
+// pooled segment: four open stretches (each side an independent choice of
 // the location's roadside biomes: groves, farms, fields, hills...), a river
 // under a bridge, or a crossing road. The location's look (sky, haze, sun)
-// is in content/location_looks.h.
+// is in content/location_looks.h; the barrier row is built in
+// content/road_gates.cpp.
 #pragma once
 
 #include <string_view>
