@@ -24,7 +24,7 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/offscreen_context.h"
 #include "platform/heap_counter.h"
-#include "platform/recording_renderer.h"
+#include "platform/headless/recording_renderer.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 

@@ -15,7 +15,7 @@
 
 #include "bench/run/crowded_run.h"
 #include "platform/heap_counter.h"
-#include "platform/recording_renderer.h"
+#include "platform/headless/recording_renderer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "platform/log.h"
-#include "platform/sdl/mixed_audio.h"
+#include "platform/audio/mixed_voices.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/sdl/mixed_audio.h"
+#include "platform/audio/mixed_voices.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/headless/headless_driver.h"
-#include "platform/recording_renderer.h"
+#include "platform/headless/recording_renderer.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui/sprite.h"

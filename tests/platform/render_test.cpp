@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_renderer.h"
+#include "platform/headless/recording_renderer.h"
 #include "platform/render.h"
 #include "platform/render_queue.h"
 #include "platform/scene.h"

@@ -12,7 +12,7 @@
 
 #include "platform/audio.h"
 #include "platform/headless/headless_driver.h"
-#include "platform/recording_renderer.h"
+#include "platform/headless/recording_renderer.h"
 #include "platform/ui/ui.h"
 
 namespace {

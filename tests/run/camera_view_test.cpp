@@ -9,7 +9,7 @@
 
 #include "bench/run/crowded_run.h"
 #include "content_run.h"
-#include "platform/recording_renderer.h"
+#include "platform/headless/recording_renderer.h"
 #include "platform/render.h"
 #include "run/CameraNearCull.h"
 #include "vehicles/Wehicle.h"

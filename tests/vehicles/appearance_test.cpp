@@ -14,7 +14,7 @@
 #include "app/X.h"
 #include "content/car_templates.h"
 #include "content/common_template.h"
-#include "platform/recording_renderer.h"
+#include "platform/headless/recording_renderer.h"
 #include "platform/render.h"
 #include "road_world.h"
 #include "vehicles/TrafficCar.h"

@@ -1,5 +1,5 @@
 // Recording renderer: builds the render queue and writes down its draw calls.
-#include "platform/recording_renderer.h"
+#include "platform/headless/recording_renderer.h"
 
 namespace engine {
 

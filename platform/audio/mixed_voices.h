@@ -13,7 +13,7 @@
 
 #include "platform/audio.h"
 #include "platform/log.h"
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // The desktop mixer and the event middleware on top of it, mixed by hand
 // (no sound device): sums, volumes, loops, stops, the limiter, the engine
 // sound following RPM, and the event rules the game relies on.
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 #include <gtest/gtest.h>
 

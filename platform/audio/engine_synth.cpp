@@ -1,6 +1,6 @@
 // EngineSynth: additive engine tone plus pulsed noise, through gears, with
 // load and exhaust pops on a lift-off.
-#include "platform/sdl/engine_synth.h"
+#include "platform/audio/engine_synth.h"
 
 #include <algorithm>
 #include <cmath>

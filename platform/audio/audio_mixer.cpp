@@ -1,5 +1,5 @@
 // AudioMixer: voice bookkeeping, resampling clip playback and the limiter.
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 //
 // Setting NL_SOUND_DUMP_DIR writes a four-second pull-away and lift-off of
 // each tier there as a WAV file.
-#include "platform/sdl/engine_synth.h"
+#include "platform/audio/engine_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include "content/sound_effects.h"
 #include "content/sound_engine_tiers.h"
 #include "platform/log.h"
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/sdl/engine_synth.h"
+#include "platform/audio/engine_synth.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // MixedAudio: voices and the event middleware, independent of the device.
-#include "platform/sdl/mixed_audio.h"
+#include "platform/audio/mixed_voices.h"
 
 #include <algorithm>
 
