@@ -3,9 +3,11 @@
 // Two ways to make sound: voices that play a clip (music, one-shot effects)
 // and the event middleware (named events such as an engine loop, with named
 // parameters such as "RPM"). Content defines the events at start-up: each
-// names a clip or the synthesized engine sound of a tier. The headless
-// backend records everything it is asked to do, so tests can read what a run
-// would have played; the desktop backend mixes and plays it.
+// names a clip or the synthesized engine sound of a tier. Every backend
+// follows the same event rules (platform/audio/audio_events.h) over voices of
+// its own: the headless backend records everything it is asked to do, so
+// tests can read what a run would have played (platform/headless/
+// recording_audio.h); the desktop and web backends mix and play it.
 #pragma once
 
 #include <array>
@@ -106,54 +108,6 @@ public:
     // Whether the backend turns clips into sound. A recording backend does
     // not, so content need not synthesize long clips (music) for it.
     virtual bool PlaysSamples() const { return true; }
-};
-
-// Records every request; makes no sound.
-class RecordingAudio final : public AudioBackend {
-public:
-    struct Call {
-        enum class Kind { Play, Stop, PostEvent, StopEvent, SetParameter } kind;
-        std::string name;  // clip, event or parameter name
-        float value = 0;   // volume or parameter value
-        int emitter = 0;
-        bool eventsEnabled = true;  // whether the middleware root was on
-    };
-
-    VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
-    void Stop(VoiceId voice) override;
-    void SetVolume(VoiceId, float) override {}
-    bool IsPlaying(VoiceId voice) const override;
-    void DefineEvent(AudioEventDefinition definition) override;
-    void PostEvent(std::string_view event, int emitter) override;
-    void StopEvent(std::string_view event, int emitter) override;
-    void SetParameter(std::string_view parameter, float value, int emitter) override;
-    void SetEventsEnabled(bool enabled) override { eventsEnabled_ = enabled; }
-    void SetPaused(bool paused) override { paused_ = paused; }
-    bool PlaysSamples() const override { return false; }
-
-    // Recent calls; the oldest are dropped beyond a fixed count.
-    static constexpr std::size_t kKeptCalls = 4096;
-    const std::vector<Call>& Calls() const { return calls_; }
-    // The last value set for a parameter, or `fallback`.
-    float LastParameter(std::string_view parameter, float fallback = 0) const;
-    bool EventsEnabled() const { return eventsEnabled_; }
-    bool IsEventDefined(std::string_view event) const;
-    bool Paused() const { return paused_; }
-    void Clear() { calls_.clear(); }
-
-private:
-    void Record(Call call);
-    struct Voice {
-        VoiceId id;
-        std::shared_ptr<const AudioClip> clip;
-        bool loop;
-    };
-    std::vector<Call> calls_;
-    std::vector<Voice> voices_;
-    std::vector<std::string> definedEvents_;
-    VoiceId nextVoice_ = 1;
-    bool eventsEnabled_ = true;
-    bool paused_ = false;
 };
 
 }  // namespace engine

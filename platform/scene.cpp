@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/headless/recording_audio.h"
 #include "platform/memory_prefs.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"

@@ -81,6 +81,13 @@ bool AudioMixer::IsPlaying(VoiceId voice) const {
     return v && !v->stopping && !v->ended;
 }
 
+std::vector<AudioMixer::VoiceInfo> AudioMixer::Voices() const {
+    std::vector<VoiceInfo> out;
+    for (const Voice& v : voices_)
+        if (IsPlaying(v.id)) out.push_back({v.id, v.clip, v.loop, v.muted, v.engine ? v.engine->TargetRpm() : 0.0f});
+    return out;
+}
+
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         const float target = (v.stopping || v.muted) ? 0.0f : v.volume;

@@ -1,9 +1,9 @@
-// AudioMixer: the voices of the desktop sound output and the code that mixes
-// them into interleaved stereo float samples. A voice plays a clip (once or
+// AudioMixer: the voices of the desktop and web sound output and the code
+// that mixes them into interleaved stereo float samples. A voice plays a clip (once or
 // looping) or a synthesized engine sound, at a volume that glides so changes
 // never click. The sum goes through a peak limiter, so the output stays
-// within -1..1 however many voices play. No SDL in here: the device callback
-// calls Mix, and tests call it directly.
+// within -1..1 however many voices play. No device in here: the device's
+// pull calls Mix, and tests call it directly.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +40,15 @@ public:
     // Playing: started, not stopped and not at the end of a one-shot clip.
     bool IsPlaying(VoiceId voice) const;
     std::size_t VoiceCount() const { return voices_.size(); }
+    // What a playing voice plays, for tests and the backend's own checks.
+    struct VoiceInfo {
+        VoiceId id = 0;
+        std::shared_ptr<const AudioClip> clip;  // null for an engine
+        bool loop = false;
+        bool muted = false;
+        float rpm = 0;  // engines: the "RPM" value it follows
+    };
+    std::vector<VoiceInfo> Voices() const;
 
     // Writes `frames` stereo frames (2 × frames floats) over `out`, then
     // forgets the voices that ended.

@@ -1,11 +1,11 @@
-// EngineSynth: the synthesized car engine sound of the desktop mixer. A few
+// EngineSynth: the synthesized car engine sound of the mixer. A few
 // slightly detuned harmonics of the firing frequency plus low-passed noise
 // pulsing with the firing. The "RPM" value the game sends is its road-speed
 // figure; the synth runs it through a few gears into engine revs, so pulling
 // away climbs and drops through the gears and steady driving holds top gear.
 // Pulling (the value rising) makes it louder and grittier, lifting off makes
 // it quieter with a few exhaust pops. The voicing (EngineTimbre) comes from
-// content. No SDL in here: it renders samples.
+// content. No device in here: it renders samples.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,13 @@
-// SdlAudio: the SDL audio device under the shared mixer and event middleware.
+// SdlAudio: the SDL audio device under the shared mixer and event rules.
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
 
+#include <memory>
 
 namespace engine {
 
-SdlAudio::SdlAudio(Log& log, bool openDevice) : MixedAudio(log) {
+SdlVoices::SdlVoices(Log& log, bool openDevice) : MixedVoices(log) {
     if (!openDevice) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.Warning(std::string("audio: no sound device (") + SDL_GetError() + "), running silently");
@@ -18,7 +19,7 @@ SdlAudio::SdlAudio(Log& log, bool openDevice) : MixedAudio(log) {
     want.format = AUDIO_F32SYS;
     want.channels = AudioMixer::kChannels;
     want.samples = kDeviceBufferFrames;
-    want.callback = &SdlAudio::DeviceCallback;
+    want.callback = &SdlVoices::DeviceCallback;
     want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware wants, so the
@@ -34,20 +35,22 @@ SdlAudio::SdlAudio(Log& log, bool openDevice) : MixedAudio(log) {
     SDL_PauseAudioDevice(device_, 0);
 }
 
-SdlAudio::~SdlAudio() {
+SdlVoices::~SdlVoices() {
     if (device_) SDL_CloseAudioDevice(device_);
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::DeviceCallback(void* self, unsigned char* stream, int bytes) {
+void SdlVoices::DeviceCallback(void* self, unsigned char* stream, int bytes) {
     // SDL holds the device lock while it calls us.
-    auto* audio = static_cast<SdlAudio*>(self);
+    auto* voices = static_cast<SdlVoices*>(self);
     const int frames = bytes / static_cast<int>(sizeof(float) * AudioMixer::kChannels);
-    audio->MixOutput(reinterpret_cast<float*>(stream), frames);
+    voices->MixOutput(reinterpret_cast<float*>(stream), frames);
 }
 
-void SdlAudio::LockOutput() const { SDL_LockAudioDevice(device_); }
-void SdlAudio::UnlockOutput() const { SDL_UnlockAudioDevice(device_); }
-void SdlAudio::PauseOutput(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+void SdlVoices::LockOutput() const { SDL_LockAudioDevice(device_); }
+void SdlVoices::UnlockOutput() const { SDL_UnlockAudioDevice(device_); }
+void SdlVoices::PauseOutput(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+
+SdlAudio::SdlAudio(Log& log, bool openDevice) : AudioEvents(std::make_unique<SdlVoices>(log, openDevice), &log) {}
 
 }  // namespace engine

@@ -4,9 +4,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
-engine::WebAudio* gAudio = nullptr;
+engine::WebVoices* gAudio = nullptr;
 }  // namespace
 
 extern "C" {
@@ -71,34 +72,36 @@ EM_JS(void, nl_audio_close, (), {
 
 namespace engine {
 
-WebAudio::WebAudio(Log& log) : MixedAudio(log) {
+WebVoices::WebVoices(Log& log) : MixedVoices(log) {
     gAudio = this;
     nl_audio_open(kSampleRate, kPullFrames);
     log_.Info("audio: Web Audio at 44100 Hz stereo (starts with the first touch or key)");
 }
 
-WebAudio::~WebAudio() {
+WebVoices::~WebVoices() {
     nl_audio_close();
     gAudio = nullptr;
 }
 
-void WebAudio::OutputRunning(bool running) {
+void WebVoices::OutputRunning(bool running) {
     if (running == running_) return;
     // The clock of the silent time starts (or ends) here, not at the last change.
     if (!running) ResetOutputClock();
     running_ = running;
 }
 
-float* WebAudio::Pull(int frames) {
+float* WebVoices::Pull(int frames) {
     frames = std::clamp(frames, 1, 16384);
     buffer_.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
     if (running_ && !Paused()) MixOutput(buffer_.data(), frames);
     return buffer_.data();
 }
 
-void WebAudio::SetPaused(bool paused) {
-    MixedAudio::SetPaused(paused);
+void WebVoices::SetPaused(bool paused) {
+    MixedVoices::SetPaused(paused);
     nl_audio_pause(paused ? 1 : 0);
 }
+
+WebAudio::WebAudio(Log& log) : AudioEvents(std::make_unique<WebVoices>(log), &log) {}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// WebAudio: the page's sound. The same voices, event middleware and mixer as
-// the desktop (MixedAudio); the browser's Web Audio pulls the mix through a
-// script processor node on the page's one thread, so no lock is needed.
+// WebAudio: the page's sound. The same event rules (AudioEvents), voices and
+// mixer (MixedVoices) as the desktop; the browser's Web Audio pulls the mix
+// through a script processor node on the page's one thread, so no lock is
+// needed.
 //
 // Browsers start a page's sound only after the player has touched, clicked or
 // pressed a key; until then (and while the context is suspended) the voices
@@ -10,19 +11,21 @@
 
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/audio/audio_events.h"
 #include "platform/audio/mixed_voices.h"
+#include "platform/log.h"
 
 namespace engine {
 
-class WebAudio final : public MixedAudio {
+// The mixed voices pulled by the browser.
+class WebVoices final : public MixedVoices {
 public:
     // Frames per pull: about 46 ms at 44.1 kHz, long enough that a busy frame
     // on a phone does not starve the sound.
     static constexpr int kPullFrames = 2048;
 
-    explicit WebAudio(Log& log);
-    ~WebAudio() override;
+    explicit WebVoices(Log& log);
+    ~WebVoices() override;
 
     // Suspends or resumes the browser's context with the game (whether or
     // not it runs at the moment: it may be waiting for the first touch).
@@ -36,8 +39,14 @@ protected:
     bool HasOutput() const override { return running_; }
 
 private:
-    bool running_ = false;
-    std::vector<float> buffer_;
+    bool running_ = false;       // the browser's context is running and pulling
+    std::vector<float> buffer_;  // the last pull's interleaved stereo frames
+};
+
+class WebAudio final : public AudioEvents {
+public:
+    // `log` must outlive the backend.
+    explicit WebAudio(Log& log);
 };
 
 }  // namespace engine

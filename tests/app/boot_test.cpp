@@ -10,6 +10,7 @@
 #include "app/Texts.h"
 #include "app/X.h"
 #include "app_fixture.h"
+#include "platform/headless/recording_audio.h"
 
 using apptest::App;
 using apptest::CommonWith;

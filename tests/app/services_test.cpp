@@ -9,6 +9,7 @@
 #include "app/SceneNames.h"
 #include "app/X.h"
 #include "app_fixture.h"
+#include "platform/headless/recording_audio.h"
 
 using apptest::App;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_driver.h"
+#include "platform/headless/recording_audio.h"
 
 namespace {
 

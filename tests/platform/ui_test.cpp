@@ -12,6 +12,7 @@
 
 #include "platform/audio.h"
 #include "platform/headless/headless_driver.h"
+#include "platform/headless/recording_audio.h"
 #include "platform/headless/recording_renderer.h"
 #include "platform/ui/ui.h"
 

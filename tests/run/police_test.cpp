@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content_run.h"
+#include "platform/headless/recording_audio.h"
 #include "platform/ui/sprite.h"
 #include "run/BustedAnim.h"
 #include "ui/AlphaControl.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "content_run.h"
+#include "platform/headless/recording_audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui/text_mesh.h"

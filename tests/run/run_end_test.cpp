@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/headless/recording_audio.h"
 #include "run_fixture.h"
 #include "ui/AlphaControl.h"
 #include "ui/SettingsScript.h"

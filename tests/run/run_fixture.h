@@ -15,6 +15,7 @@
 #include "content/common_template.h"
 #include "content/run_template.h"
 #include "platform/headless/headless_driver.h"
+#include "platform/headless/recording_audio.h"
 #include "platform/memory_prefs.h"
 #include "platform/physics.h"
 #include "platform/registry.h"

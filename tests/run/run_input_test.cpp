@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Texts.h"
+#include "platform/headless/recording_audio.h"
 #include "platform/ui/press_target.h"
 #include "platform/ui/sprite.h"
 #include "ui/TouchControlsFade.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/recording_audio.h"
 #include "platform/ui/sprite.h"
 #include "run_fixture.h"
 #include "vehicles/CarModelStats.h"

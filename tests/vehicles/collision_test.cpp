@@ -18,6 +18,7 @@
 #include "../run/content_run.h"
 #include "app/X.h"
 #include "content/common_template.h"
+#include "platform/headless/recording_audio.h"
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "road_world.h"
