@@ -19,7 +19,8 @@ Scene::Scene(SceneServices services)
       inputSource_(std::move(services.input)),
       renderer_(std::move(services.renderer)) {
     if (!prefs_) prefs_ = std::make_unique<MemoryPreferenceStore>();
-    if (!audio_) audio_ = std::make_unique<RecordingAudio>();
+    // The recorder tells of undefined events in the scene's log, as a device backend does in its host's.
+    if (!audio_) audio_ = std::make_unique<RecordingAudio>(&log_);
     layerNames_[0] = "Default";
     physics_ = CreatePhysicsWorld(*this);
 }

@@ -56,6 +56,8 @@ TEST(Headless, AudioIsRecorded) {
     ASSERT_EQ(audio.Calls().size(), 3u) << "a parameter set every frame is one entry";
     EXPECT_FLOAT_EQ(audio.LastParameter("RPM"), 99.0f);
     EXPECT_FALSE(audio.Calls().back().eventsEnabled);
+    EXPECT_EQ(scene.GetLog().Count(engine::LogLevel::Warning), 1u)
+        << "the undefined event is told once in the scene's log, as the window's backend tells it";
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = "music";
     auto voice = audio.Play(clip, 1.0f, true);
