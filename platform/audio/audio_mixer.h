@@ -1,7 +1,7 @@
 // AudioMixer: the voices of the desktop and web sound output and the code
-// that mixes them into interleaved stereo float samples. A voice plays a clip (once or
-// looping) or a synthesized engine sound, at a volume that glides so changes
-// never click. The sum goes through a peak limiter, so the output stays
+// that mixes them into interleaved stereo float samples. A voice plays a
+// clip (once or looping) or a synthesized engine sound, at a volume that
+// glides so changes never click. The sum goes through a peak limiter, so the output stays
 // within -1..1 however many voices play. No device in here: the device's
 // pull calls Mix, and tests call it directly.
 #pragma once
