@@ -64,9 +64,10 @@ private:
     // Without an output: moves the voices on by the wall time since the last call.
     void CatchUp() const;
 
-    mutable AudioMixer mixer_{kSampleRate};
-    mutable std::chrono::steady_clock::time_point lastCatchUp_;  // when the voices were last moved on without an output
-    bool paused_ = false;                                        // output held (application paused or unfocused)
+    mutable AudioMixer mixer_{kSampleRate};  // the voices and their mix
+    // When the voices were last moved on by the clock (no output).
+    mutable std::chrono::steady_clock::time_point lastCatchUp_;
+    bool paused_ = false;  // output held (application paused or unfocused)
 };
 
 }  // namespace engine
