@@ -17,6 +17,7 @@
 #include "run/DepthMaskProgress.h"
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
+#include "ui/ComboReadout.h"
 #include "ui/GaugeArc.h"
 #include "ui/RunTextIds.h"
 #include "ui/TextBadge.h"
@@ -363,13 +364,20 @@ void BuildSpeedometer(SceneObject& camera2D, Game& game) {
     // Nitro tank on the outer ring, combo time on the inner one.
     game.nitroDepthProgress = Gauge(*dial, "NitroGauge", kNitroArcPx, kNitroColor, 18, kHudDepth + 1);
     game.multyDepthProgress = Gauge(*dial, "ComboGauge", kComboArcPx, kComboColor, 12, kHudDepth + 1);
-    game.sprComboCount = AddText(*Node(*dial, "ComboText", Px(0, -42)), 26, kHudDepth + 2, "", true,
+    // The multiplier and its label show only while a combo runs.
+    SceneObject* combo = Node(*dial, "Combo");
+    game.sprComboCount = AddText(*Node(*combo, "ComboText", Px(0, -42)), 26, kHudDepth + 2, "", true,
                                  HorizontalAlignment::Center, VerticalAlignment::Middle, kComboColor);
     // What the multiplier is: the combo of quick overtakes, whose time runs
     // on the inner arc in the same colour.
-    widgets::AddLabel(*Node(*dial, "ComboLabel", Px(0, -66)), run_texts::COMBO, 13, kHudDepth + 2, true,
+    widgets::AddLabel(*Node(*combo, "ComboLabel", Px(0, -66)), run_texts::COMBO, 13, kHudDepth + 2, true,
                       Letters::UPPER_CASE, HorizontalAlignment::Center, VerticalAlignment::Middle,
                       kComboColor.WithAlpha(0.8f));
+    auto* fader = combo->AddComponent<AlphaControl>();
+    fader->initLists();
+    auto* readout = combo->AddComponent<ComboReadout>();
+    readout->game = &game;
+    readout->fader = fader;
 
     // The speed needle points along its +x; its z angle shows the speed.
     SceneObject* needle = Node(*dial, "Needle");

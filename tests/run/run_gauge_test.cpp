@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "platform/ui/text_mesh.h"
 #include "run/DepthMaskProgress.h"
+#include "ui/ComboReadout.h"
 #include "run_fixture.h"
 
 using runtest::RunWorld;
@@ -66,4 +68,27 @@ TEST(RoundGauge, TurnsTowardItsProgressEachFrame) {
     EXPECT_NEAR(std::fmod(e.y + 180.0f, 360.0f) - 180.0f, 0, 0.01f);
     driver.RunFrames(120);
     EXPECT_NEAR(o->GetTransform().LocalEulerAngles().z, 100, 0.01f);
+}
+
+TEST(RunComboReadout, ShowsTheMultiplierOnlyWhileAComboRuns) {
+    RunWorld world(runtest::WithTestCars());
+    Game& game = world.Start();
+    world.Frame();
+    const ComboReadout& readout = *game.sprComboCount->Object().Parent()->GetComponent<ComboReadout>();
+    // No combo at the start: no "0x" on the dial.
+    EXPECT_EQ(readout.Alpha(), 0);
+    EXPECT_EQ(game.sprComboCount->GetColor().a, 0);
+
+    game.carScript->nitroLevel = 0;
+    game.Overtake();
+    world.Driver().RunSeconds(0.3);
+    EXPECT_EQ(game.comboCount, 1);
+    EXPECT_EQ(readout.Alpha(), 1);
+    EXPECT_GT(game.sprComboCount->GetColor().a, 0.99f);
+
+    // The combo runs out 1.5 s after its last overtake, and the readout goes.
+    world.Driver().RunSeconds(1.5);
+    EXPECT_EQ(game.comboCount, 0);
+    EXPECT_EQ(readout.Alpha(), 0);
+    EXPECT_EQ(game.sprComboCount->GetColor().a, 0);
 }
