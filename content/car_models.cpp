@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "content/low_poly.h"
+#include "content/roadside_shapes.h"
 
 namespace car_models {
 
@@ -40,6 +41,11 @@ constexpr Color kCargoBox = Color(0.92f, 0.92f, 0.9f);
 // Lamps are unlit: the vertex colour is what shows.
 constexpr Color kTailRunning = Color(0.78f, 0.07f, 0.06f);
 constexpr Color kHeadlight = Color(1.0f, 0.97f, 0.86f);
+// The halos of the lamps where the light is low: a soft red around the tail
+// lamps, a faint warm white around each headlamp.
+constexpr Color kTailGlow = Color(1.0f, 0.12f, 0.06f, 0.6f);
+constexpr Color kHeadGlow = Color(1.0f, 0.9f, 0.7f, 0.45f);
+constexpr float kHeadGlowSize = 0.8f;
 constexpr Color kSignalOff = Color(0.55f, 0.3f, 0.06f);
 constexpr Color kPlate = Color(0.88f, 0.88f, 0.82f);
 constexpr Color kLampHousing = Color(0.08f, 0.08f, 0.09f);
@@ -565,6 +571,7 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
     const float headY = std::clamp(s.noseY - 0.09f, s.sill + 0.26f, s.noseY - 0.04f);
     HeadLampsOf(s.headLamps, noseHw, headY, head, headSignal);
     const float tailFace = tailZ - 0.005f, noseFace = noseZ + 0.005f;
+    std::vector<roadside::GlowSpot> glows;
     for (float side : {-1.0f, 1.0f}) {
         // A dark housing around each group of tail lamps, then the lenses.
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
@@ -580,6 +587,10 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
             AddPanel(lamps, {side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.003f}, {0, 0, -1},
                      maxX - minX + 0.05f, maxY - minY + 0.05f, kLampHousing);
         }
+        // One red halo over each side's group of tail lamps, a little behind
+        // them so the car's own faces never cut it.
+        glows.push_back({{side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.08f},
+                         std::max(0.6f, (maxX - minX) * 1.7f), kTailGlow});
         for (const LampRect& l : tail) {
             AddLampRect(lamps, l, side, tailFace, -1, 0, kTailRunning);
             AddLampRect(brake, l, side, tailFace - 0.006f, -1, 0.006f, Color::White());
@@ -587,7 +598,10 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
         AddLampRect(lamps, tailSignal, side, tailFace, -1, 0, kSignalOff);
         MeshBuilder& signal = side < 0 ? signalLeft : signalRight;
         AddLampRect(signal, tailSignal, side, tailFace - 0.006f, -1, 0.004f, Color::White());
-        for (const LampRect& l : head) AddLampRect(lamps, l, side, noseFace, 1, 0, kHeadlight);
+        for (const LampRect& l : head) {
+            AddLampRect(lamps, l, side, noseFace, 1, 0, kHeadlight);
+            glows.push_back({{side * l.x, l.y, noseZ + 0.08f}, kHeadGlowSize, kHeadGlow});
+        }
         AddLampRect(lamps, headSignal, side, noseFace, 1, 0, kSignalOff);
         AddLampRect(signal, headSignal, side, noseFace + 0.006f, 1, 0.004f, Color::White());
     }
@@ -604,6 +618,7 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
     out.brake = brake.Build(name + "_brake");
     out.signalLeft = signalLeft.Build(name + "_signal_left");
     out.signalRight = signalRight.Build(name + "_signal_right");
+    out.lampGlow = roadside::BuildGlowQuads(name + "_lamp_glow", glows);
     out.triangles = static_cast<int>(body.TriangleCount() + glass.TriangleCount() + trim.TriangleCount() +
                                      lamps.TriangleCount());
     out.wheelRadius = r;

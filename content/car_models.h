@@ -20,6 +20,7 @@ struct CarMeshes {
     std::shared_ptr<engine::Mesh> lamps;   // headlights, tail lamps as they glow while driving, plate
     std::shared_ptr<engine::Mesh> brake;   // the tail lamps lit brighter (traffic braking)
     std::shared_ptr<engine::Mesh> signalLeft, signalRight;  // indicators of each side
+    std::shared_ptr<engine::Mesh> lampGlow;  // soft halos around the tail and head lamps (where the light is low)
     std::vector<engine::Vec3> exhaustTips;  // ends of the pipes, where nitro flames come out
     engine::Vec3 wheelLeftFront, wheelRightFront, wheelLeftRear, wheelRightRear;  // wheel centres
     float wheelRadius = 0.33f;

@@ -16,6 +16,7 @@
 #include "content/car_shapes.h"
 #include "content/car_tables.h"
 #include "content/car_wheels.h"
+#include "content/location_looks.h"
 #include "content/low_poly.h"
 #include "content/roadside_shapes.h"
 #include "garage/PlayerCar.h"
@@ -233,6 +234,15 @@ void AddLights(SceneObject& root, const CarLook& look) {
     AddPart(root, names::kSignalsRight, look.meshes.signalRight, shared.signal);
 }
 
+// Where the light is low (the run's location says so), halos around the
+// tail and head lamps; elsewhere they would only wash the lamps out, and
+// are not built at all.
+void AddLampGlow(SceneObject& root, const CarLook& look) {
+    const X* app = X::Instance(root.GetScene());
+    if (!app || !CarLampsGlowAt(app->gameLocation)) return;
+    AddPart(root, names::kLampGlow, look.meshes.lampGlow, Shared().glow);
+}
+
 void AddNitro(SceneObject& root, const CarLook& look) {
     engine::Scene& scene = root.GetScene();
     SceneObject* holder = scene.CreateObject(std::string(names::kNitro), &root);
@@ -344,6 +354,7 @@ engine::Template PlayerTemplate(int car) {
                 auto* script = root.AddComponent<PlayerCarLow>();
                 script->body = AddShell(root, *look, &script->body2, &script->glass);
                 AddDetailedWheels(root, *look, FittedRims(root.GetScene()));
+                AddLampGlow(root, *look);
                 AddNitro(root, *look);
                 PutOnLayer(root, root.GetScene().AddLayer(names::kTrafficLayer));
             }};
@@ -386,6 +397,7 @@ engine::Template ComputerCarTemplate(std::string name, const CarShape& shape, co
                 AddShell(root, *look, nullptr, nullptr);
                 AddTrafficWheels(root, *look);
                 AddLights(root, *look);
+                AddLampGlow(root, *look);
                 if (police) {
                     const SharedMaterials& shared = Shared();
                     AddPart(root, "livery", look->livery, shared.trim);
@@ -409,6 +421,7 @@ engine::Template OpponentTemplate(std::string name, int shapeOfCar, Color paint,
                 root.AddComponent<Wehicle>()->wehicleType = WehicleType::OPPONENT;
                 AddShell(root, *look, nullptr, nullptr);
                 AddDetailedWheels(root, *look, rims);
+                AddLampGlow(root, *look);
                 AddNitro(root, *look);
                 PutOnLayer(root, root.GetScene().AddLayer(names::kTrafficLayer));
             }};

@@ -43,6 +43,8 @@ inline constexpr std::string_view kGlass = "glass_windows";
 inline constexpr std::string_view kLamps = "lamps";
 // The same lamps on a garage model, where they are the lamp covers.
 inline constexpr std::string_view kLampCovers = "glass_lights";
+// Halos around the lamps, built only where the light is low.
+inline constexpr std::string_view kLampGlow = "lamp_glow";
 // Rims set n of a garage model is "wheel_set_" + n.
 inline constexpr std::string_view kWheelSetPrefix = "wheel_set_";
 inline constexpr std::string_view kTyre = "tyre";

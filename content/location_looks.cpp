@@ -50,7 +50,7 @@ const std::array<LocationStyle, kLocationCount> kStyles = {{
      C(74, 62, 124), C(150, 104, 130), C(104, 76, 116),
      C(44, 45, 52), C(230, 226, 214), C(84, 84, 90), C(58, 76, 54), C(96, 96, 104),
      C(44, 84, 46), C(30, 62, 40), C(70, 50, 40), C(96, 96, 104), C(40, 70, 110), C(104, 100, 96),
-     C(112, 104, 112), C(90, 58, 54), C(200, 70, 50), C(255, 206, 120)},
+     C(112, 104, 112), C(90, 58, 54), C(200, 70, 50), C(255, 206, 120), true},
 }};
 
 // The backdrop stands this far ahead of the camera, well past the haze.
@@ -200,6 +200,10 @@ SceneObject* AddRenderer(SceneObject& parent, std::string name, std::shared_ptr<
 }  // namespace
 
 const std::array<LocationStyle, kLocationCount>& LocationStyles() { return kStyles; }
+
+bool CarLampsGlowAt(int location) {
+    return location >= 0 && location < kLocationCount && kStyles[static_cast<std::size_t>(location)].carLampsGlow;
+}
 
 namespace {
 

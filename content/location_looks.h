@@ -41,10 +41,13 @@ struct LocationStyle {
     engine::Color roof;
     engine::Color accent;       // barns, awnings, signs
     engine::Color lamp;         // lit windows and lamps
+    bool carLampsGlow = false;  // the light is low: cars' lamps throw a soft halo
 };
 
 // One entry per location index.
 const std::array<LocationStyle, kLocationCount>& LocationStyles();
+// Whether the cars' lamps glow at that location (false outside the table).
+bool CarLampsGlowAt(int location);
 
 // The sky object of a run root: a LocationLook with every location's look
 // and backdrop (sky gradient, far silhouettes, the sun), of which the

@@ -3,6 +3,8 @@
 // endless run ends after the clock once the car has rolled to a stop.
 #include <gtest/gtest.h>
 
+#include "content/car_templates.h"
+#include "platform/render.h"
 #include "run/Segment.h"
 #include "run_fixture.h"
 
@@ -35,4 +37,28 @@ TEST(RunWithContent, AnEndlessRunDrivesAndEndsAfterTheClock) {
     EXPECT_EQ(game.timeLeft, 0.0f);
     EXPECT_TRUE(game.resultScreen->ActiveInHierarchy());
     EXPECT_GT(game.resultDistanceTraveled, 500.0f);
+}
+
+// Where the light is low every car's lamps carry a soft halo; in daylight
+// the halos are not built at all.
+TEST(RunWithContent, CarLampsGlowOnlyWhereTheLightIsLow) {
+    struct Case {
+        int location;
+        bool glows;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("location " + std::to_string(c.location));
+        RunWorld world{StartSceneTemplates{}};
+        runtest::RunOptions options;
+        options.location = c.location;
+        Game& game = world.Start(options);
+        auto glows = [](const engine::SceneObject& car) {
+            const engine::SceneObject* glow = car.FindChild(car_names::kLampGlow);
+            return glow && glow->GetComponent<engine::MeshRenderer>() != nullptr;
+        };
+        EXPECT_EQ(glows(*game.player), c.glows);
+        for (const Wehicle* car : game.trafficPool) EXPECT_EQ(glows(car->Object()), c.glows);
+        for (const engine::SceneObject* car : game.policePool) EXPECT_EQ(glows(*car), c.glows);
+    }
 }
