@@ -27,6 +27,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
+#include "run/CameraFraming.h"
 #include "run/CameraNearCull.h"
 #include "run/DepthMaskProgress.h"
 #include "run/Game.h"
@@ -110,6 +111,8 @@ void BuildRunRoot(SceneObject& root, const RunTemplates& templates) {
     cam->backgroundColor = kSkyColor;
     // Cars that come too close to the camera are not drawn cut open.
     root.AddComponent<CameraNearCull>()->game = game;
+    // On a tall screen the picture slides down so the car stands low in it.
+    root.AddComponent<CameraFraming>()->game = game;
     game->cameraTransform = &camera->GetTransform();
     SceneObject* normal = Node(root, "CameraNormal", kCameraNormalPosition);
     normal->GetTransform().SetLocalEulerAngles(kCameraNormalEuler);

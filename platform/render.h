@@ -156,6 +156,10 @@ public:
     // Degrees added to the field of view for the picture only (a kick or a
     // punch of an effect); `fieldOfView` itself stays as the game set it.
     float fieldOfViewOffset = 0;
+    // Moves the picture of a perspective camera down by this fraction of its
+    // half height (a lens shift: the view direction and the field stay, the
+    // frame slides over the scene). 0 frames the view direction in the middle.
+    float lensShiftY = 0;
     float nearClip = 0.3f;
     float farClip = 1000;
     bool orthographic = false;

@@ -149,8 +149,12 @@ Mat4 Camera::ProjectionMatrix() const {
     if (orthographic)
         return Mat4::Orthographic(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
                                   orthographicSize, nearClip, farClip);
-    return Mat4::Perspective(VerticalFieldOfViewFor(fieldOfView + fieldOfViewOffset, keepWidthAspect, aspect), aspect,
-                             nearClip, farClip);
+    Mat4 projection = Mat4::Perspective(VerticalFieldOfViewFor(fieldOfView + fieldOfViewOffset, keepWidthAspect, aspect),
+                                        aspect, nearClip, farClip);
+    // Clip y minus lensShiftY times clip w: every point's screen y drops by
+    // the shift (w is the depth in front of the camera).
+    projection.m[2][1] -= lensShiftY * projection.m[2][3];
+    return projection;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
@@ -170,6 +174,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     PixelRect vp = PixelViewport();
     float ndcX = (screen.x - vp.x) / vp.width * 2.0f - 1.0f;
     float ndcY = (screen.y - vp.y) / vp.height * 2.0f - 1.0f;
+    if (!orthographic) ndcY += lensShiftY;
     float distance = screen.z > 0 ? screen.z : nearClip;
     // In the camera's own frame (+z forward) the point at view depth d under
     // NDC (x, y) is (x * halfWidth(d), y * halfHeight(d), d).

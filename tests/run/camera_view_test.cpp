@@ -10,6 +10,7 @@
 #include "bench/run/crowded_run.h"
 #include "content_run.h"
 #include "platform/headless/recording_renderer.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "run/CameraNearCull.h"
 #include "vehicles/Wehicle.h"
@@ -111,6 +112,46 @@ TEST(RunCameraView, PlayerCarAndEveryLaneStayInViewOnEveryScreenShape) {
                                    "lane edge x " + std::to_string(x + side) + " ahead " + std::to_string(ahead));
             }
         }
+    }
+}
+
+// On a tall screen the frame slides down until the back of the car stands a
+// quarter of the way up; wide screens, where it already stands that low,
+// keep the picture centred on the view.
+TEST(RunCameraView, TallScreensShowTheRoadAheadRatherThanTheRoadUnderTheCamera) {
+    struct Case {
+        Shape shape;
+        bool shifted;
+    };
+    const Case cases[] = {{{720, 1280}, true}, {{1080, 2400}, true}, {{900, 1200}, true},
+                          {{1280, 720}, false}, {{2560, 1080}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height));
+        RunWorld world{runtest::WithContent()};
+        world.GetScene().GetDevice().screenWidth = c.shape.width;
+        world.GetScene().GetDevice().screenHeight = c.shape.height;
+        Game& game = world.Start();
+        world.Frames(120);
+        const engine::Camera& camera = *game.gameCamera;
+        auto* box = game.player->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const engine::Vec3 car = game.player->GetTransform().Position();
+        const engine::Vec3 back{camera.GetTransform().Position().x, car.y, car.z + box->center.z - box->size.z / 2};
+        const float height = camera.WorldToScreenPoint(back).y / static_cast<float>(c.shape.height);
+        if (c.shifted) {
+            EXPECT_GT(camera.lensShiftY, 0.05f);
+            EXPECT_NEAR(height, 0.25f, 0.02f);
+        } else {
+            EXPECT_EQ(camera.lensShiftY, 0);
+            EXPECT_LT(height, 0.25f);
+        }
+        // A point and its screen position still lead back to each other.
+        const engine::Vec3 ahead{2.5f, 0, car.z + 20};
+        const engine::Vec3 screen = camera.WorldToScreenPoint(ahead);
+        const engine::Vec3 back2 = camera.ScreenToWorldPoint(screen);
+        EXPECT_NEAR(back2.x, ahead.x, 1e-2f);
+        EXPECT_NEAR(back2.y, ahead.y, 1e-2f);
+        EXPECT_NEAR(back2.z, ahead.z, 1e-2f);
     }
 }
 
