@@ -19,6 +19,8 @@
 #include "run/Checkpoint.h"
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
+#include "ui/RunTextIds.h"
+#include "ui/SetLocalizedText.h"
 
 namespace {
 
@@ -102,8 +104,11 @@ void BuildBustedText(SceneObject& camera2D, Game& game) {
     text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
     text->SetEffect(engine::TextEffect::Outline, Color(1, 1, 1, 0.9f), 4);
     text->SetDepth(kBustedDepth);
-    // An arcade stamp, the same in every language.
+    // An arcade stamp, in the player's language.
     text->SetText("BUSTED!");
+    auto* label = busted->AddComponent<SetLocalizedText>();
+    label->StringID = std::string(run_texts::BUSTED);
+    label->letters = Letters::UPPER_CASE;
     busted->AddComponent<BustedAnim>()->txtBusted = text;
     game.txtBusted = busted;
     busted->SetActive(false);

@@ -1,6 +1,6 @@
 // Text IDs the run's display and its results use beyond the interface's
-// labels (LString.h): place suffixes, the combo label, the distance unit
-// and the close-call call-out.
+// labels (LString.h): place suffixes, the combo label, the distance unit,
+// the close-call call-out and the busted stamp.
 #pragma once
 
 #include <array>
@@ -15,8 +15,9 @@ inline constexpr std::string_view ORDINAL_OTHER = "ORDINAL_OTHER";
 inline constexpr std::string_view COMBO = "COMBO";
 inline constexpr std::string_view DISTANCE_UNIT = "DISTANCE_UNIT";
 inline constexpr std::string_view NEAR_MISS = "NEAR_MISS";
+inline constexpr std::string_view BUSTED = "BUSTED";
 
-inline constexpr std::array<std::string_view, 7> ALL = {ORDINAL_1, ORDINAL_2, ORDINAL_3, ORDINAL_OTHER,
-                                                        COMBO,     DISTANCE_UNIT, NEAR_MISS};
+inline constexpr std::array<std::string_view, 8> ALL = {ORDINAL_1, ORDINAL_2,     ORDINAL_3, ORDINAL_OTHER,
+                                                        COMBO,     DISTANCE_UNIT, NEAR_MISS, BUSTED};
 
 }  // namespace run_texts

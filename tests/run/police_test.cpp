@@ -181,6 +181,8 @@ TEST(BustedMeter, TenSecondsOfPoliceOnTheRoadBustThePlayerAndTheTextLands) {
     EXPECT_EQ(PlaysOf(run.world.Audio(), "snd_busted"), 1);
     EXPECT_FLOAT_EQ(game.txtBusted->GetTransform().LocalScale().x, 1);
     EXPECT_EQ(text->GetColor(), engine::Color(0.6745f, 0, 0, 1));
+    // The stamp is the language's own text (English here), in capitals.
+    EXPECT_EQ(text->GetText(), "BUSTED!");
     run.world.Driver().RunSeconds(2);
     EXPECT_EQ(PlaysOf(run.world.Audio(), "snd_busted"), 1);
 }
