@@ -9,6 +9,7 @@
 
 #include "content/low_poly.h"
 #include "content/road_gates.h"
+#include "content/window_widgets.h"
 #include "content/sound_effects.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -46,6 +47,7 @@ constexpr Vec2 kSirenGlowPx{440, 1600};
 constexpr float kSirenPortraitOutPx = 90;
 
 constexpr float kBustedTextPx = 120;
+constexpr float kBustedTextMaxPx = 640;
 
 constexpr Color kChequerA = Color::FromBytes(245, 245, 245);
 constexpr Color kChequerB = Color::FromBytes(25, 25, 28);
@@ -109,6 +111,8 @@ void BuildBustedText(SceneObject& camera2D, Game& game) {
     auto* label = busted->AddComponent<SetLocalizedText>();
     label->StringID = std::string(run_texts::BUSTED);
     label->letters = Letters::UPPER_CASE;
+    // The longer translations stay inside an upright phone's width.
+    widgets::LimitWidth(*busted, kBustedTextMaxPx);
     busted->AddComponent<BustedAnim>()->txtBusted = text;
     game.txtBusted = busted;
     busted->SetActive(false);

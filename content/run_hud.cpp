@@ -435,6 +435,9 @@ void BuildTouchControlsFade(SceneObject& camera2D, Game& game) {
         }
 }
 
+// The widest the calibration message runs inside its 460-pixel panel.
+constexpr float kCalibratingTextPx = 420;
+
 // The windows fit themselves to the screen, so their anchor does not scale.
 void BuildWindows(SceneObject& camera2D, Game& game) {
     SceneObject* center = Node(camera2D, engine::AnchorObjectName(AnchorSide::Center), {0, 0, kAnchorDepth});
@@ -457,7 +460,11 @@ void BuildWindows(SceneObject& camera2D, Game& game) {
     calibratingFit->AddComponent<WindowFit>()->designSize = {520, 180};
     SceneObject* calibrating = Node(*calibratingFit, names::kCalibratingWindow);
     widgets::AddPanel(*Node(*calibrating, "Panel"), {460, 120}, kCalibrationDepth);
-    game.calibratingText = AddText(*Node(*calibrating, "Text"), 30, kCalibrationDepth + 1, "", true);
+    SceneObject* calibratingText = Node(*calibrating, "Text");
+    game.calibratingText = AddText(*calibratingText, 30, kCalibrationDepth + 1, "", true);
+    // "Calibrating... hold your device still" and its translations are
+    // wider than the panel at full size: two lines before they shrink.
+    widgets::LimitWidth(*calibratingText, kCalibratingTextPx, 2);
     game.calibratingWindow = calibrating;
     calibrating->SetActive(false);
 }

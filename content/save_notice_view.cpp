@@ -72,7 +72,8 @@ SaveNotice* BuildSaveNotice(SceneObject& parent) {
     text->SetColor(kTextColor);
     text->SetEffect(engine::TextEffect::Shadow);
     text->SetDepth(3);
-    widgets::LimitWidth(*message, kTextMaxPx);
+    // The longest notices take two lines rather than a size too small to read.
+    widgets::LimitWidth(*message, kTextMaxPx, 2);
 
     auto* notice = parent.AddComponent<SaveNotice>();
     notice->text = text;

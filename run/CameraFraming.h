@@ -22,7 +22,7 @@ public:
     Game* game = nullptr;
     // Highest place of the back of the car, as a fraction of the screen
     // height from its bottom edge.
-    float carHeight = 0.25f;
+    float carHeight = 0.3f;
     // How fast the shift follows its goal (per second of real time), so the
     // frame glides when the camera's own placement changes (nitro).
     float follow = 6;

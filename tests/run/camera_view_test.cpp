@@ -115,8 +115,8 @@ TEST(RunCameraView, PlayerCarAndEveryLaneStayInViewOnEveryScreenShape) {
     }
 }
 
-// On a tall screen the frame slides down until the back of the car stands a
-// quarter of the way up; wide screens, where it already stands that low,
+// On a tall screen the frame slides down until the back of the car stands
+// 30 % of the way up; wide screens, where it already stands that low,
 // keep the picture centred on the view.
 TEST(RunCameraView, TallScreensShowTheRoadAheadRatherThanTheRoadUnderTheCamera) {
     struct Case {
@@ -140,10 +140,10 @@ TEST(RunCameraView, TallScreensShowTheRoadAheadRatherThanTheRoadUnderTheCamera) 
         const float height = camera.WorldToScreenPoint(back).y / static_cast<float>(c.shape.height);
         if (c.shifted) {
             EXPECT_GT(camera.lensShiftY, 0.05f);
-            EXPECT_NEAR(height, 0.25f, 0.02f);
+            EXPECT_NEAR(height, 0.3f, 0.02f);
         } else {
             EXPECT_EQ(camera.lensShiftY, 0);
-            EXPECT_LT(height, 0.25f);
+            EXPECT_LT(height, 0.3f);
         }
         // A point and its screen position still lead back to each other.
         const engine::Vec3 ahead{2.5f, 0, car.z + 20};
