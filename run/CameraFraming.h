@@ -19,7 +19,7 @@ class Game;
 class CameraFraming : public engine::Component {
     ENGINE_CLASS(CameraFraming)
 public:
-    Game* game = nullptr;
+    Game* game = nullptr;  // the run whose camera and car are framed
     // Highest place of the back of the car, as a fraction of the screen
     // height from its bottom edge.
     float carHeight = 0.3f;
@@ -34,6 +34,6 @@ public:
     void OnLateFrame() override;
 
 private:
-    float shift = 0;
+    float shift = 0;  // the lens shift applied, in half screen heights
     bool placed = false;  // the first frame takes its goal at once
 };

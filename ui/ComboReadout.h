@@ -12,7 +12,7 @@ class Game;
 class ComboReadout : public engine::Component {
     ENGINE_CLASS(ComboReadout)
 public:
-    Game* game = nullptr;
+    Game* game = nullptr;  // the run whose combo is shown
     // The fader of the multiplier and its label (set when the display is built).
     AlphaControl* fader = nullptr;
     // Seconds of real time from hidden to shown (and back).
@@ -26,6 +26,6 @@ public:
 
 private:
     void Apply();
-    float alpha = 0;
+    float alpha = 0;  // the readout's strength now, 0 (hidden) to 1
     bool applied = false;  // the fader has been given the current alpha
 };
