@@ -43,9 +43,9 @@ constexpr Color kTailRunning = Color(0.78f, 0.07f, 0.06f);
 constexpr Color kHeadlight = Color(1.0f, 0.97f, 0.86f);
 // The halos of the lamps where the light is low: a soft red around the tail
 // lamps, a faint warm white around each headlamp.
-constexpr Color kTailGlow = Color(1.0f, 0.12f, 0.06f, 0.6f);
-constexpr Color kHeadGlow = Color(1.0f, 0.9f, 0.7f, 0.45f);
-constexpr float kHeadGlowSize = 0.8f;
+constexpr Color kTailGlow = Color(1.0f, 0.14f, 0.08f, 0.9f);
+constexpr Color kHeadGlow = Color(1.0f, 0.9f, 0.7f, 0.55f);
+constexpr float kHeadGlowSize = 1.1f;
 constexpr Color kSignalOff = Color(0.55f, 0.3f, 0.06f);
 constexpr Color kPlate = Color(0.88f, 0.88f, 0.82f);
 constexpr Color kLampHousing = Color(0.08f, 0.08f, 0.09f);
@@ -590,7 +590,7 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
         // One red halo over each side's group of tail lamps, a little behind
         // them so the car's own faces never cut it.
         glows.push_back({{side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.08f},
-                         std::max(0.6f, (maxX - minX) * 1.7f), kTailGlow});
+                         std::max(1.0f, (maxX - minX) * 2.4f), kTailGlow});
         for (const LampRect& l : tail) {
             AddLampRect(lamps, l, side, tailFace, -1, 0, kTailRunning);
             AddLampRect(brake, l, side, tailFace - 0.006f, -1, 0.006f, Color::White());
