@@ -3,6 +3,7 @@
 // visible buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -140,7 +141,10 @@ TEST(RunInput, CalibrationStandsStillWhileTimeIsStopped) {
     X::SetTimeScale(world.GetScene(), 0);
     game.Calibrate();
     world.Driver().RunSeconds(10);
-    EXPECT_EQ(Text(game.calibratingText), LookUpText(world.GetScene(), "CALIBRATING"));
+    // The message may be wrapped onto two lines to fit its panel.
+    std::string shown = Text(game.calibratingText);
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    EXPECT_EQ(shown, LookUpText(world.GetScene(), "CALIBRATING"));
     EXPECT_EQ(world.Manager().accCalibarationVal, 0.0f);
     EXPECT_TRUE(world.Manager().blockedInput);
 }
