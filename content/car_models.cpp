@@ -299,29 +299,45 @@ void AddLampRect(MeshBuilder& b, const LampRect& r, float side, float z, float d
     AddPanel(b, {side * r.x, r.y, z}, {0, 0, dir}, r.w + 2 * grow, r.h + 2 * grow, color);
 }
 
-}  // namespace
+// ---- The steps of a car ----
 
-CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
+// The meshes a car is built into, filled by the steps below.
+struct Builders {
     MeshBuilder body, glass, trim, lamps, brake, signalLeft, signalRight;
-    const float l2 = s.length / 2, hw = s.width / 2, r = s.wheelRadius;
+    std::vector<roadside::GlowSpot> glows;  // the lamps' halos
+};
 
-    // ---- The shell ----
+// The lofted shell's cross sections and the measures the later steps take
+// from it.
+struct Shell {
     std::vector<Station> stations;
     std::vector<Span> spans;
-    float tailHw = hw, tailTop = s.tailY, lampY = s.tailY - 0.12f;
+    float tailHw = 0, tailTop = 0, lampY = 0;  // the tail's half-width and top, the tail lamps' height
+    float tailZ = 0, noseZ = 0, noseHw = 0;
+};
+
+// The stations of the shape's kind of body, and where its tail and lamps are.
+Shell ShellOf(const CarShape& s) {
+    const float l2 = s.length / 2, hw = s.width / 2;
+    Shell shell;
+    shell.tailHw = hw;
+    shell.tailTop = s.tailY;
+    shell.lampY = s.tailY - 0.12f;
+    std::vector<Station>& stations = shell.stations;
+    std::vector<Span>& spans = shell.spans;
     switch (s.body) {
         case Body::Car:
             stations = CarStations(s, spans);
-            tailHw = hw * s.tailTaper;
+            shell.tailHw = hw * s.tailTaper;
             break;
         case Body::Van:
             stations = CabStations(s, -l2, s.sill + 0.05f, 0.9f, spans);
-            tailTop = s.roofY;
-            lampY = s.sill + 0.55f;
+            shell.tailTop = s.roofY;
+            shell.lampY = s.sill + 0.55f;
             break;
         case Body::BoxTruck:
             stations = CabStations(s, s.cargoFrontZ + 0.05f, s.sill, 0.8f, spans);
-            lampY = s.sill + 0.05f;
+            shell.lampY = s.sill + 0.05f;
             break;
         case Body::Pickup: {
             // The bed: sides up to cargoY, then the cab's back wall.
@@ -334,9 +350,9 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
             auto cab = CabStations(s, s.cargoFrontZ + 0.03f, s.sill, 0.9f, cabSpans);
             stations.insert(stations.end(), cab.begin(), cab.end());
             spans.insert(spans.end(), cabSpans.begin(), cabSpans.end());
-            tailHw = bedHw;
-            tailTop = s.cargoY;
-            lampY = s.cargoY - 0.14f;
+            shell.tailHw = bedHw;
+            shell.tailTop = s.cargoY;
+            shell.lampY = s.cargoY - 0.14f;
             break;
         }
         case Body::Bus:
@@ -346,26 +362,30 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
             spans.push_back({});
             stations.push_back({l2, hw * s.noseTaper, s.sill + 0.05f, s.roofY - 0.35f, hw * s.noseTaper * 0.94f,
                                 s.roofY - 0.05f});
-            tailTop = s.roofY;
-            lampY = 0.95f;
+            shell.tailTop = s.roofY;
+            shell.lampY = 0.95f;
             break;
     }
-    Loft(stations, spans, body, glass);
-    const float tailZ = -l2, noseZ = l2;
-    const float noseHw = stations.back().halfWidth;
+    shell.tailZ = -l2;
+    shell.noseZ = l2;
+    shell.noseHw = stations.back().halfWidth;
+    return shell;
+}
 
-    // Windows laid over flat panels: the rear doors of a van, the band of a
-    // bus, the back of a cab.
+// Windows laid over flat panels: the rear doors of a van, the band of a
+// bus, the back of a cab.
+void AddFlatWindows(const CarShape& s, const Shell& shell, Builders& b) {
+    const float hw = s.width / 2, tailZ = shell.tailZ, noseZ = shell.noseZ;
     if (s.body == Body::Van) {
         for (float side : {-1.0f, 1.0f})
-            AddPanel(glass, {side * hw * 0.45f, (s.hoodY + s.roofY) / 2 + 0.1f, tailZ - 0.004f}, {0, 0, -1},
+            AddPanel(b.glass, {side * hw * 0.45f, (s.hoodY + s.roofY) / 2 + 0.1f, tailZ - 0.004f}, {0, 0, -1},
                      hw * 0.75f, (s.roofY - s.hoodY) * 0.5f, Color::White());
-        AddPanel(trim, {0, (s.sill + s.roofY) / 2, tailZ - 0.006f}, {0, 0, -1}, 0.03f, s.roofY - s.sill - 0.2f,
+        AddPanel(b.trim, {0, (s.sill + s.roofY) / 2, tailZ - 0.006f}, {0, 0, -1}, 0.03f, s.roofY - s.sill - 0.2f,
                  kTrimDark);
     }
     if (s.body == Body::Pickup || s.body == Body::BoxTruck) {
-        const float backZ = stations[s.body == Body::Pickup ? 2 : 0].z - 0.004f;
-        AddPanel(glass, {0, (s.hoodY + s.roofY) / 2 + 0.1f, backZ}, {0, 0, -1}, hw * 1.2f,
+        const float backZ = shell.stations[s.body == Body::Pickup ? 2 : 0].z - 0.004f;
+        AddPanel(b.glass, {0, (s.hoodY + s.roofY) / 2 + 0.1f, backZ}, {0, 0, -1}, hw * 1.2f,
                  (s.roofY - s.hoodY) * 0.45f, Color::White());
     }
     if (s.body == Body::Bus) {
@@ -373,95 +393,110 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
         for (float side : {-1.0f, 1.0f}) {
             const float x = side * (hw + 0.004f);
             const float z0 = tailZ + 0.4f, z1 = noseZ - 1.3f;
-            AddPanel(glass, {x, (y0 + y1) / 2, (z0 + z1) / 2}, {side, 0, 0}, z1 - z0, y1 - y0, Color::White());
+            AddPanel(b.glass, {x, (y0 + y1) / 2, (z0 + z1) / 2}, {side, 0, 0}, z1 - z0, y1 - y0, Color::White());
             for (int i = 1; i < 6; ++i) {
                 const float z = z0 + (z1 - z0) * i / 6.0f;
-                AddPanel(trim, {x + side * 0.003f, (y0 + y1) / 2, z}, {side, 0, 0}, 0.08f, y1 - y0, kTrimDark);
+                AddPanel(b.trim, {x + side * 0.003f, (y0 + y1) / 2, z}, {side, 0, 0}, 0.08f, y1 - y0, kTrimDark);
             }
             // The door by the driver.
-            AddPanel(glass, {x, 1.35f, noseZ - 0.75f}, {side, 0, 0}, 0.8f, 1.9f, Color::White());
+            AddPanel(b.glass, {x, 1.35f, noseZ - 0.75f}, {side, 0, 0}, 0.8f, 1.9f, Color::White());
         }
-        AddPanel(glass, {0, 2.0f, noseZ + 0.004f}, {0, 0, 1}, s.width * 0.86f, 1.4f, Color::White());
-        AddPanel(glass, {0, 2.25f, tailZ - 0.004f}, {0, 0, -1}, s.width * 0.7f, 0.7f, Color::White());
+        AddPanel(b.glass, {0, 2.0f, noseZ + 0.004f}, {0, 0, 1}, s.width * 0.86f, 1.4f, Color::White());
+        AddPanel(b.glass, {0, 2.25f, tailZ - 0.004f}, {0, 0, -1}, s.width * 0.7f, 0.7f, Color::White());
     }
+}
 
-    // A dark cabin inside the windows, so see-through glass (the garage at
-    // the cheaper qualities) shows seats' shadow rather than a hollow shell.
-    if (s.body == Body::Car) {
-        // Under the roof only, so no corner pokes through the sloping glass.
-        const float z0 = s.roofBackZ + 0.05f, z1 = s.roofFrontZ - 0.05f;
-        const float y0 = std::min(s.deckY, s.hoodY) - 0.15f, y1 = s.roofY - 0.08f;
-        if (z1 > z0 && y1 > y0)
-            trim.AddBox({0, (y0 + y1) / 2, (z0 + z1) / 2}, {hw * s.roofTaper * 2 - 0.14f, y1 - y0, z1 - z0}, kArch);
-    }
+// A dark cabin inside the windows, so see-through glass (the garage at the
+// cheaper qualities) shows seats' shadow rather than a hollow shell.
+void AddCabin(const CarShape& s, Builders& b) {
+    if (s.body != Body::Car) return;
+    // Under the roof only, so no corner pokes through the sloping glass.
+    const float hw = s.width / 2;
+    const float z0 = s.roofBackZ + 0.05f, z1 = s.roofFrontZ - 0.05f;
+    const float y0 = std::min(s.deckY, s.hoodY) - 0.15f, y1 = s.roofY - 0.08f;
+    if (z1 > z0 && y1 > y0)
+        b.trim.AddBox({0, (y0 + y1) / 2, (z0 + z1) / 2}, {hw * s.roofTaper * 2 - 0.14f, y1 - y0, z1 - z0}, kArch);
+}
 
-    // ---- Cargo ----
+// The box of a truck, the bed of a pickup.
+void AddCargo(const CarShape& s, const Shell& shell, Builders& b) {
     if (s.body == Body::BoxTruck) {
-        const float back = tailZ, front = s.cargoFrontZ;
-        trim.AddBox({0, (s.sill + 0.25f + s.cargoY) / 2, (back + front) / 2},
-                    {s.width + 0.06f, s.cargoY - s.sill - 0.25f, front - back}, kCargoBox);
-        trim.AddBox({0, s.sill + 0.05f, (back + 0.3f + front) / 2}, {s.width * 0.8f, 0.4f, front - back - 0.3f},
-                    kTrimDark);
+        const float back = shell.tailZ, front = s.cargoFrontZ;
+        b.trim.AddBox({0, (s.sill + 0.25f + s.cargoY) / 2, (back + front) / 2},
+                      {s.width + 0.06f, s.cargoY - s.sill - 0.25f, front - back}, kCargoBox);
+        b.trim.AddBox({0, s.sill + 0.05f, (back + 0.3f + front) / 2}, {s.width * 0.8f, 0.4f, front - back - 0.3f},
+                      kTrimDark);
         // The doors at the back.
-        AddPanel(trim, {0, (s.sill + 0.25f + s.cargoY) / 2, back - 0.004f}, {0, 0, -1}, 0.04f,
+        AddPanel(b.trim, {0, (s.sill + 0.25f + s.cargoY) / 2, back - 0.004f}, {0, 0, -1}, 0.04f,
                  s.cargoY - s.sill - 0.45f, kTrimDark);
-        AddPanel(trim, {0, s.sill + 0.32f, back - 0.004f}, {0, 0, -1}, s.width, 0.05f, kTrimDark);
+        AddPanel(b.trim, {0, s.sill + 0.32f, back - 0.004f}, {0, 0, -1}, s.width, 0.05f, kTrimDark);
     }
     if (s.body == Body::Pickup) {
         const float inset = 0.08f;
-        AddPanel(trim, {0, s.cargoY + 0.006f, (tailZ + s.cargoFrontZ) / 2}, {0, 1, 0},
-                 tailHw * 2 - inset * 2, (s.cargoFrontZ - tailZ) - inset * 2, kArch);
+        AddPanel(b.trim, {0, s.cargoY + 0.006f, (shell.tailZ + s.cargoFrontZ) / 2}, {0, 1, 0},
+                 shell.tailHw * 2 - inset * 2, (s.cargoFrontZ - shell.tailZ) - inset * 2, kArch);
     }
+}
 
-    // ---- Bumpers, grille, skirts, arches ----
-    trim.AddBox({0, s.sill + 0.09f, tailZ + 0.18f}, {tailHw * 2 + 0.03f, 0.24f, 0.44f}, kTrimDark);
-    trim.AddBox({0, s.sill + 0.09f, noseZ - 0.18f}, {noseHw * 2 + 0.03f, 0.22f, 0.44f}, kTrimDark);
+// A wheel arch on one side at one axle: the half disc above the road,
+// closed along the bottom of the body.
+void AddArch(const CarShape& s, float axle, float side, MeshBuilder& trim) {
+    const float hw = s.width / 2, r = s.wheelRadius;
+    std::vector<Vec3> arch;
+    const float ar = r * 1.14f, floor = s.sill - 0.02f;
+    for (int i = 0; i <= 8; ++i) {
+        const float a = engine::kPi * i / 8;
+        const float y = r + ar * std::sin(a);
+        if (y < floor) continue;
+        arch.push_back({side * (hw + 0.006f), y, axle + ar * std::cos(a)});
+    }
+    const float dy = floor - r;
+    if (std::abs(dy) < ar) {
+        const float dz = std::sqrt(ar * ar - dy * dy);
+        arch.insert(arch.begin(), {side * (hw + 0.006f), floor, axle + dz});
+        arch.push_back({side * (hw + 0.006f), floor, axle - dz});
+    }
+    if (arch.size() >= 3) trim.AddPolygon(arch, {side, 0, 0}, kArch);
+}
+
+void AddBumpersAndArches(const CarShape& s, const Shell& shell, Builders& b) {
+    const float hw = s.width / 2, r = s.wheelRadius, tailZ = shell.tailZ, noseZ = shell.noseZ;
+    const float noseHw = shell.noseHw;
+    b.trim.AddBox({0, s.sill + 0.09f, tailZ + 0.18f}, {shell.tailHw * 2 + 0.03f, 0.24f, 0.44f}, kTrimDark);
+    b.trim.AddBox({0, s.sill + 0.09f, noseZ - 0.18f}, {noseHw * 2 + 0.03f, 0.22f, 0.44f}, kTrimDark);
     if (s.noseY - s.sill > 0.42f) {
         const float top = s.noseY - 0.16f, bottom = s.sill + 0.22f;
-        AddPanel(trim, {0, (top + bottom) / 2, noseZ + 0.004f}, {0, 0, 1}, noseHw * 0.9f, top - bottom, kTrimDark);
+        AddPanel(b.trim, {0, (top + bottom) / 2, noseZ + 0.004f}, {0, 0, 1}, noseHw * 0.9f, top - bottom,
+                 kTrimDark);
     } else {
         // Low noses breathe through a wide intake in the bumper.
-        AddPanel(trim, {0, s.sill + 0.11f, noseZ + 0.045f}, {0, 0, 1}, noseHw * 1.3f, 0.1f, kArch);
+        AddPanel(b.trim, {0, s.sill + 0.11f, noseZ + 0.045f}, {0, 0, 1}, noseHw * 1.3f, 0.1f, kArch);
     }
     const float skirtFront = s.frontAxle - r * 1.15f, skirtBack = s.rearAxle + r * 1.15f;
     if (s.body != Body::Bus && skirtFront > skirtBack) {
         for (float side : {-1.0f, 1.0f})
-            trim.AddBox({side * (hw - 0.01f), s.sill + 0.03f, (skirtFront + skirtBack) / 2},
-                        {0.06f, 0.1f, skirtFront - skirtBack}, kTrimDark);
+            b.trim.AddBox({side * (hw - 0.01f), s.sill + 0.03f, (skirtFront + skirtBack) / 2},
+                          {0.06f, 0.1f, skirtFront - skirtBack}, kTrimDark);
     }
-    for (float axle : {s.frontAxle, s.rearAxle}) {
-        for (float side : {-1.0f, 1.0f}) {
-            std::vector<Vec3> arch;
-            const float ar = r * 1.14f, floor = s.sill - 0.02f;
-            for (int i = 0; i <= 8; ++i) {
-                const float a = engine::kPi * i / 8;
-                const float y = r + ar * std::sin(a);
-                if (y < floor) continue;
-                arch.push_back({side * (hw + 0.006f), y, axle + ar * std::cos(a)});
-            }
-            // Closed along the bottom of the body.
-            const float dy = floor - r;
-            if (std::abs(dy) < ar) {
-                const float dz = std::sqrt(ar * ar - dy * dy);
-                arch.insert(arch.begin(), {side * (hw + 0.006f), floor, axle + dz});
-                arch.push_back({side * (hw + 0.006f), floor, axle - dz});
-            }
-            if (arch.size() >= 3) trim.AddPolygon(arch, {side, 0, 0}, kArch);
-        }
-    }
+    for (float axle : {s.frontAxle, s.rearAxle})
+        for (float side : {-1.0f, 1.0f}) AddArch(s, axle, side, b.trim);
+}
 
-    // ---- Details ----
+// Mirrors, the bonnet scoop, side intakes, roof rails and bonnet stripes.
+void AddDetails(const CarShape& s, const Shell& shell, Builders& b) {
+    const float hw = s.width / 2, r = s.wheelRadius;
+    const std::vector<Station>& stations = shell.stations;
     if (s.body != Body::Bus) {
         // Mirrors by the foot of the windscreen, painted.
         const float mz = s.body == Body::Car ? s.windscreenZ - 0.15f : s.roofFrontZ - 0.05f;
         const float my = BeltAt(stations, mz) + 0.1f;
-        for (float side : {-1.0f, 1.0f}) body.AddBox({side * (hw * 0.9f + 0.09f), my, mz}, {0.13f, 0.09f, 0.12f});
+        for (float side : {-1.0f, 1.0f}) b.body.AddBox({side * (hw * 0.9f + 0.09f), my, mz}, {0.13f, 0.09f, 0.12f});
     }
     if (s.hoodScoop) {
-        const float z = s.windscreenZ + (noseZ - s.windscreenZ) * 0.45f;
+        const float z = s.windscreenZ + (shell.noseZ - s.windscreenZ) * 0.45f;
         const float y = TopAt(stations, 0, z);
-        body.AddBox({0, y + 0.03f, z}, {0.5f, 0.1f, 0.55f});
-        AddPanel(trim, {0, y + 0.05f, z + 0.276f}, {0, 0, 1}, 0.4f, 0.06f, kArch);
+        b.body.AddBox({0, y + 0.03f, z}, {0.5f, 0.1f, 0.55f});
+        AddPanel(b.trim, {0, y + 0.05f, z + 0.276f}, {0, 0, 1}, 0.4f, 0.06f, kArch);
     }
     if (s.sideIntakes) {
         const float z0 = s.rearAxle + r * 1.3f, z1 = z0 + 0.55f;
@@ -470,19 +505,19 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
             const float x = side * (hw + 0.004f);
             const Vec3 quad[4] = {{x, s.sill + 0.14f, z0}, {x, s.sill + 0.14f, z1}, {x, belt - 0.12f, z1},
                                   {x, belt - 0.16f, z0 + 0.12f}};
-            trim.AddPolygon(quad, {side, 0, 0}, kArch);
+            b.trim.AddPolygon(quad, {side, 0, 0}, kArch);
         }
     }
     if (s.roofRails) {
         const float len = s.roofFrontZ - s.roofBackZ - 0.2f;
         for (float side : {-1.0f, 1.0f})
-            trim.AddBox({side * hw * s.roofTaper * 0.85f, s.roofY + 0.05f, (s.roofFrontZ + s.roofBackZ) / 2},
-                        {0.05f, 0.05f, len}, kTrimDark);
+            b.trim.AddBox({side * hw * s.roofTaper * 0.85f, s.roofY + 0.05f, (s.roofFrontZ + s.roofBackZ) / 2},
+                          {0.05f, 0.05f, len}, kTrimDark);
     }
     if (s.bonnetStripes) {
         // Two stripes over the painted top surfaces, in the trim colour.
         for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
-            if (spans[i].top == Part::Glass) continue;
+            if (shell.spans[i].top == Part::Glass) continue;
             const float za = stations[i].z, zb = stations[i + 1].z;
             for (float side : {-1.0f, 1.0f}) {
                 const float x0 = side * 0.1f, x1 = side * 0.26f;
@@ -490,28 +525,28 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
                                       {x1, TopAt(stations, x1, za) + 0.006f, za},
                                       {x1, TopAt(stations, x1, zb) + 0.006f, zb},
                                       {x0, TopAt(stations, x0, zb) + 0.006f, zb}};
-                trim.AddFacet(quad, {0, 0, (za + zb) / 2}, kAccent);
+                b.trim.AddFacet(quad, {0, 0, (za + zb) / 2}, kAccent);
             }
         }
     }
+}
 
-    // ---- Spoiler ----
-    const float deckZ = tailZ + 0.2f;
-    const float deckTop = TopAt(stations, 0, deckZ);
-    const float tw = tailHw;
+void AddSpoiler(const CarShape& s, const Shell& shell, Builders& b) {
+    const float hw = s.width / 2, tailZ = shell.tailZ, tw = shell.tailHw;
+    const float deckTop = TopAt(shell.stations, 0, tailZ + 0.2f);
     switch (s.spoiler) {
         case Spoiler::None: break;
         case Spoiler::Lip:
             if (s.roofBackZ - s.rearGlassZ < 0.5f) {
-                body.AddBox({0, s.roofY + 0.02f, s.roofBackZ - 0.1f}, {hw * s.roofTaper * 1.9f, 0.04f, 0.34f});
+                b.body.AddBox({0, s.roofY + 0.02f, s.roofBackZ - 0.1f}, {hw * s.roofTaper * 1.9f, 0.04f, 0.34f});
             } else {
-                body.AddBox({0, deckTop + 0.02f, tailZ + 0.12f}, {tw * 1.9f, 0.04f, 0.22f});
+                b.body.AddBox({0, deckTop + 0.02f, tailZ + 0.12f}, {tw * 1.9f, 0.04f, 0.22f});
             }
             break;
         case Spoiler::Duck: {
             const Vec2 profile[] = {{tailZ + 0.02f, deckTop - 0.02f}, {tailZ + 0.42f, deckTop - 0.02f},
                                     {tailZ + 0.02f, deckTop + 0.1f}};
-            body.AddExtrusion(profile, -tw * 0.94f, tw * 0.94f);
+            b.body.AddExtrusion(profile, -tw * 0.94f, tw * 0.94f);
             break;
         }
         case Spoiler::Wing:
@@ -521,21 +556,25 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
             const float span = big ? hw * 0.98f : tw * 0.9f;
             const float z = tailZ + 0.05f + chord / 2;
             for (float side : {-1.0f, 1.0f}) {
-                trim.AddBox({side * tw * 0.55f, deckTop + h / 2 - 0.02f, z + 0.04f}, {0.05f, h, 0.12f}, kTrimDark);
-                trim.AddBox({side * span, deckTop + h - 0.02f, z}, {0.03f, 0.16f, chord + 0.04f}, kTrimDark);
+                b.trim.AddBox({side * tw * 0.55f, deckTop + h / 2 - 0.02f, z + 0.04f}, {0.05f, h, 0.12f}, kTrimDark);
+                b.trim.AddBox({side * span, deckTop + h - 0.02f, z}, {0.03f, 0.16f, chord + 0.04f}, kTrimDark);
             }
             const Vec2 profile[] = {{z - chord / 2, deckTop + h}, {z + chord / 2, deckTop + h - 0.02f},
                                     {z + chord / 2 - 0.05f, deckTop + h + 0.03f}, {z - chord / 2, deckTop + h + 0.06f}};
-            body.AddExtrusion(profile, -span, span);
+            b.body.AddExtrusion(profile, -span, span);
             break;
         }
     }
+}
 
-    // ---- Diffuser and exhausts ----
+// The diffuser and the exhaust pipes; the pipes' ends (or, without visible
+// pipes, two places under the tail) are where the nitro flames come out.
+std::vector<Vec3> AddDiffuserAndExhausts(const CarShape& s, const Shell& shell, Builders& b) {
+    const float tailZ = shell.tailZ, tw = shell.tailHw;
     if (s.diffuser) {
-        trim.AddBox({0, s.sill - 0.03f, tailZ + 0.22f}, {tw * 1.4f, 0.1f, 0.48f}, kArch);
+        b.trim.AddBox({0, s.sill - 0.03f, tailZ + 0.22f}, {tw * 1.4f, 0.1f, 0.48f}, kArch);
         for (float x : {-0.45f, -0.16f, 0.16f, 0.45f})
-            trim.AddBox({x * tw / 0.9f, s.sill - 0.05f, tailZ + 0.2f}, {0.025f, 0.14f, 0.46f}, kTrimDark);
+            b.trim.AddBox({x * tw / 0.9f, s.sill - 0.05f, tailZ + 0.2f}, {0.025f, 0.14f, 0.46f}, kTrimDark);
     }
     std::vector<Vec2> pipes;
     float pipeRadius = 0.045f;
@@ -553,25 +592,29 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
             pipes = {{-0.08f, pipeY + 0.1f}, {0.08f, pipeY + 0.1f}};
             break;
     }
-    CarMeshes out;
+    std::vector<Vec3> tips;
     const float pipeEnd = tailZ - 0.1f;
     for (const Vec2& p : pipes) {
-        trim.AddTube(p, pipeRadius, 6, tailZ + 0.15f, pipeEnd, kExhaustMetal);
-        AddRoundLamp(trim, p, pipeRadius * 0.62f, pipeEnd - 0.002f, -1, kExhaustInside);
-        out.exhaustTips.push_back({p.x, p.y, pipeEnd - 0.02f});
+        b.trim.AddTube(p, pipeRadius, 6, tailZ + 0.15f, pipeEnd, kExhaustMetal);
+        AddRoundLamp(b.trim, p, pipeRadius * 0.62f, pipeEnd - 0.002f, -1, kExhaustInside);
+        tips.push_back({p.x, p.y, pipeEnd - 0.02f});
     }
     if (pipes.empty())
-        for (float side : {-1.0f, 1.0f}) out.exhaustTips.push_back({side * tw * 0.5f, s.sill + 0.06f, tailZ - 0.08f});
+        for (float side : {-1.0f, 1.0f}) tips.push_back({side * tw * 0.5f, s.sill + 0.06f, tailZ - 0.08f});
+    return tips;
+}
 
-    // ---- Lamps ----
+// Head and tail lamps, indicators and the number plate; the brake and
+// indicator meshes lie just outside the lenses they light.
+void AddLamps(const CarShape& s, const Shell& shell, Builders& b) {
+    const float tailZ = shell.tailZ, noseZ = shell.noseZ, tw = shell.tailHw;
     std::vector<LampRect> tail, head;
     LampRect tailSignal{}, headSignal{};
-    lampY = std::clamp(lampY, s.sill + 0.28f, tailTop - 0.08f);
+    const float lampY = std::clamp(shell.lampY, s.sill + 0.28f, shell.tailTop - 0.08f);
     TailLampsOf(s.tailLamps, tw, lampY, tail, tailSignal);
     const float headY = std::clamp(s.noseY - 0.09f, s.sill + 0.26f, s.noseY - 0.04f);
-    HeadLampsOf(s.headLamps, noseHw, headY, head, headSignal);
+    HeadLampsOf(s.headLamps, shell.noseHw, headY, head, headSignal);
     const float tailFace = tailZ - 0.005f, noseFace = noseZ + 0.005f;
-    std::vector<roadside::GlowSpot> glows;
     for (float side : {-1.0f, 1.0f}) {
         // A dark housing around each group of tail lamps, then the lenses.
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
@@ -584,43 +627,48 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
         }
         if (s.tailLamps == TailLamps::Round || s.tailLamps == TailLamps::Pair) {
             minX = std::min(minX, tailSignal.x - tailSignal.w / 2);
-            AddPanel(lamps, {side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.003f}, {0, 0, -1},
+            AddPanel(b.lamps, {side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.003f}, {0, 0, -1},
                      maxX - minX + 0.05f, maxY - minY + 0.05f, kLampHousing);
         }
         // One red halo over each side's group of tail lamps, a little behind
         // them so the car's own faces never cut it.
-        glows.push_back({{side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.08f},
-                         std::max(1.0f, (maxX - minX) * 2.4f), kTailGlow});
+        b.glows.push_back({{side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.08f},
+                           std::max(1.0f, (maxX - minX) * 2.4f), kTailGlow});
         for (const LampRect& l : tail) {
-            AddLampRect(lamps, l, side, tailFace, -1, 0, kTailRunning);
-            AddLampRect(brake, l, side, tailFace - 0.006f, -1, 0.006f, Color::White());
+            AddLampRect(b.lamps, l, side, tailFace, -1, 0, kTailRunning);
+            AddLampRect(b.brake, l, side, tailFace - 0.006f, -1, 0.006f, Color::White());
         }
-        AddLampRect(lamps, tailSignal, side, tailFace, -1, 0, kSignalOff);
-        MeshBuilder& signal = side < 0 ? signalLeft : signalRight;
+        AddLampRect(b.lamps, tailSignal, side, tailFace, -1, 0, kSignalOff);
+        MeshBuilder& signal = side < 0 ? b.signalLeft : b.signalRight;
         AddLampRect(signal, tailSignal, side, tailFace - 0.006f, -1, 0.004f, Color::White());
         for (const LampRect& l : head) {
-            AddLampRect(lamps, l, side, noseFace, 1, 0, kHeadlight);
-            glows.push_back({{side * l.x, l.y, noseZ + 0.08f}, kHeadGlowSize, kHeadGlow});
+            AddLampRect(b.lamps, l, side, noseFace, 1, 0, kHeadlight);
+            b.glows.push_back({{side * l.x, l.y, noseZ + 0.08f}, kHeadGlowSize, kHeadGlow});
         }
-        AddLampRect(lamps, headSignal, side, noseFace, 1, 0, kSignalOff);
+        AddLampRect(b.lamps, headSignal, side, noseFace, 1, 0, kSignalOff);
         AddLampRect(signal, headSignal, side, noseFace + 0.006f, 1, 0.004f, Color::White());
     }
     // The number plate on the rear bumper.
-    AddPanel(lamps, {0, s.sill + 0.12f, tailZ - 0.045f}, {0, 0, -1}, 0.42f, 0.1f, kPlate);
+    AddPanel(b.lamps, {0, s.sill + 0.12f, tailZ - 0.045f}, {0, 0, -1}, 0.42f, 0.1f, kPlate);
+}
 
+// The built meshes and the places the other parts of a car go.
+CarMeshes Finish(const CarShape& s, const std::string& name, Builders& b) {
+    const float hw = s.width / 2, r = s.wheelRadius;
     // Paint keeps its colour under the sun: the tops a little darker, the
     // lower sides too.
-    body.ShadeByFacing(0.84f, 0.97f, 0.8f, s.sill + 0.16f, 0.86f);
-    out.body = body.Build(name + "_body");
-    out.glass = glass.Build(name + "_glass");
-    out.trim = trim.Build(name + "_trim");
-    out.lamps = lamps.Build(name + "_lamps");
-    out.brake = brake.Build(name + "_brake");
-    out.signalLeft = signalLeft.Build(name + "_signal_left");
-    out.signalRight = signalRight.Build(name + "_signal_right");
-    out.lampGlow = roadside::BuildGlowQuads(name + "_lamp_glow", glows);
-    out.triangles = static_cast<int>(body.TriangleCount() + glass.TriangleCount() + trim.TriangleCount() +
-                                     lamps.TriangleCount());
+    b.body.ShadeByFacing(0.84f, 0.97f, 0.8f, s.sill + 0.16f, 0.86f);
+    CarMeshes out;
+    out.body = b.body.Build(name + "_body");
+    out.glass = b.glass.Build(name + "_glass");
+    out.trim = b.trim.Build(name + "_trim");
+    out.lamps = b.lamps.Build(name + "_lamps");
+    out.brake = b.brake.Build(name + "_brake");
+    out.signalLeft = b.signalLeft.Build(name + "_signal_left");
+    out.signalRight = b.signalRight.Build(name + "_signal_right");
+    out.lampGlow = roadside::BuildGlowQuads(name + "_lamp_glow", b.glows);
+    out.triangles = static_cast<int>(b.body.TriangleCount() + b.glass.TriangleCount() + b.trim.TriangleCount() +
+                                     b.lamps.TriangleCount());
     out.wheelRadius = r;
     const float wheelX = hw + 0.025f - 0.31f * r;
     out.wheelLeftFront = {-wheelX, r, s.frontAxle};
@@ -630,6 +678,25 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
     out.roofY = s.roofY + 0.025f;
     out.roofCentreZ = (s.roofFrontZ + s.roofBackZ) / 2;
     out.roofHalfWidth = hw * s.roofTaper;
+    return out;
+}
+
+}  // namespace
+
+CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
+    Builders b;
+    const Shell shell = ShellOf(s);
+    Loft(shell.stations, shell.spans, b.body, b.glass);
+    AddFlatWindows(s, shell, b);
+    AddCabin(s, b);
+    AddCargo(s, shell, b);
+    AddBumpersAndArches(s, shell, b);
+    AddDetails(s, shell, b);
+    AddSpoiler(s, shell, b);
+    const std::vector<Vec3> exhaustTips = AddDiffuserAndExhausts(s, shell, b);
+    AddLamps(s, shell, b);
+    CarMeshes out = Finish(s, name, b);
+    out.exhaustTips = exhaustTips;
     return out;
 }
 
