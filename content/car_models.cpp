@@ -62,8 +62,15 @@ struct Span {
     Part top = Part::Body;
 };
 
+// How much a mesh carries: the full car, or the far one that stands in for
+// it down the road (a coarser shell, no small parts).
+enum class Detail { Full, Far };
+
 constexpr int kRingPoints = 12;
 using Ring = std::array<Vec3, kRingPoints>;
+// The far ring squares the bottom edge and flattens the roof's crown.
+constexpr int kFarRingPoints = 9;
+using FarRing = std::array<Vec3, kFarRingPoints>;
 
 // The section as a ring: from the bottom centre up the right side to the
 // top centre and down the left side.
@@ -85,6 +92,16 @@ Ring RingOf(const Station& s) {
     return ring;
 }
 
+FarRing FarRingOf(const Station& s) {
+    const Ring full = RingOf(s);
+    // Bottom centre, bottom corner, the side's top, the belt, the top's edge.
+    const Vec3 right[5] = {full[0], {s.halfWidth, full[1].y, s.z}, full[3], full[4], full[5]};
+    FarRing ring;
+    for (int i = 0; i < 5; ++i) ring[i] = right[i];
+    for (int i = 1; i < 5; ++i) ring[4 + i] = {-right[5 - i].x, right[5 - i].y, s.z};
+    return ring;
+}
+
 // Which part a band of the ring (from point k to k + 1) belongs to.
 enum class Band { Under, LowerSide, CabinSide, Top };
 Band BandOf(int k) {
@@ -95,19 +112,29 @@ Band BandOf(int k) {
         default: return Band::LowerSide;
     }
 }
+Band FarBandOf(int k) {
+    switch (k) {
+        case 0: case 8: return Band::Under;
+        case 3: case 5: return Band::CabinSide;
+        case 4: return Band::Top;
+        default: return Band::LowerSide;
+    }
+}
 
-void Loft(const std::vector<Station>& stations, const std::vector<Span>& spans, MeshBuilder& body,
-          MeshBuilder& glass) {
-    std::vector<Ring> rings;
-    for (const Station& s : stations) rings.push_back(RingOf(s));
+template <typename RingT>
+void LoftRings(const std::vector<Station>& stations, const std::vector<Span>& spans, RingT (*ringOf)(const Station&),
+               Band (*bandOf)(int), MeshBuilder& body, MeshBuilder& glass) {
+    const int points = static_cast<int>(std::tuple_size_v<RingT>);
+    std::vector<RingT> rings;
+    for (const Station& s : stations) rings.push_back(ringOf(s));
     for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
-        const Ring& a = rings[i];
-        const Ring& b = rings[i + 1];
+        const RingT& a = rings[i];
+        const RingT& b = rings[i + 1];
         const Vec3 inside{0, (stations[i].bottom + stations[i].belt) / 2, (stations[i].z + stations[i + 1].z) / 2};
-        for (int k = 0; k < kRingPoints; ++k) {
-            const Band band = BandOf(k);
+        for (int k = 0; k < points; ++k) {
+            const Band band = bandOf(k);
             if (band == Band::Under) continue;  // never seen
-            const int k1 = (k + 1) % kRingPoints;
+            const int k1 = (k + 1) % points;
             const Vec3 quad[4] = {a[k], a[k1], b[k1], b[k]};
             Part part = Part::Body;
             if (band == Band::CabinSide) part = spans[i].cabinSides;
@@ -121,6 +148,14 @@ void Loft(const std::vector<Station>& stations, const std::vector<Span>& spans, 
         const Vec3 inside{0, (s.bottom + s.belt) / 2, end == 0 ? s.z + 1 : s.z - 1};
         body.AddFacet(rings[end], inside);
     }
+}
+
+void Loft(const std::vector<Station>& stations, const std::vector<Span>& spans, Detail detail, MeshBuilder& body,
+          MeshBuilder& glass) {
+    if (detail == Detail::Far)
+        LoftRings(stations, spans, &FarRingOf, &FarBandOf, body, glass);
+    else
+        LoftRings(stations, spans, &RingOf, &BandOf, body, glass);
 }
 
 // Where the belt line runs at z, along the car's stations.
@@ -408,8 +443,9 @@ void AddFlatWindows(const CarShape& s, const Shell& shell, Builders& b) {
 
 // A dark cabin inside the windows, so see-through glass (the garage at the
 // cheaper qualities) shows seats' shadow rather than a hollow shell.
-void AddCabin(const CarShape& s, Builders& b) {
-    if (s.body != Body::Car) return;
+void AddCabin(const CarShape& s, Detail detail, Builders& b) {
+    // Far away the windows are all that shows of it.
+    if (s.body != Body::Car || detail == Detail::Far) return;
     // Under the roof only, so no corner pokes through the sloping glass.
     const float hw = s.width / 2;
     const float z0 = s.roofBackZ + 0.05f, z1 = s.roofFrontZ - 0.05f;
@@ -440,12 +476,12 @@ void AddCargo(const CarShape& s, const Shell& shell, Builders& b) {
 
 // A wheel arch on one side at one axle: the half disc above the road,
 // closed along the bottom of the body.
-void AddArch(const CarShape& s, float axle, float side, MeshBuilder& trim) {
+void AddArch(const CarShape& s, float axle, float side, int segments, MeshBuilder& trim) {
     const float hw = s.width / 2, r = s.wheelRadius;
     std::vector<Vec3> arch;
     const float ar = r * 1.14f, floor = s.sill - 0.02f;
-    for (int i = 0; i <= 8; ++i) {
-        const float a = engine::kPi * i / 8;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = engine::kPi * static_cast<float>(i) / static_cast<float>(segments);
         const float y = r + ar * std::sin(a);
         if (y < floor) continue;
         arch.push_back({side * (hw + 0.006f), y, axle + ar * std::cos(a)});
@@ -459,7 +495,7 @@ void AddArch(const CarShape& s, float axle, float side, MeshBuilder& trim) {
     if (arch.size() >= 3) trim.AddPolygon(arch, {side, 0, 0}, kArch);
 }
 
-void AddBumpersAndArches(const CarShape& s, const Shell& shell, Builders& b) {
+void AddBumpersAndArches(const CarShape& s, const Shell& shell, Detail detail, Builders& b) {
     const float hw = s.width / 2, r = s.wheelRadius, tailZ = shell.tailZ, noseZ = shell.noseZ;
     const float noseHw = shell.noseHw;
     b.trim.AddBox({0, s.sill + 0.09f, tailZ + 0.18f}, {shell.tailHw * 2 + 0.03f, 0.24f, 0.44f}, kTrimDark);
@@ -473,32 +509,34 @@ void AddBumpersAndArches(const CarShape& s, const Shell& shell, Builders& b) {
         AddPanel(b.trim, {0, s.sill + 0.11f, noseZ + 0.045f}, {0, 0, 1}, noseHw * 1.3f, 0.1f, kArch);
     }
     const float skirtFront = s.frontAxle - r * 1.15f, skirtBack = s.rearAxle + r * 1.15f;
-    if (s.body != Body::Bus && skirtFront > skirtBack) {
+    if (s.body != Body::Bus && skirtFront > skirtBack && detail == Detail::Full) {
         for (float side : {-1.0f, 1.0f})
             b.trim.AddBox({side * (hw - 0.01f), s.sill + 0.03f, (skirtFront + skirtBack) / 2},
                           {0.06f, 0.1f, skirtFront - skirtBack}, kTrimDark);
     }
     for (float axle : {s.frontAxle, s.rearAxle})
-        for (float side : {-1.0f, 1.0f}) AddArch(s, axle, side, b.trim);
+        for (float side : {-1.0f, 1.0f}) AddArch(s, axle, side, detail == Detail::Far ? 4 : 8, b.trim);
 }
 
-// Mirrors, the bonnet scoop, side intakes, roof rails and bonnet stripes.
-void AddDetails(const CarShape& s, const Shell& shell, Builders& b) {
+// Mirrors, the bonnet scoop, side intakes, roof rails and bonnet stripes;
+// far away only the stripes, which colour a large part of the car.
+void AddDetails(const CarShape& s, const Shell& shell, Detail detail, Builders& b) {
     const float hw = s.width / 2, r = s.wheelRadius;
     const std::vector<Station>& stations = shell.stations;
-    if (s.body != Body::Bus) {
+    const bool full = detail == Detail::Full;
+    if (s.body != Body::Bus && full) {
         // Mirrors by the foot of the windscreen, painted.
         const float mz = s.body == Body::Car ? s.windscreenZ - 0.15f : s.roofFrontZ - 0.05f;
         const float my = BeltAt(stations, mz) + 0.1f;
         for (float side : {-1.0f, 1.0f}) b.body.AddBox({side * (hw * 0.9f + 0.09f), my, mz}, {0.13f, 0.09f, 0.12f});
     }
-    if (s.hoodScoop) {
+    if (s.hoodScoop && full) {
         const float z = s.windscreenZ + (shell.noseZ - s.windscreenZ) * 0.45f;
         const float y = TopAt(stations, 0, z);
         b.body.AddBox({0, y + 0.03f, z}, {0.5f, 0.1f, 0.55f});
         AddPanel(b.trim, {0, y + 0.05f, z + 0.276f}, {0, 0, 1}, 0.4f, 0.06f, kArch);
     }
-    if (s.sideIntakes) {
+    if (s.sideIntakes && full) {
         const float z0 = s.rearAxle + r * 1.3f, z1 = z0 + 0.55f;
         const float belt = BeltAt(stations, z1);
         for (float side : {-1.0f, 1.0f}) {
@@ -508,7 +546,7 @@ void AddDetails(const CarShape& s, const Shell& shell, Builders& b) {
             b.trim.AddPolygon(quad, {side, 0, 0}, kArch);
         }
     }
-    if (s.roofRails) {
+    if (s.roofRails && full) {
         const float len = s.roofFrontZ - s.roofBackZ - 0.2f;
         for (float side : {-1.0f, 1.0f})
             b.trim.AddBox({side * hw * s.roofTaper * 0.85f, s.roofY + 0.05f, (s.roofFrontZ + s.roofBackZ) / 2},
@@ -569,9 +607,10 @@ void AddSpoiler(const CarShape& s, const Shell& shell, Builders& b) {
 
 // The diffuser and the exhaust pipes; the pipes' ends (or, without visible
 // pipes, two places under the tail) are where the nitro flames come out.
-std::vector<Vec3> AddDiffuserAndExhausts(const CarShape& s, const Shell& shell, Builders& b) {
+std::vector<Vec3> AddDiffuserAndExhausts(const CarShape& s, const Shell& shell, Detail detail, Builders& b) {
     const float tailZ = shell.tailZ, tw = shell.tailHw;
-    if (s.diffuser) {
+    const bool full = detail == Detail::Full;
+    if (s.diffuser && full) {
         b.trim.AddBox({0, s.sill - 0.03f, tailZ + 0.22f}, {tw * 1.4f, 0.1f, 0.48f}, kArch);
         for (float x : {-0.45f, -0.16f, 0.16f, 0.45f})
             b.trim.AddBox({x * tw / 0.9f, s.sill - 0.05f, tailZ + 0.2f}, {0.025f, 0.14f, 0.46f}, kTrimDark);
@@ -595,8 +634,10 @@ std::vector<Vec3> AddDiffuserAndExhausts(const CarShape& s, const Shell& shell, 
     std::vector<Vec3> tips;
     const float pipeEnd = tailZ - 0.1f;
     for (const Vec2& p : pipes) {
-        b.trim.AddTube(p, pipeRadius, 6, tailZ + 0.15f, pipeEnd, kExhaustMetal);
-        AddRoundLamp(b.trim, p, pipeRadius * 0.62f, pipeEnd - 0.002f, -1, kExhaustInside);
+        if (full) {
+            b.trim.AddTube(p, pipeRadius, 6, tailZ + 0.15f, pipeEnd, kExhaustMetal);
+            AddRoundLamp(b.trim, p, pipeRadius * 0.62f, pipeEnd - 0.002f, -1, kExhaustInside);
+        }
         tips.push_back({p.x, p.y, pipeEnd - 0.02f});
     }
     if (pipes.empty())
@@ -652,12 +693,14 @@ void AddLamps(const CarShape& s, const Shell& shell, Builders& b) {
     AddPanel(b.lamps, {0, s.sill + 0.12f, tailZ - 0.045f}, {0, 0, -1}, 0.42f, 0.1f, kPlate);
 }
 
+// Paint keeps its colour under the sun: the tops a little darker, the lower
+// sides too.
+void ShadePaint(const CarShape& s, MeshBuilder& body) { body.ShadeByFacing(0.84f, 0.97f, 0.8f, s.sill + 0.16f, 0.86f); }
+
 // The built meshes and the places the other parts of a car go.
 CarMeshes Finish(const CarShape& s, const std::string& name, Builders& b) {
     const float hw = s.width / 2, r = s.wheelRadius;
-    // Paint keeps its colour under the sun: the tops a little darker, the
-    // lower sides too.
-    b.body.ShadeByFacing(0.84f, 0.97f, 0.8f, s.sill + 0.16f, 0.86f);
+    ShadePaint(s, b.body);
     CarMeshes out;
     out.body = b.body.Build(name + "_body");
     out.glass = b.glass.Build(name + "_glass");
@@ -683,20 +726,36 @@ CarMeshes Finish(const CarShape& s, const std::string& name, Builders& b) {
 
 }  // namespace
 
-CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
-    Builders b;
-    const Shell shell = ShellOf(s);
-    Loft(shell.stations, shell.spans, b.body, b.glass);
+// Every step of a car at one detail; returns the exhausts' tips.
+std::vector<Vec3> BuildParts(const CarShape& s, const Shell& shell, Detail detail, Builders& b) {
+    Loft(shell.stations, shell.spans, detail, b.body, b.glass);
     AddFlatWindows(s, shell, b);
-    AddCabin(s, b);
+    AddCabin(s, detail, b);
     AddCargo(s, shell, b);
-    AddBumpersAndArches(s, shell, b);
-    AddDetails(s, shell, b);
+    AddBumpersAndArches(s, shell, detail, b);
+    AddDetails(s, shell, detail, b);
     AddSpoiler(s, shell, b);
-    const std::vector<Vec3> exhaustTips = AddDiffuserAndExhausts(s, shell, b);
+    std::vector<Vec3> tips = AddDiffuserAndExhausts(s, shell, detail, b);
     AddLamps(s, shell, b);
-    CarMeshes out = Finish(s, name, b);
+    return tips;
+}
+
+CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
+    const Shell shell = ShellOf(s);
+    Builders full;
+    const std::vector<Vec3> exhaustTips = BuildParts(s, shell, Detail::Full, full);
+    CarMeshes out = Finish(s, name, full);
     out.exhaustTips = exhaustTips;
+
+    Builders far;
+    BuildParts(s, shell, Detail::Far, far);
+    ShadePaint(s, far.body);
+    out.far.body = far.body.Build(name + "_far_body");
+    out.far.glass = far.glass.Build(name + "_far_glass");
+    out.far.trim = far.trim.Build(name + "_far_trim");
+    out.far.lamps = far.lamps.Build(name + "_far_lamps");
+    out.far.triangles = static_cast<int>(far.body.TriangleCount() + far.glass.TriangleCount() +
+                                         far.trim.TriangleCount() + far.lamps.TriangleCount());
     return out;
 }
 

@@ -28,6 +28,13 @@ struct CarMeshes {
     float roofCentreZ = 0;     // middle of the roof
     float roofHalfWidth = 0.7f;
     int triangles = 0;         // of body, glass, trim and lamps together
+    // Coarser body, glass, trim and lamps drawn in their place far down the
+    // road, where a car is a few dozen pixels wide: the same outline and
+    // colours, without the rounding, mirrors, pipes and other small parts.
+    struct Far {
+        std::shared_ptr<engine::Mesh> body, glass, trim, lamps;
+        int triangles = 0;
+    } far;
 };
 
 // The meshes of `shape`; `name` prefixes the mesh names.

@@ -177,6 +177,17 @@ std::shared_ptr<const CarLook> MakeLook(const CarShape& shape, const std::string
 
 // ---- Building an instance ----
 
+// Where a car switches to its far meshes: once a metre of it covers fewer
+// than this many pixels of the screen's height (about 43 m down the road on
+// a 720-pixel-high view), where a car is some 35 pixels wide and the
+// coarser shell cannot be told from the full one.
+constexpr float kFarPixelsPerUnit = 20;
+
+void SetFar(engine::MeshRenderer& r, const std::shared_ptr<engine::Mesh>& far) {
+    r.farMesh = far;
+    r.farPixelsPerUnit = kFarPixelsPerUnit;
+}
+
 engine::MeshRenderer* AddPart(SceneObject& parent, std::string_view name, const std::shared_ptr<engine::Mesh>& mesh,
                               const std::shared_ptr<engine::Material>& material, Vec3 at = {}) {
     SceneObject* o = parent.GetScene().CreateObject(std::string(name), &parent);
@@ -224,6 +235,7 @@ void AddTrafficWheels(SceneObject& root, const CarLook& look) {
         engine::MeshRenderer* wheel =
             AddPart(root, w.traffic, car_wheels::TrafficWheelMesh(), Shared().trafficWheel, w.at);
         wheel->Object().GetTransform().SetLocalScale({r, r, r});
+        SetFar(*wheel, car_wheels::TrafficWheelFarMesh());
     }
 }
 
@@ -321,12 +333,16 @@ constexpr float kCarMass = 1000;
 // The painted shell (with the blob shadow), the trim, the windows and the lamps.
 engine::MeshRenderer* AddShell(SceneObject& root, const CarLook& look, engine::MeshRenderer** trim,
                                engine::MeshRenderer** glass) {
+    const car_models::CarMeshes::Far& far = look.meshes.far;
     engine::MeshRenderer* body = AddPart(root, names::kBody, look.meshes.body, look.body);
     body->castsBlobShadow = true;
     body->blobShadowSize = 1.0f;  // the footprint of the body itself
+    SetFar(*body, far.body);
     engine::MeshRenderer* t = AddPart(root, names::kMatte, look.meshes.trim, Shared().trim);
+    SetFar(*t, far.trim);
     engine::MeshRenderer* g = AddPart(root, names::kGlass, look.meshes.glass, look.glass);
-    AddPart(root, names::kLamps, look.meshes.lamps, Shared().lamps);
+    SetFar(*g, far.glass);
+    SetFar(*AddPart(root, names::kLamps, look.meshes.lamps, Shared().lamps), far.lamps);
     if (trim) *trim = t;
     if (glass) *glass = g;
     return body;

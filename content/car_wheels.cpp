@@ -208,4 +208,18 @@ std::shared_ptr<engine::Mesh> TrafficWheelMesh() {
     return mesh;
 }
 
+std::shared_ptr<engine::Mesh> TrafficWheelFarMesh() {
+    static const std::shared_ptr<engine::Mesh> mesh = [] {
+        MeshBuilder b;
+        b.AddDisc({0, 0}, 1, 8, -kHalfWidth, kHalfWidth, kTyre);
+        for (float side : {-1.0f, 1.0f}) {
+            Face f(side);
+            f.Disc({0, 0}, 0.6f, 6, 0, kRimMid);
+            b.Append(f.Builder());
+        }
+        return b.Build("traffic_wheel_far");
+    }();
+    return mesh;
+}
+
 }  // namespace car_wheels

@@ -25,5 +25,7 @@ std::shared_ptr<engine::Mesh> RimMesh(int design, float side);
 std::string_view RimDesignName(int design);
 // Tyre and steel rim in one mesh, both faces, for traffic cars.
 std::shared_ptr<engine::Mesh> TrafficWheelMesh();
+// The same for far down the road: fewer sides, the rim a plain disc.
+std::shared_ptr<engine::Mesh> TrafficWheelFarMesh();
 
 }  // namespace car_wheels

@@ -122,6 +122,16 @@ public:
     float blobShadowSize = 1.0f;
     // Drawing order for 2D items: higher depth draws later (on top).
     int sortingOrder = 0;
+    // A coarser stand-in drawn instead of `mesh` once the object is so far
+    // from a perspective camera that one world unit covers fewer than
+    // `farPixelsPerUnit` pixels of the view's height there (so the switch
+    // happens at the same size on any screen). Null: always `mesh`.
+    std::shared_ptr<Mesh> farMesh;
+    float farPixelsPerUnit = 0;
+    // The mesh drawn when `drawn` is this renderer's mesh or its far one.
+    const std::shared_ptr<Mesh>& MeshDrawn(const Mesh* drawn) const {
+        return farMesh && farMesh.get() == drawn ? farMesh : mesh;
+    }
 
     // The material this renderer shares with others (as authored).
     const std::shared_ptr<Material>& SharedMaterial() const { return material_; }

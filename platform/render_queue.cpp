@@ -231,6 +231,14 @@ void RenderQueue::BuildPass(const Camera& camera, int noRenderLayer) {
     FrustumPlanes(pass.viewProjection, planes);
     const std::uint32_t mask = camera.cullingMask;
     std::uint32_t sequence = 0;
+    // Pixels of the view's height that one world unit covers at distance 1
+    // (the focal length in pixels); at distance d it covers this / d, so a
+    // renderer's far mesh is drawn where d × farPixelsPerUnit exceeds it.
+    // Orthographic views keep every mesh.
+    const float focalPixels =
+        camera.orthographic ? 0.0f
+                            : static_cast<float>(pass.viewport.height) /
+                                  (2 * std::tan(camera.VerticalFieldOfView() * 0.5f * kDegToRad));
 
     for (const MeshRenderer* r : renderers_) {
         const Mesh* mesh = r->mesh.get();
@@ -241,6 +249,10 @@ void RenderQueue::BuildPass(const Camera& camera, int noRenderLayer) {
         Vec3 centre, extent;
         WorldBox(model, mesh->BoundsMin(), mesh->BoundsMax(), centre, extent);
         if (!BoxVisible(planes, centre, extent)) continue;
+        const float depth = (centre - pass.eye).Dot(pass.forward);
+        if (r->farMesh && !r->farMesh->indices.empty() && focalPixels > 0 &&
+            depth * r->farPixelsPerUnit > focalPixels)
+            mesh = r->farMesh.get();
         DrawItem item;
         item.kind = DrawItemKind::Mesh;
         item.source = r;
@@ -253,12 +265,13 @@ void RenderQueue::BuildPass(const Camera& camera, int noRenderLayer) {
         item.mirrored = NormalMatrix(model, rows) < 0;
         item.renderQueue = material->renderQueue;
         item.sortingOrder = r->sortingOrder;
-        item.depth = (centre - pass.eye).Dot(pass.forward);
+        item.depth = depth;
         item.sequence = sequence++;
         items_.push_back(item);
         if (r->castsBlobShadow && !camera.orthographic) {
             DrawItem shadow = item;
             shadow.kind = DrawItemKind::BlobShadow;
+            shadow.mesh = r->mesh.get();  // the footprint of the full mesh at any distance
             shadow.material = shadowMaterial_.get();
             shadow.state = StateFor(*shadowMaterial_, true);
             shadow.blended = true;

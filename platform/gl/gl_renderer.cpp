@@ -277,7 +277,7 @@ private:
         }
 
         if (batch.kind == BatchKind::Instanced) {
-            const MeshEntry* mesh = MeshFor(batch.renderer->mesh);
+            const MeshEntry* mesh = MeshFor(batch.renderer->MeshDrawn(batch.mesh));
             if (!mesh || mesh->indexCount == 0) return;
             glBindVertexArray(mesh->vao);
             SetInstancePointers(instanceVbo_, batch.firstInstance);

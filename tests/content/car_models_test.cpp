@@ -4,6 +4,7 @@
 // materials between instances, dark windows, and the police light bar.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <tuple>
 #include <string>
@@ -220,6 +221,40 @@ TEST_F(CarScene, EveryCarKeepsToItsTriangleBudget) {
     for (const engine::Template& t : AllRoadCars()) {
         engine::SceneObject* car = scene.Instantiate(t);
         EXPECT_LE(Triangles(*car), 1000u) << t.name;
+        scene.DestroyImmediate(car);
+    }
+}
+
+// Down the road a car is drawn from its far meshes: the same outline (the
+// paint's and the windows' bounds within a few centimetres of the full
+// meshes'; the mirrors may go) with far fewer triangles.
+TEST_F(CarScene, TheFarCarKeepsTheOutlineWithFarFewerTriangles) {
+    for (const engine::Template& t : AllRoadCars()) {
+        SCOPED_TRACE(t.name);
+        engine::SceneObject* car = scene.Instantiate(t);
+        std::vector<engine::MeshRenderer*> renderers;
+        car->GetComponentsInChildren(renderers, true);
+        std::size_t full = 0, far = 0;
+        std::set<std::string> parts;
+        for (engine::MeshRenderer* r : renderers) {
+            if (!r->mesh || !r->farMesh) continue;
+            const std::string& name = r->Object().Name();
+            parts.insert(name);
+            EXPECT_GT(r->farPixelsPerUnit, 0) << name;
+            full += r->mesh->indices.size() / 3;
+            far += r->farMesh->indices.size() / 3;
+            if (name != names::kBody && name != names::kGlass) continue;
+            const engine::Vec3 dLo = r->farMesh->BoundsMin() - r->mesh->BoundsMin();
+            const engine::Vec3 dHi = r->farMesh->BoundsMax() - r->mesh->BoundsMax();
+            const float sideways = name == names::kBody ? 0.2f : 0.02f;  // the mirrors
+            EXPECT_LE(std::abs(dLo.x), sideways) << name;
+            EXPECT_LE(std::abs(dHi.x), sideways) << name;
+            // The roof loses its slight crown.
+            for (float d : {dLo.y, dLo.z, dHi.y, dHi.z}) EXPECT_LE(std::abs(d), 0.04f) << name;
+        }
+        for (std::string_view part : {names::kBody, names::kGlass, names::kMatte, names::kLamps})
+            EXPECT_TRUE(parts.count(std::string(part))) << part;
+        EXPECT_LT(far, full * 3 / 4) << far << " of " << full;
         scene.DestroyImmediate(car);
     }
 }

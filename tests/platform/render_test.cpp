@@ -269,6 +269,53 @@ TEST(RenderQueue, SkipsWhatCannotOrShouldNotBeSeen) {
     EXPECT_EQ(f.recorder->DrawCallCount(), 0u);
 }
 
+// A renderer with a far mesh draws it where one unit of the object covers
+// fewer pixels of the view's height than its threshold, so the switch
+// follows the size on screen: a taller view switches farther away, an
+// orthographic one never. The blob shadow keeps the full mesh's footprint.
+TEST(RenderQueue, TheFarMeshStandsInWhereAUnitCoversFewerPixelsThanItsThreshold) {
+    struct Case {
+        const char* what;
+        float distance;  // from the camera along its view
+        int screenHeight;
+        bool orthographic;
+        bool far;
+    } cases[] = {
+        // A 90° field: a unit covers screenHeight / 2 / distance pixels.
+        {"near: 36 pixels a unit", 10, 720, false, false},
+        {"just inside: 20.6 pixels", 17.5f, 720, false, false},
+        {"just beyond: 19.5 pixels", 18.5f, 720, false, true},
+        {"far: 12 pixels", 30, 720, false, true},
+        {"the same distance on a view twice as tall: 24 pixels", 30, 1440, false, false},
+        {"an orthographic view keeps the full mesh", 30, 720, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderFixture f;
+        f.scene.GetDevice().screenWidth = 1280;
+        f.scene.GetDevice().screenHeight = c.screenHeight;
+        f.camera->fieldOfView = 90;
+        f.camera->orthographic = c.orthographic;
+        f.camera->orthographicSize = 40;
+        auto full = MakeCube("full");
+        auto coarse = MakeCube("coarse");
+        MeshRenderer* r = f.AddBox("car", {0, 2, -10 + c.distance}, full, MakeMaterial());
+        r->farMesh = coarse;
+        r->farPixelsPerUnit = 20;
+        r->castsBlobShadow = true;
+        f.Frame();
+        const Mesh* drawn = nullptr;
+        const Mesh* shadow = nullptr;
+        for (const DrawItem& item : f.recorder->Queue().Items()) {
+            if (item.source != r) continue;
+            (item.kind == DrawItemKind::BlobShadow ? shadow : drawn) = item.mesh;
+        }
+        EXPECT_EQ(drawn, c.far ? coarse.get() : full.get());
+        EXPECT_EQ(r->MeshDrawn(drawn), c.far ? coarse : full);
+        if (!c.orthographic) EXPECT_EQ(shadow, full.get());
+    }
+}
+
 TEST(RenderQueue, CamerasDrawInDepthOrderEachWithItsOwnLayers) {
     RenderFixture f;
     const int ui = f.scene.AddLayer("ui");
