@@ -65,6 +65,7 @@ std::shared_ptr<engine::Material> BackdropMaterial(engine::ShaderRole role) {
     // It stands beyond the haze and carries its own haze in its colours.
     m->receivesFog = false;
     m->cullBack = false;
+    m->renderQueue = lowpoly::kQueueBackdrop;
     return m;
 }
 

@@ -62,6 +62,15 @@ private:
 std::shared_ptr<engine::Material> MakeMaterial(engine::ShaderRole role, engine::Color color,
                                                std::shared_ptr<const engine::Texture> mainTexture = nullptr);
 
+// Draw order of the opaque scenery (a material's render queue): whatever
+// stands on the ground first, then the ground itself, so the road and the
+// meadows hidden under cars, trees and houses fail the depth test instead
+// of being shaded and then covered (a software renderer pays for every
+// pixel); then the marks lying on the ground, and the far backdrop last.
+inline constexpr int kQueueGround = 1;
+inline constexpr int kQueueOnGround = 2;
+inline constexpr int kQueueBackdrop = 3;
+
 // A vertical strip from sky to horizon to ground, for reflective bodies. The
 // shader adds it over the paint by its alpha, so it is mostly faint (the
 // paint keeps its colour) with a few bright streaks that slide over the

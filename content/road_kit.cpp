@@ -115,6 +115,8 @@ void AddMaterials(Kit& k, const LocationStyle& s) {
     k.marking = lowpoly::MakeMaterial(engine::ShaderRole::StandardLit, s.marking);
     k.shoulder = Lit(Color::White(), lowpoly::NoiseTile(std::string("shoulder_") + s.name, s.shoulder, 0.14f, 12));
     k.ground = Lit(Color::White(), lowpoly::NoiseTile(std::string("ground_") + s.name, s.ground, 0.1f, 13));
+    for (const MaterialPtr& m : {k.asphalt, k.shoulder, k.ground}) m->renderQueue = lowpoly::kQueueGround;
+    k.marking->renderQueue = lowpoly::kQueueOnGround;
     k.decor = Lit(Color::White());
     k.water = lowpoly::MakeMaterial(engine::ShaderRole::Specular, s.water);
     k.glow = roadside::GlowMaterial();
@@ -147,6 +149,7 @@ void AddPatchTextures(Kit& k, const LocationStyle& s) {
             break;
     }
     k.patchMaterial = Lit(Color::White(), k.patchTextures.front());
+    k.patchMaterial->renderQueue = lowpoly::kQueueOnGround;
 }
 
 std::shared_ptr<const Kit> MakeKit(const LocationStyle& s) {
