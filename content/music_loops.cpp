@@ -509,7 +509,11 @@ std::shared_ptr<const engine::AudioClip> RenderMusicLoop(int index, const std::a
     for (float& x : samples) x = std::tanh(kSaturation * x);
     RemoveOffset(samples, 2);
     NormalizePeak(samples, kMusicPeak);
-    return MakeClip(std::string(song.clipName), rate, 2, std::move(samples));
+    auto clip = MakeClip(std::string(song.clipName), rate, 2, std::move(samples));
+    // Minutes of music held all game long: at 16 bits (scaled to the loop's
+    // own peak) they take half the memory and sound the same.
+    clip->KeepAs16Bit();
+    return clip;
 }
 
 }  // namespace sound

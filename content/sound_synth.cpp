@@ -40,8 +40,8 @@ void RemoveOffset(std::vector<float>& samples, int channels) {
     }
 }
 
-std::shared_ptr<const engine::AudioClip> MakeClip(std::string name, int sampleRate, int channels,
-                                                  std::vector<float> samples) {
+std::shared_ptr<engine::AudioClip> MakeClip(std::string name, int sampleRate, int channels,
+                                            std::vector<float> samples) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = std::move(name);
     clip->sampleRate = sampleRate;

@@ -187,7 +187,7 @@ float Peak(const std::vector<float>& samples);
 float Rms(const std::vector<float>& samples);
 
 // A clip made of the samples.
-std::shared_ptr<const engine::AudioClip> MakeClip(std::string name, int sampleRate, int channels,
-                                                  std::vector<float> samples);
+std::shared_ptr<engine::AudioClip> MakeClip(std::string name, int sampleRate, int channels,
+                                            std::vector<float> samples);
 
 }  // namespace sound

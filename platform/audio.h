@@ -19,14 +19,30 @@
 
 namespace engine {
 
-// Mono or stereo PCM, samples -1..1, interleaved.
+// Mono or stereo PCM, samples -1..1, interleaved. Kept as floats, or (for
+// long clips such as the music, at half the memory) as 16-bit samples
+// scaled to the clip's own peak; read them through Sample either way.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     int channels = 1;
     std::vector<float> samples;
+    std::vector<std::int16_t> samples16;  // used instead of `samples` when filled
+    float scale16 = 0;                    // the value of a 16-bit sample step
+
+    std::size_t SampleCount() const { return samples16.empty() ? samples.size() : samples16.size(); }
+    float Sample(std::size_t i) const {
+        return samples16.empty() ? samples[i] : static_cast<float>(samples16[i]) * scale16;
+    }
+    // Every sample as a float, whichever way they are kept.
+    std::vector<float> FloatSamples() const;
+    // Moves the float samples into 16-bit ones, scaled so the largest
+    // reaches the full range (the rounding stays 96 dB under the clip's
+    // peak); a clip whose samples are not all finite stays as it is.
+    void KeepAs16Bit();
     float LengthSeconds() const {
-        return samples.empty() ? 0.0f : static_cast<float>(samples.size()) / static_cast<float>(sampleRate * channels);
+        return SampleCount() == 0 ? 0.0f
+                                  : static_cast<float>(SampleCount()) / static_cast<float>(sampleRate * channels);
     }
 };
 

@@ -37,7 +37,7 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId voice) const {
 }
 
 VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
-    if (!clip || clip->samples.empty() || clip->channels < 1 || clip->sampleRate <= 0) return 0;
+    if (!clip || clip->SampleCount() == 0 || clip->channels < 1 || clip->sampleRate <= 0) return 0;
     Voice v;
     v.id = NextId();
     v.step = static_cast<double>(clip->sampleRate) / sampleRate_;
@@ -103,7 +103,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
             left = right = v.engine->Next();
         } else {
             const AudioClip& c = *v.clip;
-            const auto length = static_cast<std::ptrdiff_t>(c.samples.size() / static_cast<std::size_t>(c.channels));
+            const auto length = static_cast<std::ptrdiff_t>(c.SampleCount() / static_cast<std::size_t>(c.channels));
             if (length == 0) {
                 v.ended = true;
                 return;
@@ -114,7 +114,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
             const std::ptrdiff_t next = index + 1 < length ? index + 1 : (v.loop ? 0 : -1);
             auto sample = [&](std::ptrdiff_t frame, int channel) {
                 if (frame < 0) return 0.0f;
-                return c.samples[static_cast<std::size_t>(frame * c.channels + std::min(channel, c.channels - 1))];
+                return c.Sample(static_cast<std::size_t>(frame * c.channels + std::min(channel, c.channels - 1)));
             };
             left = sample(index, 0) + (sample(next, 0) - sample(index, 0)) * frac;
             right = sample(index, 1) + (sample(next, 1) - sample(index, 1)) * frac;
@@ -170,7 +170,7 @@ void AudioMixer::Advance(int frames) {
     for (Voice& v : voices_) {
         if (v.stopping) v.ended = true;
         if (v.ended || v.engine) continue;
-        const auto length = static_cast<double>(v.clip->samples.size() / static_cast<std::size_t>(v.clip->channels));
+        const auto length = static_cast<double>(v.clip->SampleCount() / static_cast<std::size_t>(v.clip->channels));
         v.position += v.step * frames;
         if (v.position >= length) {
             if (v.loop) v.position = std::fmod(v.position, length);

@@ -68,7 +68,7 @@ void WriteWav(const std::filesystem::path& path, const engine::AudioClip& clip) 
     std::ofstream f(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    const auto bytes = static_cast<std::uint32_t>(clip.SampleCount() * 2);
     f.write("RIFF", 4);
     u32(36 + bytes);
     f.write("WAVEfmt ", 8);
@@ -81,7 +81,7 @@ void WriteWav(const std::filesystem::path& path, const engine::AudioClip& clip) 
     u16(16);
     f.write("data", 4);
     u32(bytes);
-    for (float s : clip.samples) {
+    for (float s : clip.FloatSamples()) {
         const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         f.write(reinterpret_cast<const char*>(&v), 2);
     }
@@ -160,39 +160,43 @@ TEST(MusicLoops, FiveDistinctLoopsOfWholeBarsAtTheirPeak) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.name, sound::MusicLoopName(i));
         EXPECT_EQ(c.channels, 2);
-        ASSERT_TRUE(AllFinite(c.samples));
+        // Kept at 16 bits: half the memory of floats for minutes of music.
+        EXPECT_TRUE(c.samples.empty());
+        EXPECT_FALSE(c.samples16.empty());
+        const std::vector<float> samples = c.FloatSamples();
+        ASSERT_TRUE(AllFinite(samples));
 
         // A whole number of bars (four beats each), to the sample.
-        const double frames = static_cast<double>(c.samples.size() / 2);
+        const double frames = static_cast<double>(samples.size() / 2);
         const double bars = frames / (c.sampleRate * 60.0 / sound::MusicLoopBeatsPerMinute(i) * 4.0);
         EXPECT_NEAR(bars, sound::MusicLoopBars(i), 1.0 / frames);
         EXPECT_GT(c.LengthSeconds(), 20.0f) << "long enough not to wear on the ear at once";
 
         // Peak exactly at the music's budget, a full but not squashed level, no offset.
-        EXPECT_NEAR(sound::Peak(c.samples), sound::kMusicPeak, 1e-4f);
-        const float rms = sound::Rms(c.samples);
+        EXPECT_NEAR(sound::Peak(samples), sound::kMusicPeak, 1e-4f);
+        const float rms = sound::Rms(samples);
         EXPECT_GT(rms, 0.04f);
         EXPECT_LT(rms, 0.15f);
-        EXPECT_LT(std::fabs(Mean(c.samples, 2, 0)), 1e-4);
-        EXPECT_LT(std::fabs(Mean(c.samples, 2, 1)), 1e-4);
+        EXPECT_LT(std::fabs(Mean(samples, 2, 0)), 1e-4);
+        EXPECT_LT(std::fabs(Mean(samples, 2, 1)), 1e-4);
         // Both channels carry sound and differ: a stereo mix, not mono twice.
         double difference = 0;
-        for (std::size_t f = 0; f + 1 < c.samples.size(); f += 2) difference += std::fabs(c.samples[f] - c.samples[f + 1]);
+        for (std::size_t f = 0; f + 1 < samples.size(); f += 2) difference += std::fabs(samples[f] - samples[f + 1]);
         EXPECT_GT(difference / frames, 1e-3);
 
         // Seamless: the step from the last frame back to the first is no
         // bigger than the steps inside the loop usually are.
-        const float typical = TypicalStep(c.samples, 2);
+        const float typical = TypicalStep(samples, 2);
         for (int ch = 0; ch < 2; ++ch) {
-            const float jump = std::fabs(c.samples[static_cast<std::size_t>(ch)] -
-                                         c.samples[c.samples.size() - 2 + static_cast<std::size_t>(ch)]);
+            const float jump = std::fabs(samples[static_cast<std::size_t>(ch)] -
+                                         samples[samples.size() - 2 + static_cast<std::size_t>(ch)]);
             EXPECT_LT(jump, 4 * typical) << "channel " << ch;
         }
         names.push_back(c.name);
     }
     // Distinct songs: each has its own tempo or at least its own samples.
     for (std::size_t a = 0; a < loops.size(); ++a)
-        for (std::size_t b = a + 1; b < loops.size(); ++b) EXPECT_NE(loops[a]->samples, loops[b]->samples);
+        for (std::size_t b = a + 1; b < loops.size(); ++b) EXPECT_NE(loops[a]->FloatSamples(), loops[b]->FloatSamples());
     EXPECT_EQ(names.front(), "music_garage");
 }
 
@@ -247,7 +251,7 @@ struct LoaderScene {
     }
 };
 
-bool Silent(const Clip& c) { return sound::Peak(c->samples) == 0.0f; }
+bool Silent(const Clip& c) { return sound::Peak(c->FloatSamples()) == 0.0f; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +48,52 @@ int ZeroCrossings(const std::vector<float>& stereo) {
     for (std::size_t i = 2; i < stereo.size(); i += 2)
         if ((stereo[i - 2] < 0) != (stereo[i] < 0)) ++n;
     return n;
+}
+
+// A clip kept at 16 bits plays as its float original did, to within the
+// rounding of a 16-bit step at the clip's peak; a looped one loops alike.
+TEST(AudioMixer, ASixteenBitClipPlaysLikeItsFloatOriginal) {
+    std::vector<float> wave(2 * 3000);
+    for (std::size_t i = 0; i < wave.size(); ++i)
+        wave[i] = 0.28f * std::sin(0.01f * static_cast<float>(i)) * (i % 2 ? 0.5f : 1.0f);
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "looped" : "once");
+        auto floats = Clip(wave, 2, 32000);
+        auto packed = Clip(wave, 2, 32000);
+        packed->KeepAs16Bit();
+        ASSERT_TRUE(packed->samples.empty());
+        ASSERT_EQ(packed->SampleCount(), wave.size());
+        EXPECT_FLOAT_EQ(packed->LengthSeconds(), floats->LengthSeconds());
+        AudioMixer a, b;
+        a.Play(floats, 0.8f, loop);
+        b.Play(packed, 0.8f, loop);
+        const std::vector<float> ma = Mix(a, 4000), mb = Mix(b, 4000);
+        ASSERT_EQ(ma.size(), mb.size());
+        float worst = 0;
+        for (std::size_t i = 0; i < ma.size(); ++i) worst = std::max(worst, std::fabs(ma[i] - mb[i]));
+        EXPECT_LT(worst, 0.28f / 32767 * 2);
+    }
+}
+
+// The 16-bit store: the peak reaches the full range exactly, silence stays
+// silence, and a clip with a broken sample keeps its floats (the mixer
+// silences those on its own).
+TEST(AudioClips, KeepingSixteenBitsKeepsThePeakSilenceAndBrokenClips) {
+    auto peak = Clip({0.1f, -0.28f, 0.0f, 0.2799f});
+    peak->KeepAs16Bit();
+    EXPECT_EQ(peak->samples16[1], -32767);
+    EXPECT_FLOAT_EQ(peak->Sample(1), -0.28f);
+    EXPECT_NEAR(peak->Sample(0), 0.1f, 0.28f / 32767);
+    EXPECT_EQ(peak->Sample(2), 0.0f);
+
+    auto silence = Constant(0.0f, 8);
+    silence->KeepAs16Bit();
+    for (float s : silence->FloatSamples()) EXPECT_EQ(s, 0.0f);
+
+    auto broken = Clip({0.1f, std::nanf(""), 0.2f});
+    broken->KeepAs16Bit();
+    EXPECT_EQ(broken->samples.size(), 3u);
+    EXPECT_TRUE(broken->samples16.empty());
 }
 
 TEST(AudioMixer, TwoVoicesSumAndVolumesScale) {
