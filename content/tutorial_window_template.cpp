@@ -25,11 +25,12 @@ using widgets::Px;
 
 namespace names = tutorial_names;
 
-// ---- Drawing order: over the run's windows, under nothing ----
-constexpr int kDimDepth = 80;
-constexpr int kBoxDepth = 90;
-constexpr int kLiftedDepth = 100;  // the lifted object, above the dimming
-constexpr int kSelectorDepth = 130;
+// ---- Drawing order: over the run's and the garage's windows (its dialogs
+// go up to 92), under nothing ----
+constexpr int kDimDepth = 96;
+constexpr int kBoxDepth = 106;
+constexpr int kLiftedDepth = 116;  // the lifted object, above the dimming
+constexpr int kSelectorDepth = 146;
 
 // ---- Layout (pixels at the authored size) ----
 // The box hangs from this height above the screen's middle.
