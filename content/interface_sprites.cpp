@@ -417,7 +417,19 @@ void AddPadPictures(engine::SpriteAtlasBuilder& b) {
     });
 }
 
+// The frame that marks a long control: a thick rounded outline.
+void AddTutorialFrame(engine::SpriteAtlasBuilder& b) {
+    b.Add(
+        "tutorial_frame", 96, 96,
+        [](SpriteCanvas& c) {
+            auto outer = shapes::RoundedRect({2, 2}, {94, 94}, 30);
+            c.Fill(shapes::Subtract(outer, shapes::Grow(outer, -12)), Color::White());
+        },
+        SpriteBorder::All(36));
+}
+
 void AddTutorialSprites(engine::SpriteAtlasBuilder& b) {
+    AddTutorialFrame(b);
     AddSpeechBox(b, "caja", Color::FromBytes(255, 255, 255), Color::FromBytes(255, 170, 60));
     AddSpeechBox(b, "caja2", Color::FromBytes(255, 246, 214), Color::FromBytes(240, 140, 30));
     AddSpeechBox(b, "caja3", Color::FromBytes(232, 244, 255), Color::FromBytes(70, 140, 235));

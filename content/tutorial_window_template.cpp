@@ -127,8 +127,13 @@ void BuildKeyHints(SceneObject& fit, TutorialScreen& screen) {
 void BuildSelector(SceneObject& window, TutorialScreen& screen) {
     SceneObject* selector = Node(window, names::kSelector, {0, 0, kContentZ});
     SceneObject* ring = Node(*selector, "Ring");
-    AddSprite(*ring, "ring", {200, 200}, kSelectorColor, kSelectorDepth);
+    screen.selectorRing = AddSprite(*ring, "ring", {200, 200}, kSelectorColor, kSelectorDepth);
     Loop(*ring, ScaleLoop("pulse", 1.0f, 1.12f, 0.8f));
+    SceneObject* frame = Node(*selector, "Frame");
+    screen.selectorFrame =
+        AddSprite(*frame, "tutorial_frame", {200, 100}, kSelectorColor, kSelectorDepth, engine::SpriteMode::Sliced);
+    Loop(*frame, ScaleLoop("pulse", 1.0f, 1.06f, 0.8f));
+    frame->SetActive(false);
     // The finger taps toward the middle of the ring from its lower right.
     SceneObject* finger = Node(*selector, "Finger", Px(34, -58));
     AddSprite(*finger, "hint_finger", {72, 96}, Color::White(), kSelectorDepth + 2);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/ProfileKeys.h"
@@ -27,6 +28,9 @@ constexpr float kTimeScaleEasePerSecond = 10;
 constexpr float kLiftInFront = 2;
 // The ring stands this many pixels out from the lifted object's edges.
 constexpr float kSelectorMarginPixels = 14;
+// A control longer than this many times its height (or the other way
+// round) is framed rather than ringed.
+constexpr float kRingAspectLimit = 1.35f;
 
 // Run-tutorial steps and what their keys do.
 constexpr int kStepFirstWindow = 1;
@@ -212,25 +216,39 @@ void TutorialScreen::LayOutBox() {
         const engine::Device& device = GetScene().GetDevice();
         const engine::SceneObject* fit = box->Parent();
         const float fitScale = fit ? std::max(fit->GetTransform().LocalScale().y, 1e-4f) : 1.0f;
-        const float topPx = static_cast<float>(device.screenHeight) / 2 / fitScale - boxTopMarginPixels;
+        const float halfScreenPx = static_cast<float>(device.screenHeight) / 2 / fitScale;
+        float topPx = halfScreenPx - boxTopMarginPixels;
         engine::Transform& bt = box->GetTransform();
-        bt.SetLocalPosition({bt.LocalPosition().x, topPx / engine::kUIPixelsPerUnit, bt.LocalPosition().z});
-        const engine::Vec3 top = bt.LocalPosition();
-        below = topPx;
         if (box->ActiveSelf() && tutorialText) {
             // The text is drawn at the window's scale with its object scaled
             // back, so its size times that scale is in the box's pixels.
             const engine::Vec2 textPx = tutorialText->SizePixels() * tutorialText->GetTransform().LocalScale().x;
             const engine::Vec2 boxPx{std::max(minBoxWidthPixels, textPx.x + 2 * boxPaddingPixels),
                                      textPx.y + 2 * boxPaddingPixels};
+            // Never over the lifted object: below it, or above it when
+            // there is no room below.
+            if (const auto marked = fit ? MarkedRect(fit->GetTransform()) : std::nullopt) {
+                const float x = bt.LocalPosition().x * engine::kUIPixelsPerUnit;
+                const bool across = marked->min.x < x + boxPx.x / 2 && marked->max.x > x - boxPx.x / 2;
+                if (across && marked->min.y < topPx && marked->max.y > topPx - boxPx.y) {
+                    const float underPx = marked->min.y - belowBoxGapPixels;
+                    topPx = underPx - boxPx.y > -halfScreenPx + belowBoxGapPixels
+                                ? underPx
+                                : marked->max.y + belowBoxGapPixels + boxPx.y;
+                }
+            }
             sprCaja->SetDimensions(boxPx);
             // The box hangs from its top edge; the text sits in its middle.
             sprCaja->SetPivot({0.5f, 1.0f});
             if (objText)
-                objText->GetTransform().SetLocalPosition(
-                    {top.x, (below - boxPx.y / 2) / engine::kUIPixelsPerUnit, objText->GetTransform().LocalPosition().z});
-            below -= boxPx.y + belowBoxGapPixels;
+                objText->GetTransform().SetLocalPosition({bt.LocalPosition().x,
+                                                          (topPx - boxPx.y / 2) / engine::kUIPixelsPerUnit,
+                                                          objText->GetTransform().LocalPosition().z});
+            below = topPx - boxPx.y - belowBoxGapPixels;
+        } else {
+            below = topPx;
         }
+        bt.SetLocalPosition({bt.LocalPosition().x, topPx / engine::kUIPixelsPerUnit, bt.LocalPosition().z});
     }
     auto place = [&below](engine::SceneObject* o, float heightPx) {
         if (!IsActive(o)) return;
@@ -324,15 +342,32 @@ void TutorialScreen::PutBack() {
     if (btnTutorialAction && !Object().IsBeingDestroyed()) btnTutorialAction->SetParent(&Object(), false);
 }
 
+std::optional<engine::UIRect> TutorialScreen::MarkedRect(const engine::Transform& space) {
+    engine::SceneObject* object = myProps.tutorialObj.Get();
+    auto* target = object ? object->GetComponentInChildren<engine::PressTarget>(true) : nullptr;
+    if (!target) return std::nullopt;
+    const engine::UIRect rect = target->HitRect();
+    const engine::Transform& tt = target->GetTransform();
+    const engine::Vec3 a = space.InverseTransformPoint(tt.TransformPoint({rect.min.x, rect.min.y, 0}));
+    const engine::Vec3 b = space.InverseTransformPoint(tt.TransformPoint({rect.max.x, rect.max.y, 0}));
+    // With the ring's margin and its pulse.
+    const float margin = kSelectorMarginPixels * 2;
+    return engine::UIRect{{std::min(a.x, b.x) * engine::kUIPixelsPerUnit - margin,
+                           std::min(a.y, b.y) * engine::kUIPixelsPerUnit - margin},
+                          {std::max(a.x, b.x) * engine::kUIPixelsPerUnit + margin,
+                           std::max(a.y, b.y) * engine::kUIPixelsPerUnit + margin}};
+}
+
 void TutorialScreen::PlaceSelector() {
     engine::SceneObject* object = myProps.tutorialObj.Get();
     if (!selector || !object || !myProps.clickable) return;
     engine::Transform& st = selector->GetTransform();
     const engine::Vec3 at = object->GetTransform().Position();
     st.SetPosition({at.x, at.y, st.Position().z});
-    // The ring takes the size of what is pressed.
+    // The ring takes the size of what is pressed; a long control gets a
+    // frame round it instead, which a ring would have to be far too big for.
     auto* target = object->GetComponentInChildren<engine::PressTarget>(true);
-    auto* ring = selector->GetComponentInChildren<engine::Sprite>(true);
+    engine::Sprite* ring = selectorRing ? selectorRing : selector->GetComponentInChildren<engine::Sprite>(true);
     if (!target || !ring) return;
     const engine::UIRect rect = target->HitRect();
     const engine::Transform& tt = target->GetTransform();
@@ -341,6 +376,15 @@ void TutorialScreen::PlaceSelector() {
     const engine::Vec3 scale = st.LossyScale();
     const float w = std::abs(b.x - a.x) * engine::kUIPixelsPerUnit / std::max(scale.x, 1e-4f);
     const float h = std::abs(b.y - a.y) * engine::kUIPixelsPerUnit / std::max(scale.y, 1e-4f);
+    const bool framed = selectorFrame && std::max(w, h) > kRingAspectLimit * std::max(std::min(w, h), 1.0f);
+    if (selectorFrame && selectorFrame->Object().ActiveSelf() != framed) selectorFrame->Object().SetActive(framed);
+    if (ring->Object().ActiveSelf() == framed) ring->Object().SetActive(!framed);
+    if (framed) {
+        const engine::Vec2 framePx{w + 2 * kSelectorMarginPixels, h + 2 * kSelectorMarginPixels};
+        selectorFrame->SetDimensions(framePx);
+        PlaceHintsBeside(at, framePx.x / 2 * scale.x / engine::kUIPixelsPerUnit);
+        return;
+    }
     const float side = std::max(w, h) + 2 * kSelectorMarginPixels;
     ring->SetDimensions({side, side});
     PlaceHintsBeside(at, side / 2 * scale.x / engine::kUIPixelsPerUnit);

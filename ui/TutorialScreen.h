@@ -15,6 +15,7 @@
 // finger on a touch screen, a controller's buttons after controller input.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/handle.h"
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/ui/ui_geometry.h"
 #include "ui/TutorialProperties.h"
 
 namespace engine {
@@ -29,6 +31,7 @@ class PressTarget;
 class SceneObject;
 class Sprite;
 class TextMesh;
+class Transform;
 }  // namespace engine
 
 class AlphaControl;
@@ -61,6 +64,8 @@ public:
     engine::Sprite* sprCaja = nullptr;  // the speech box
     engine::SceneObject* objText = nullptr;  // the text's object, placed inside the box
     engine::SceneObject* selector = nullptr;  // the ring on a clickable lifted object
+    engine::Sprite* selectorRing = nullptr;  // the selector's ring
+    engine::Sprite* selectorFrame = nullptr;  // the selector's frame, which marks a long control instead
     AlphaControl* alphaControl = nullptr;  // the window's fader
     // Key pictures.
     engine::SceneObject* keyUI = nullptr;  // the group of the three keys
@@ -115,6 +120,9 @@ private:
     void Lift(engine::SceneObject& object);
     void PutBack();
     void PlaceSelector();
+    // The lifted control with its ring's room, in pixels of `space`'s
+    // local units; none without one.
+    std::optional<engine::UIRect> MarkedRect(const engine::Transform& space);
     void PlaceHintsBeside(engine::Vec3 at, float ringRadius);
     void CopyScreenAnchors(bool log);
 

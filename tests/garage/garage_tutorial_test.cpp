@@ -16,6 +16,7 @@
 #include "tests/kill_child.h"
 #include "platform/render.h"
 #include "platform/ui/press_target.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_camera.h"
 #include "platform/ui/ui_manager.h"
@@ -119,6 +120,26 @@ TutorialScreen* OpenWindow(engine::Scene& scene) {
 
 bool Shown(const engine::SceneObject* o) { return o && o->ActiveInHierarchy(); }
 
+// The world rectangle of a sprite, or of a press target's hit area.
+engine::UIRect WorldRect(const engine::Transform& t, engine::UIRect local) {
+    const engine::Vec3 a = t.TransformPoint({local.min.x, local.min.y, 0});
+    const engine::Vec3 b = t.TransformPoint({local.max.x, local.max.y, 0});
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+bool Overlap(engine::UIRect a, engine::UIRect b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// A window's speech box leaves what it points at in sight.
+void ExpectTheBoxBesideItsControl(const TutorialScreen& w) {
+    engine::SceneObject* object = w.Props().tutorialObj.Get();
+    auto* target = object ? object->GetComponentInChildren<engine::PressTarget>() : nullptr;
+    if (!target || !w.sprCaja || !w.sprCaja->Object().ActiveInHierarchy()) return;
+    EXPECT_FALSE(Overlap(WorldRect(w.sprCaja->GetTransform(), w.sprCaja->LocalBounds()),
+                         WorldRect(target->GetTransform(), target->HitRect())))
+        << w.Props().TEXT << " covers " << object->Name();
+}
+
 // A player who has played the guided first run but not the garage visit.
 void NewToTheGarage(engine::PreferenceStore& p) { p.SetInt("T_2", 0); }
 
@@ -189,6 +210,7 @@ TEST(GarageFirstVisit, GrantsTheCoinsSellsTheFirstCarAndStartsARunOnEveryScreen)
 
     engine::TextMesh* coinLabel = g.coinsTxt.front();
     Visit v = PlayGuidedVisit(s, [&](const TutorialScreen& w) {
+        ExpectTheBoxBesideItsControl(w);
         const std::string& t = w.Props().TEXT;
         if (t == "TUTORIAL_7") {
             EXPECT_EQ(g.carModel.Get(), nullptr) << "no car before the arrow shows one";
