@@ -375,6 +375,15 @@ void AddKeyCap(engine::SpriteAtlasBuilder& b) {
         SpriteBorder::All(20));
 }
 
+// The return key's bent arrow, drawn on a key cap like the arrows.
+void AddEnterGlyph(engine::SpriteAtlasBuilder& b) {
+    b.Add("key_enter", 64, 64, [](SpriteCanvas& c) {
+        c.Fill(shapes::Union(shapes::Segment({46, 52}, {46, 28}, 4), shapes::Segment({46, 28}, {24, 28}, 4)),
+               Color::White());
+        c.Fill(shapes::Polygon({{10, 28}, {26, 42}, {26, 14}}), Color::White());
+    });
+}
+
 // A finger tapping: a pointing hand, and the rings where its tip touches.
 void AddFinger(engine::SpriteAtlasBuilder& b) {
     b.Add("hint_finger", 96, 128, [](SpriteCanvas& c) {
@@ -434,6 +443,7 @@ void AddTutorialSprites(engine::SpriteAtlasBuilder& b) {
     AddSpeechBox(b, "caja2", Color::FromBytes(255, 246, 214), Color::FromBytes(240, 140, 30));
     AddSpeechBox(b, "caja3", Color::FromBytes(232, 244, 255), Color::FromBytes(70, 140, 235));
     AddKeyCap(b);
+    AddEnterGlyph(b);
     AddFinger(b);
     AddPadPictures(b);
 }

@@ -106,7 +106,12 @@ void BuildKeyHints(SceneObject& fit, TutorialScreen& screen) {
     AddSprite(*Node(*up, "Space", Px(60, 0)), "key_cap", {170, kKeyPx}, Color::White(), kBoxDepth + 2,
               engine::SpriteMode::Sliced);
     screen.upKey = up;
-    for (SceneObject* o : {screen.rightKey, screen.leftKey, screen.upKey, keys}) o->SetActive(false);
+    // Return, which answers the garage's windows.
+    SceneObject* enter = Node(*keys, "EnterKey");
+    AddSprite(*enter, "key_cap", {kKeyPx * 1.4f, kKeyPx}, Color::White(), kBoxDepth + 2, engine::SpriteMode::Sliced);
+    AddSprite(*Node(*enter, "Glyph", Px(0, 3)), "key_enter", {40, 40}, kKeyArrowColor, kBoxDepth + 3);
+    screen.enterKey = enter;
+    for (SceneObject* o : {screen.rightKey, screen.leftKey, screen.upKey, screen.enterKey, keys}) o->SetActive(false);
 
     SceneObject* pad = Node(fit, "PadHints", {0, 0, 0});
     screen.padUI = pad;

@@ -40,6 +40,8 @@ constexpr int kStepLeftTurn = 4;
 constexpr int kStepNitro = 5;
 constexpr int kStepPolice = 6;
 constexpr int kStepRoadBlock = 7;
+// The garage tutorial's steps start here.
+constexpr int kStepGarageFirst = 20;
 // The last window of the garage tutorial closes at this step.
 constexpr int kStepGarageDone = 29;
 constexpr int kNoTutorial = -1;
@@ -75,6 +77,12 @@ TutorialKey TutorialKeyForStep(int tutorialStep) {
         case kStepNitro: return TutorialKey::Up;
         default: return TutorialKey::None;
     }
+}
+
+TutorialKey TutorialKeyForWindow(int tutorialStep, bool pointsAtControl) {
+    const TutorialKey key = TutorialKeyForStep(tutorialStep);
+    if (key == TutorialKey::None && tutorialStep >= kStepGarageFirst && pointsAtControl) return TutorialKey::Confirm;
+    return key;
 }
 
 std::string_view SpeechBoxFor(std::string_view textId) {
@@ -194,17 +202,19 @@ void TutorialScreen::SetTutorialScreen(const TutorialProperties& props, const st
 void TutorialScreen::ShowHints() {
     X* x = X::Instance(GetScene());
     hintKind = ChooseTutorialHint(x && x->isDeviceMobile, GetScene().GetInput().LastDevice());
-    const TutorialKey key = TutorialKeyForStep(x ? x->tutorialStep : kNoTutorial);
+    const TutorialKey key =
+        TutorialKeyForWindow(x ? x->tutorialStep : kNoTutorial, myProps.tutorialObj && myProps.clickable);
     const bool keys = hintKind == TutorialHintKind::Keys && key != TutorialKey::None;
     const bool pad = hintKind == TutorialHintKind::Controller && key != TutorialKey::None;
     if (keyUI) keyUI->SetActive(keys);
     if (rightKey) rightKey->SetActive(keys && key == TutorialKey::Right);
     if (leftKey) leftKey->SetActive(keys && key == TutorialKey::Left);
     if (upKey) upKey->SetActive(keys && key == TutorialKey::Up);
+    if (enterKey) enterKey->SetActive(keys && key == TutorialKey::Confirm);
     if (padUI) padUI->SetActive(pad);
     if (padRight) padRight->SetActive(pad && key == TutorialKey::Right);
     if (padLeft) padLeft->SetActive(pad && key == TutorialKey::Left);
-    if (padUp) padUp->SetActive(pad && key == TutorialKey::Up);
+    if (padUp) padUp->SetActive(pad && (key == TutorialKey::Up || key == TutorialKey::Confirm));
 }
 
 void TutorialScreen::LayOutBox() {
@@ -390,10 +400,33 @@ void TutorialScreen::PlaceSelector() {
     PlaceHintsBeside(at, side / 2 * scale.x / engine::kUIPixelsPerUnit);
 }
 
+bool TutorialScreen::CoversLiftedGroup(engine::UIRect world) {
+    engine::SceneObject* group = liftedParent.Get();
+    if (!group) return false;
+    auto covers = [&](auto& graphic) {
+        // The lifted control itself stands under the action holder.
+        if (btnTutorialAction && (&graphic.Object() == btnTutorialAction || graphic.Object().IsDescendantOf(btnTutorialAction)))
+            return false;
+        if (!graphic.Object().ActiveInHierarchy()) return false;
+        const engine::UIRect r = graphic.LocalBounds();
+        const engine::Transform& t = graphic.GetTransform();
+        const engine::Vec3 a = t.TransformPoint({r.min.x, r.min.y, 0});
+        const engine::Vec3 b = t.TransformPoint({r.max.x, r.max.y, 0});
+        return std::min(a.x, b.x) < world.max.x && std::max(a.x, b.x) > world.min.x && std::min(a.y, b.y) < world.max.y &&
+               std::max(a.y, b.y) > world.min.y;
+    };
+    for (engine::Sprite* s : group->GetComponentsInChildren<engine::Sprite>())
+        if (covers(*s)) return true;
+    for (engine::TextMesh* t : group->GetComponentsInChildren<engine::TextMesh>())
+        if (covers(*t)) return true;
+    return false;
+}
+
 void TutorialScreen::PlaceHintsBeside(engine::Vec3 at, float ringRadius) {
     // Beside the ring, on the side toward the middle of the screen, so the
     // key reads as "this button, or this key"; on the other side when that
-    // one has no room, and above the ring when neither has.
+    // one has no room or would cover the rest of the control's group, and
+    // above the ring when neither side has room.
     const engine::Vec3 middle = GetTransform().Position();
     const float halfScreen = static_cast<float>(GetScene().GetDevice().screenWidth) / 2 / engine::kUIPixelsPerUnit;
     const float screenLeft = middle.x - halfScreen;
@@ -421,10 +454,17 @@ void TutorialScreen::PlaceHintsBeside(engine::Vec3 at, float ringRadius) {
         const float rightSide = at.x + ringRadius + gap;
         const float leftSide = at.x - ringRadius - gap - width;
         const bool towardRight = at.x <= middle.x;
-        float left = towardRight ? rightSide : leftSide;
+        auto fits = [&](float l) { return l >= screenLeft && l + width <= screenRight; };
+        // A side is good when it is on the screen and leaves the rest of
+        // the lifted control's group (a price beside a buy button) in sight.
+        auto good = [&](float l) {
+            return fits(l) && !CoversLiftedGroup({{l, at.y - height / 2}, {l + width, at.y + height / 2}});
+        };
+        const float first = towardRight ? rightSide : leftSide;
+        const float second = towardRight ? leftSide : rightSide;
+        float left = good(first) || (fits(first) && !good(second)) ? first : second;
         float y = at.y;
-        if (left < screenLeft || left + width > screenRight) left = towardRight ? leftSide : rightSide;
-        if (left < screenLeft || left + width > screenRight) {
+        if (!fits(left)) {
             left = at.x - width / 2;
             y = at.y + ringRadius + gap + height / 2;
         }
@@ -478,8 +518,9 @@ void TutorialScreen::HandleKeys() {
         return;
     }
     // Enter does what the window asks: its confirm button, or the lifted
-    // control (so the garage's windows can be answered from the keyboard).
-    if (input.GetKeyDown(engine::Key::Enter)) {
+    // control (so the garage's windows can be answered from the keyboard);
+    // in the garage Space too, which a controller's face button sends.
+    if (input.GetKeyDown(engine::Key::Enter) || (step >= kStepGarageFirst && input.GetKeyDown(engine::Key::Space))) {
         if (IsActive(btnConfirm)) {
             Confirm();
         } else if (!watchedTargets.empty()) {

@@ -45,8 +45,12 @@ enum class TutorialHintKind { Keys, Finger, Controller };
 TutorialHintKind ChooseTutorialHint(bool isDeviceMobile, engine::InputDevice lastDevice);
 
 // The key a run-tutorial step accepts, as its hint shows it.
-enum class TutorialKey { None, Left, Right, Up };
+enum class TutorialKey { None, Left, Right, Up, Confirm };
 TutorialKey TutorialKeyForStep(int tutorialStep);
+// The key a window accepts: its step's, or in the garage, for a window that
+// points at a control, the key that presses it (Return, or a controller's
+// face button).
+TutorialKey TutorialKeyForWindow(int tutorialStep, bool pointsAtControl);
 
 // The speech box of a text ID: "caja3" and "caja2" for some run-tutorial
 // texts, the authored box (empty) for the others.
@@ -68,10 +72,11 @@ public:
     engine::Sprite* selectorFrame = nullptr;  // the selector's frame, which marks a long control instead
     AlphaControl* alphaControl = nullptr;  // the window's fader
     // Key pictures.
-    engine::SceneObject* keyUI = nullptr;  // the group of the three keys
+    engine::SceneObject* keyUI = nullptr;  // the group of the keys
     engine::SceneObject* rightKey = nullptr;  // the right arrow key
     engine::SceneObject* leftKey = nullptr;  // the left arrow key
     engine::SceneObject* upKey = nullptr;  // the up arrow key
+    engine::SceneObject* enterKey = nullptr;  // the return key, which answers the garage's windows
     // The tapping finger (it rides on the ring) and a controller's buttons.
     engine::SceneObject* fingerUI = nullptr;
     engine::SceneObject* padUI = nullptr;  // the controller's buttons
@@ -124,6 +129,9 @@ private:
     // local units; none without one.
     std::optional<engine::UIRect> MarkedRect(const engine::Transform& space);
     void PlaceHintsBeside(engine::Vec3 at, float ringRadius);
+    // Whether a world rectangle covers something of the lifted control's
+    // group other than the control.
+    bool CoversLiftedGroup(engine::UIRect world);
     void CopyScreenAnchors(bool log);
 
     TutorialProperties myProps{std::string(kTutorialNoText), nullptr, false, 1, false};  // what this window shows
