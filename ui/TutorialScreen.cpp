@@ -18,6 +18,7 @@
 #include "platform/ui/ui_camera.h"
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
+#include "ui/TouchControlsFade.h"
 
 namespace {
 
@@ -317,6 +318,14 @@ void TutorialScreen::Lift(engine::SceneObject& object) {
         s->SetDepth(s->Depth() + raise);
     }
 
+    // A faded control (the run's touch buttons step back while keys drive)
+    // shows while the window points at it.
+    liftedAlphas.clear();
+    for (AlphaControl* fader : object.GetComponentsInChildren<AlphaControl>(true)) {
+        liftedAlphas.push_back({engine::Handle<AlphaControl>(fader), fader->GetAlpha()});
+        fader->setAlpha(1);
+    }
+
     if (!myProps.clickable) return;
     // A press on the object does what it always does, then closes the window.
     watchedTargets.clear();
@@ -339,6 +348,14 @@ void TutorialScreen::PutBack() {
         if (auto* s = dynamic_cast<engine::TextMesh*>(entry.item.Get())) s->SetDepth(entry.depth);
     }
     liftedDepths.clear();
+    // The faders go back to what they showed, or to what the touch buttons'
+    // fade says now.
+    if (!liftedAlphas.empty()) {
+        for (const LiftedAlpha& entry : liftedAlphas)
+            if (AlphaControl* fader = entry.fader.Get()) fader->setAlpha(entry.alpha);
+        if (auto* touch = GetScene().FindComponent<TouchControlsFade>()) touch->Apply();
+    }
+    liftedAlphas.clear();
     engine::SceneObject* object = lifted.Get();
     lifted.Reset();
     if (object && !object->IsBeingDestroyed()) {

@@ -152,6 +152,12 @@ private:
     engine::Handle<engine::SceneObject> lifted;  // the object lifted above the dimming
     engine::Handle<engine::SceneObject> liftedParent;  // its parent before the lift
     std::vector<LiftedDepth> liftedDepths;  // its drawing orders before the lift
+    // A fader on the lifted object and the opacity it had before the lift.
+    struct LiftedAlpha {
+        engine::Handle<AlphaControl> fader;  // the fader
+        float alpha;  // its opacity before, 0..1
+    };
+    std::vector<LiftedAlpha> liftedAlphas;  // the lifted object's faders, shown in full while it is lifted
     // The lifted object's buttons, whose press closes the window.
     std::vector<engine::Handle<engine::PressTarget>> watchedTargets;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_manager.h"
 #include "app/Texts.h"
 #include "tests/run/run_fixture.h"
+#include "ui/AlphaControl.h"
 #include "ui/TutorialScreen.h"
 
 namespace {
@@ -215,6 +216,24 @@ TEST(TutorialWindow, TheLiftedButtonIsPressedAboveTheDimmingAndGoesBack) {
     EXPECT_EQ(face->Depth(), depth);
     EXPECT_FALSE(button->ActiveSelf()) << "the first right turn hides its button again";
     EXPECT_FALSE(static_cast<bool>(target->afterPress));
+}
+
+TEST(TutorialWindow, ATouchButtonFadedForTheKeysShowsWhileAWindowPointsAtIt) {
+    WindowWorld w(2);
+    engine::SceneObject* button = w.game.btnTurnRight;
+    auto* fader = button->GetComponent<AlphaControl>();
+    ASSERT_NE(fader, nullptr);
+    // Driving with the keys fades the touch buttons out.
+    w.world.Input().KeyTap(engine::Key::D);
+    for (int i = 0; i < 60; ++i) w.world.Frame();
+    ASSERT_LT(fader->GetAlpha(), 0.01f);
+    TutorialScreen* window = w.Open(TutorialProperties("TUTORIAL_2", button, true, 0, true));
+    ASSERT_NE(window, nullptr);
+    w.world.Frame();
+    EXPECT_FLOAT_EQ(fader->GetAlpha(), 1) << "the window points at something the player can see";
+    window->Confirm();
+    w.world.Frame();
+    EXPECT_LT(fader->GetAlpha(), 0.01f) << "and it steps back again afterwards";
 }
 
 TEST(TutorialWindow, AWindowTakenAwayWithItsRootGivesBackTheButtonAndLetsWindowsOpenAgain) {
