@@ -150,10 +150,12 @@ struct Visit {
 };
 
 // Plays the guided visit with clicks on what each window points at (or its
-// confirm button) until it ends; `look` sees each window as it opens, and
-// `everyFrame` is called before each frame.
+// confirm button) until it ends; `look` sees each window as it opens,
+// `everyFrame` is called before each frame, and `clickInstead` may name
+// something else to click for a window.
 Visit PlayGuidedVisit(GarageScene& s, const std::function<void(const TutorialScreen&)>& look = {},
-                      const std::function<void()>& everyFrame = {}) {
+                      const std::function<void()>& everyFrame = {},
+                      const std::function<engine::SceneObject*(const TutorialScreen&)>& clickInstead = {}) {
     Visit v;
     X& x = s.Manager();
     const int startCoins = x.coins;
@@ -166,7 +168,9 @@ Visit PlayGuidedVisit(GarageScene& s, const std::function<void(const TutorialScr
         v.texts.push_back(window->Props().TEXT);
         if (look) look(*window);
         engine::SceneObject* object = window->Props().tutorialObj.Get();
-        EXPECT_TRUE(Click(s, window->Props().clickable && object ? object : window->btnConfirm)) << v.texts.back();
+        engine::SceneObject* other = clickInstead ? clickInstead(*window) : nullptr;
+        EXPECT_TRUE(Click(s, other ? other : window->Props().clickable && object ? object : window->btnConfirm))
+            << v.texts.back();
     }
     v.done = x.tutorialStep == -1;
     return v;
@@ -252,6 +256,21 @@ TEST(GarageFirstVisit, GrantsTheCoinsSellsTheFirstCarAndStartsARunOnEveryScreen)
     EXPECT_EQ(s.StoredInt("coins"), 4253);
     EXPECT_EQ(s.StoredInt("playerCars[0].owned"), 1);
   }
+}
+
+TEST(GarageFirstVisit, GoesOnWhenTheLockedPanelsBuyButtonIsPressedBeforeTheWindowAsks) {
+    // The window over the locked panel rings the whole panel; its buy
+    // button is part of it and opens the purchase dialog a window early.
+    GarageScene s(NewToTheGarage);
+    Garage& g = s.G();
+    engine::SceneObject* buy = g.tutorialObjects[1];
+    Visit v = PlayGuidedVisit(s, {}, {}, [&](const TutorialScreen& w) {
+        return w.Props().tutorialObj.Get() == &g.lockedCarAlpha->Object() ? buy : nullptr;
+    });
+    EXPECT_TRUE(v.done);
+    EXPECT_EQ(v.texts, kWholeVisit);
+    EXPECT_TRUE(s.Manager().playerCars[0].owned);
+    EXPECT_EQ(s.StoredInt("T_2"), 1);
 }
 
 TEST(GarageFirstVisit, TakesNothingFromAPlayerWhoHasCoinsOrTheFirstCar) {
