@@ -342,6 +342,9 @@ void BuildLockedOverlay(SceneObject& cam, SceneObject& root, Garage& g) {
                                              Color::FromBytes(255, 220, 90));
     widgets::Button(*overlay, names::kBuyCarButton, Px(110, 0), {170, 76}, widgets::kGreenButton, "coin", LString::BUY,
                     16, g, "BuyCarDialog");
+    // The panel takes the presses that miss its button (they do nothing),
+    // so the guided first visit can ask the player to look at it first.
+    overlay->AddComponent<engine::PressTarget>()->rectSize = PxSize(420, 110);
     g.lockedCarAlpha = overlay->AddComponent<AlphaControl>();
     (void)root;
 }
@@ -609,6 +612,28 @@ void BuildLeaguePanel(SceneObject& centre, SceneObject& root, Garage& g) {
     g.UIGameLocation = item;
 }
 
+// The guided first visit: what it hides until the player gets to it, and
+// what its windows point at.
+void WireGuidedFirstVisit(SceneObject& cam, Garage& g) {
+    SceneObject* coins = g.coinsTxt.empty() ? nullptr : g.coinsTxt.front()->Object().Parent();
+    g.hasGarageTutorial = true;
+    g.hideOnTutorial = {
+        // 0: the settings stay away for the whole visit.
+        cam.FindChild(engine::AnchorObjectName(AnchorSide::UpperRight) + "/" + std::string(names::kSettingsButton)),
+        // 1 and 2 come with the first car: its menus and its number.
+        g.btnPaint ? g.btnPaint->Object().Parent() : nullptr,
+        g.carCounter ? g.carCounter->Object().Parent() : nullptr,
+        // 3: the coins (and the best score beside them), before they count up.
+        coins ? coins->Parent() : nullptr,
+    };
+    g.tutorialObjects = {
+        coins,  // not pointed at: the count-up shows on it
+        g.lockedCarAlpha ? g.lockedCarAlpha->Object().FindChild(std::string(names::kBuyCarButton)) : nullptr,
+        g.buyCar ? g.buyCar->Object().FindChild("ConfirmButton") : nullptr,
+        g.UIGameMode ? g.UIGameMode->Object().FindChild("endless") : nullptr,
+    };
+}
+
 void BuildRoot(SceneObject& root) {
     // The controller comes first; the panels record their homes when they
     // are created, right after it and before any slide takes a step.
@@ -690,6 +715,8 @@ void BuildRoot(SceneObject& root) {
 
     auto* focus = root.AddComponent<GarageFocus>();
     focus->ring = ring->GetComponent<engine::Sprite>();
+
+    WireGuidedFirstVisit(*cam2D, g);
 }
 
 }  // namespace

@@ -375,6 +375,15 @@ void AddKeyCap(engine::SpriteAtlasBuilder& b) {
         SpriteBorder::All(20));
 }
 
+// The return key's bent arrow, drawn on a key cap like the arrows.
+void AddEnterGlyph(engine::SpriteAtlasBuilder& b) {
+    b.Add("key_enter", 64, 64, [](SpriteCanvas& c) {
+        c.Fill(shapes::Union(shapes::Segment({46, 52}, {46, 28}, 4), shapes::Segment({46, 28}, {24, 28}, 4)),
+               Color::White());
+        c.Fill(shapes::Polygon({{10, 28}, {26, 42}, {26, 14}}), Color::White());
+    });
+}
+
 // A finger tapping: a pointing hand, and the rings where its tip touches.
 void AddFinger(engine::SpriteAtlasBuilder& b) {
     b.Add("hint_finger", 96, 128, [](SpriteCanvas& c) {
@@ -417,11 +426,24 @@ void AddPadPictures(engine::SpriteAtlasBuilder& b) {
     });
 }
 
+// The frame that marks a long control: a thick rounded outline.
+void AddTutorialFrame(engine::SpriteAtlasBuilder& b) {
+    b.Add(
+        "tutorial_frame", 96, 96,
+        [](SpriteCanvas& c) {
+            auto outer = shapes::RoundedRect({2, 2}, {94, 94}, 30);
+            c.Fill(shapes::Subtract(outer, shapes::Grow(outer, -12)), Color::White());
+        },
+        SpriteBorder::All(36));
+}
+
 void AddTutorialSprites(engine::SpriteAtlasBuilder& b) {
+    AddTutorialFrame(b);
     AddSpeechBox(b, "caja", Color::FromBytes(255, 255, 255), Color::FromBytes(255, 170, 60));
     AddSpeechBox(b, "caja2", Color::FromBytes(255, 246, 214), Color::FromBytes(240, 140, 30));
     AddSpeechBox(b, "caja3", Color::FromBytes(232, 244, 255), Color::FromBytes(70, 140, 235));
     AddKeyCap(b);
+    AddEnterGlyph(b);
     AddFinger(b);
     AddPadPictures(b);
 }

@@ -25,11 +25,12 @@ using widgets::Px;
 
 namespace names = tutorial_names;
 
-// ---- Drawing order: over the run's windows, under nothing ----
-constexpr int kDimDepth = 80;
-constexpr int kBoxDepth = 90;
-constexpr int kLiftedDepth = 100;  // the lifted object, above the dimming
-constexpr int kSelectorDepth = 130;
+// ---- Drawing order: over the run's and the garage's windows (its dialogs
+// go up to 92), under nothing ----
+constexpr int kDimDepth = 96;
+constexpr int kBoxDepth = 106;
+constexpr int kLiftedDepth = 116;  // the lifted object, above the dimming
+constexpr int kSelectorDepth = 146;
 
 // ---- Layout (pixels at the authored size) ----
 // The box hangs from this height above the screen's middle.
@@ -105,7 +106,12 @@ void BuildKeyHints(SceneObject& fit, TutorialScreen& screen) {
     AddSprite(*Node(*up, "Space", Px(60, 0)), "key_cap", {170, kKeyPx}, Color::White(), kBoxDepth + 2,
               engine::SpriteMode::Sliced);
     screen.upKey = up;
-    for (SceneObject* o : {screen.rightKey, screen.leftKey, screen.upKey, keys}) o->SetActive(false);
+    // Return, which answers the garage's windows.
+    SceneObject* enter = Node(*keys, "EnterKey");
+    AddSprite(*enter, "key_cap", {kKeyPx * 1.4f, kKeyPx}, Color::White(), kBoxDepth + 2, engine::SpriteMode::Sliced);
+    AddSprite(*Node(*enter, "Glyph", Px(0, 3)), "key_enter", {40, 40}, kKeyArrowColor, kBoxDepth + 3);
+    screen.enterKey = enter;
+    for (SceneObject* o : {screen.rightKey, screen.leftKey, screen.upKey, screen.enterKey, keys}) o->SetActive(false);
 
     SceneObject* pad = Node(fit, "PadHints", {0, 0, 0});
     screen.padUI = pad;
@@ -126,8 +132,13 @@ void BuildKeyHints(SceneObject& fit, TutorialScreen& screen) {
 void BuildSelector(SceneObject& window, TutorialScreen& screen) {
     SceneObject* selector = Node(window, names::kSelector, {0, 0, kContentZ});
     SceneObject* ring = Node(*selector, "Ring");
-    AddSprite(*ring, "ring", {200, 200}, kSelectorColor, kSelectorDepth);
+    screen.selectorRing = AddSprite(*ring, "ring", {200, 200}, kSelectorColor, kSelectorDepth);
     Loop(*ring, ScaleLoop("pulse", 1.0f, 1.12f, 0.8f));
+    SceneObject* frame = Node(*selector, "Frame");
+    screen.selectorFrame =
+        AddSprite(*frame, "tutorial_frame", {200, 100}, kSelectorColor, kSelectorDepth, engine::SpriteMode::Sliced);
+    Loop(*frame, ScaleLoop("pulse", 1.0f, 1.06f, 0.8f));
+    frame->SetActive(false);
     // The finger taps toward the middle of the ring from its lower right.
     SceneObject* finger = Node(*selector, "Finger", Px(34, -58));
     AddSprite(*finger, "hint_finger", {72, 96}, Color::White(), kSelectorDepth + 2);

@@ -7,6 +7,7 @@
 
 #include "app/ProfileKeys.h"
 #include "app/X.h"
+#include "garage/GarageTutorial.h"
 #include "garage/PaintController.h"
 #include "garage/PlayerCar.h"
 #include "garage/SetPartColor.h"
@@ -172,9 +173,8 @@ void Garage::OnCreate() {
     x.LoadSettings();
     x.PlayMusic(0);
     MendProfile(x);
-    // 11. A returning player sees the car of the last run. The first visit
-    //     belongs to the garage tutorial; until it exists every visit is a
-    //     returning one.
+    // 11. A returning player sees the car of the last run; the first visit
+    //     is the guided one (when the garage root carries it).
     if (X::SaveGetBool(scene.Prefs(), kGarageTutorialDone) || !hasGarageTutorial) {
         carSelected = std::clamp(x.carSelected, 0, std::max(0, CarCount() - 1));
         StartRoutine(LoadCar(carSelected));
@@ -187,17 +187,43 @@ void Garage::OnCreate() {
 
 void Garage::PrepareFirstVisit() {
     X& x = App();
-    x.coins = 0;
-    x.playerCars[0].owned = false;
-    x.playerCars[0].upgradeNitro = 0;
+    // The guided visit shows the first car for sale and grants the starting
+    // coins. It may be a second try (the game stopped before the visit was
+    // over), so it takes nothing away: the coins only count up to the
+    // starting money, and a first car the player owns stays theirs, with
+    // its upgrades (the visit then leaves out buying it).
     SetActive(objEndlessInfoBtn, false);
     SetActive(objRaceInfoBtn, false);
-    x.tutorialStep = 20;
+    x.tutorialStep = kGarageTutorialFirstStep;
     for (engine::SceneObject* o : hideOnTutorial) SetActive(o, false);
     SetActive(previousCar, false);
     SetActive(nextCar, false);
-    carSelected = 0;
-    StartRoutine(LoadCar(0));
+    // No car is shown yet, so there is nothing to play with.
+    SetActive(btnBplay, false);
+    StartRoutine(GarageTutorialRoutine(x, TutorialTargets(), TutorialHooks()));
+}
+
+GarageTutorialTargets Garage::TutorialTargets() const {
+    auto entry = [this](std::size_t i) { return i < tutorialObjects.size() ? tutorialObjects[i] : nullptr; };
+    return {nextCar, lockedCarAlpha ? &lockedCarAlpha->Object() : nullptr, entry(1), entry(2), entry(3), btnBplay};
+}
+
+GarageTutorialHooks Garage::TutorialHooks() {
+    GarageTutorialHooks hooks;
+    hooks.showHidden = [this](int entry) {
+        if (entry >= 0 && entry < static_cast<int>(hideOnTutorial.size())) SetActive(hideOnTutorial[entry], true);
+    };
+    hooks.beforeCarChoice = [this] {
+        carSelected = -1;
+        App().carSelected = -1;
+        SetActive(nextCar, true);
+    };
+    return hooks;
+}
+
+bool Garage::TutorialRunning() const {
+    const X* x = X::Instance(GetScene());
+    return x && x->tutorialStep != -1;
 }
 
 void Garage::OnFirstFrame() {
@@ -257,7 +283,9 @@ void Garage::OnFrame() {
     RotateModel();
     UpdateCoins();
     FitCamera();
-    if (GetScene().GetInput().GetKeyDown(engine::Key::Escape)) BackKey();
+    // The guided first visit leads the way: the back key would close what
+    // its windows point at.
+    if (GetScene().GetInput().GetKeyDown(engine::Key::Escape) && !TutorialRunning()) BackKey();
 }
 
 void Garage::UpdateInput() {
@@ -417,7 +445,7 @@ engine::Routine Garage::LoadCar(int id) {
     engine::Scene& scene = GetScene();
     if (id < 0 || id >= CarCount()) co_return;
     carSelected = id;
-    if (x.tutorialStep == 22 && hideOnTutorial.size() > 2) {
+    if (x.tutorialStep == kGarageTutorialCarChoiceStep && hideOnTutorial.size() > 2) {
         SetActive(hideOnTutorial[2], true);
         SetActive(hideOnTutorial[1], true);
     }
@@ -425,11 +453,6 @@ engine::Routine Garage::LoadCar(int id) {
     loadingCar = true;
     if (carModel) scene.Destroy(carModel.Get());
     UpdateCarSelectors();
-    if (x.tutorialStep != -1) {
-        // The tutorial decides which selectors show.
-        SetActive(previousCar, previousCar && previousCar->ActiveSelf() && x.tutorialStep > 22);
-        SetActive(nextCar, nextCar && nextCar->ActiveSelf() && x.tutorialStep > 22);
-    }
     engine::SceneObject* model = scene.Instantiate(x.prefabCars[id], engine::Vec3{}, engine::Quat::Identity(), &Object());
     carModel = model;
     carScript = model->GetComponent<PlayerCar>();

@@ -37,6 +37,8 @@ class Transform;
 }  // namespace engine
 
 class AlertDialogScript;
+struct GarageTutorialHooks;
+struct GarageTutorialTargets;
 class AlphaControl;
 class PlayerCar;
 class SetPartColor;
@@ -154,8 +156,15 @@ public:
     // Whether the garage root carries the guided first visit; without it a
     // new player's first visit is an ordinary one.
     bool hasGarageTutorial = false;
-    std::vector<engine::SceneObject*> tutorialObjects;  // objects of the guided first visit; nothing fills it
-    std::vector<engine::SceneObject*> hideOnTutorial;  // objects hidden during the guided first visit (scene)
+    // What the guided first visit's windows point at: entry 1 the locked
+    // car's buy button, 2 the purchase dialog's yes, 3 the mode panel's
+    // endless run (entry 0, the coins, is not pointed at) (scene).
+    std::vector<engine::SceneObject*> tutorialObjects;
+    // Hidden for the guided first visit: entry 0 the whole visit, 1 and 2
+    // until the first car comes, 3 until the coins count up (scene).
+    std::vector<engine::SceneObject*> hideOnTutorial;
+    // The guided first visit is under way (its windows lead the way).
+    bool TutorialRunning() const;
 
     // ---- Buttons ----
     void PreviousCar();
@@ -267,6 +276,8 @@ private:
     void DeactivateSettings();
     engine::Routine ShowBG();
     void PrepareFirstVisit();
+    GarageTutorialTargets TutorialTargets() const;
+    GarageTutorialHooks TutorialHooks();
     void ShowDialog(AlertDialogScript* dialog);
     void CloseDialog(AlertDialogScript* dialog);
     void StartDelayedSave();

@@ -100,6 +100,14 @@ void GarageFocus::PressFocused() {
 }
 
 void GarageFocus::OnLateFrame() {
+    if (garage_ && garage_->TutorialRunning()) {
+        // The guided first visit's windows take the keys (Enter answers
+        // them); the ring and the arrows would lead elsewhere.
+        visible_ = false;
+        focused_ = nullptr;
+        PlaceRing();
+        return;
+    }
     engine::Input& input = GetScene().GetInput();
     const bool shift = input.GetKey(engine::Key::LeftShift) || input.GetKey(engine::Key::RightShift);
     if (input.GetKeyDown(engine::Key::Tab)) Move(shift ? -1 : 1);

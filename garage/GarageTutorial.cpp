@@ -22,7 +22,6 @@ constexpr float kInputOffBeforeLastWindow = 0.5f;
 // The hidden objects shown on the way.
 constexpr int kShownWithTheCoins = 3;
 
-constexpr int kStepAfterWelcome = 22;
 
 TutorialProperties Window(std::string_view text, engine::SceneObject* object, bool clickable, bool counts = true) {
     return TutorialProperties(std::string(text), object, clickable, kGarageTimeScale, counts);
@@ -38,13 +37,15 @@ std::vector<TutorialProperties> GarageWelcomeWindows() {
     return {Window(LString::TUTORIAL_7, nullptr, false), Window(LString::TUTORIAL_8, nullptr, false)};
 }
 
-std::vector<TutorialProperties> GarageCarWindows(const GarageTutorialTargets& t) {
-    return {
-        Window(LString::TUTORIAL_9, t.nextCar, true),  Window(kTutorialNoText, t.lockedCar, true),
-        Window(LString::TUTORIAL_10, t.buy, true),     Window(kTutorialNoText, t.confirmBuy, true),
-        Window(LString::TUTORIAL_11, nullptr, false),  Window(LString::TUTORIAL_12, nullptr, false),
-        Window(LString::TUTORIAL_13, t.play, true),
-    };
+std::vector<TutorialProperties> GarageCarWindows(const GarageTutorialTargets& t, bool buying) {
+    std::vector<TutorialProperties> windows{Window(LString::TUTORIAL_9, t.nextCar, true)};
+    if (buying)
+        windows.insert(windows.end(), {Window(kTutorialNoText, t.lockedCar, true), Window(LString::TUTORIAL_10, t.buy, true),
+                                       Window(kTutorialNoText, t.confirmBuy, true)});
+    windows.insert(windows.end(), {Window(LString::TUTORIAL_11, nullptr, false),
+                                   Window(LString::TUTORIAL_12, nullptr, false),
+                                   Window(LString::TUTORIAL_13, t.play, true)});
+    return windows;
 }
 
 TutorialProperties GarageLastWindow(const GarageTutorialTargets& t) { return Window(kTutorialNoText, t.last, true, false); }
@@ -63,7 +64,7 @@ void OpenChain(X& x, const std::vector<TutorialProperties>& windows) {
 engine::Routine GarageTutorialRoutine(X& x, GarageTutorialTargets targets, GarageTutorialHooks hooks) {
     co_await engine::WaitSeconds{kBeforeWelcome};
     OpenChain(x, GarageWelcomeWindows());
-    co_await engine::WaitUntil{[&x] { return x.tutorialStep >= kStepAfterWelcome; }};
+    co_await engine::WaitUntil{[&x] { return x.tutorialStep >= kGarageTutorialCarChoiceStep; }};
     co_await engine::WaitSeconds{kShortPause};
     if (hooks.showHidden) hooks.showHidden(kShownWithTheCoins);
     co_await engine::WaitSeconds{kShortPause};
@@ -76,7 +77,14 @@ engine::Routine GarageTutorialRoutine(X& x, GarageTutorialTargets targets, Garag
     co_await engine::WaitSeconds{kShortPause};
 
     if (hooks.beforeCarChoice) hooks.beforeCarChoice();
-    OpenChain(x, GarageCarWindows(targets));
+    const bool buying = !x.playerCars[0].owned;
+    OpenChain(x, GarageCarWindows(targets, buying));
+    if (!buying) {
+        // The purchase windows are left out; their steps pass once the car
+        // has been chosen, so the chain still ends at the last step.
+        co_await engine::WaitUntil{[&x] { return x.tutorialStep > kGarageTutorialCarChoiceStep; }};
+        x.tutorialStep += kGarageTutorialPurchaseWindows;
+    }
     co_await engine::WaitUntil{[&x] { return x.tutorialStep >= kGarageTutorialLastStep; }};
     x.EnableUIInput(false);
     co_await engine::WaitSeconds{kInputOffBeforeLastWindow};

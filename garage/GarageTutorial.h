@@ -21,6 +21,11 @@ inline constexpr int kGarageTutorialStartingMoney = 4253;
 // The step the garage tutorial starts at, and the one its last window closes at.
 inline constexpr int kGarageTutorialFirstStep = 20;
 inline constexpr int kGarageTutorialLastStep = 29;
+// The step of the car choice: the welcome windows have been read.
+inline constexpr int kGarageTutorialCarChoiceStep = 22;
+// The windows of the purchase (the locked car, buy, yes), left out when the
+// player owns the first car already.
+inline constexpr int kGarageTutorialPurchaseWindows = 3;
 
 // One frame of the count-up: a fiftieth of the starting money more (whole
 // coins), never past it.
@@ -47,10 +52,13 @@ struct GarageTutorialHooks {
 
 // The welcome: two windows that need only a confirmation.
 std::vector<TutorialProperties> GarageWelcomeWindows();
-// Choosing and buying the first car and starting a run: seven windows.
-std::vector<TutorialProperties> GarageCarWindows(const GarageTutorialTargets& targets);
+// Choosing and buying the first car and starting a run: seven windows
+// (four without `buying`: a first car of the player's own is only chosen).
+std::vector<TutorialProperties> GarageCarWindows(const GarageTutorialTargets& targets, bool buying = true);
 // The last window, which does not count as a step.
 TutorialProperties GarageLastWindow(const GarageTutorialTargets& targets);
 
-// The routine; start it on the garage, which it does not outlive.
+// The routine; start it on the garage, which it does not outlive. It reads
+// the player's first car when the choice comes: one they own already is not
+// sold to them again.
 engine::Routine GarageTutorialRoutine(X& x, GarageTutorialTargets targets, GarageTutorialHooks hooks);

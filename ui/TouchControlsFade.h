@@ -28,9 +28,11 @@ public:
     bool KeysDriving() const { return keysDriving; }
 
     void OnFrame() override;
+    // Gives the buttons the strength they should have now (after something
+    // else showed one for a moment).
+    void Apply();
 
 private:
-    void Apply();
     float alpha = 1;  // the buttons' opacity now, fadedAlpha..1
     bool keysDriving = false;  // keys drove last; a touch or click ends it
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/ProfileKeys.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ui_camera.h"
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
+#include "ui/TouchControlsFade.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ constexpr float kTimeScaleEasePerSecond = 10;
 constexpr float kLiftInFront = 2;
 // The ring stands this many pixels out from the lifted object's edges.
 constexpr float kSelectorMarginPixels = 14;
+// A control longer than this many times its height (or the other way
+// round) is framed rather than ringed.
+constexpr float kRingAspectLimit = 1.35f;
 
 // Run-tutorial steps and what their keys do.
 constexpr int kStepFirstWindow = 1;
@@ -36,6 +41,8 @@ constexpr int kStepLeftTurn = 4;
 constexpr int kStepNitro = 5;
 constexpr int kStepPolice = 6;
 constexpr int kStepRoadBlock = 7;
+// The garage tutorial's steps start here.
+constexpr int kStepGarageFirst = 20;
 // The last window of the garage tutorial closes at this step.
 constexpr int kStepGarageDone = 29;
 constexpr int kNoTutorial = -1;
@@ -71,6 +78,12 @@ TutorialKey TutorialKeyForStep(int tutorialStep) {
         case kStepNitro: return TutorialKey::Up;
         default: return TutorialKey::None;
     }
+}
+
+TutorialKey TutorialKeyForWindow(int tutorialStep, bool pointsAtControl) {
+    const TutorialKey key = TutorialKeyForStep(tutorialStep);
+    if (key == TutorialKey::None && tutorialStep >= kStepGarageFirst && pointsAtControl) return TutorialKey::Confirm;
+    return key;
 }
 
 std::string_view SpeechBoxFor(std::string_view textId) {
@@ -190,17 +203,19 @@ void TutorialScreen::SetTutorialScreen(const TutorialProperties& props, const st
 void TutorialScreen::ShowHints() {
     X* x = X::Instance(GetScene());
     hintKind = ChooseTutorialHint(x && x->isDeviceMobile, GetScene().GetInput().LastDevice());
-    const TutorialKey key = TutorialKeyForStep(x ? x->tutorialStep : kNoTutorial);
+    const TutorialKey key =
+        TutorialKeyForWindow(x ? x->tutorialStep : kNoTutorial, myProps.tutorialObj && myProps.clickable);
     const bool keys = hintKind == TutorialHintKind::Keys && key != TutorialKey::None;
     const bool pad = hintKind == TutorialHintKind::Controller && key != TutorialKey::None;
     if (keyUI) keyUI->SetActive(keys);
     if (rightKey) rightKey->SetActive(keys && key == TutorialKey::Right);
     if (leftKey) leftKey->SetActive(keys && key == TutorialKey::Left);
     if (upKey) upKey->SetActive(keys && key == TutorialKey::Up);
+    if (enterKey) enterKey->SetActive(keys && key == TutorialKey::Confirm);
     if (padUI) padUI->SetActive(pad);
     if (padRight) padRight->SetActive(pad && key == TutorialKey::Right);
     if (padLeft) padLeft->SetActive(pad && key == TutorialKey::Left);
-    if (padUp) padUp->SetActive(pad && key == TutorialKey::Up);
+    if (padUp) padUp->SetActive(pad && (key == TutorialKey::Up || key == TutorialKey::Confirm));
 }
 
 void TutorialScreen::LayOutBox() {
@@ -212,25 +227,39 @@ void TutorialScreen::LayOutBox() {
         const engine::Device& device = GetScene().GetDevice();
         const engine::SceneObject* fit = box->Parent();
         const float fitScale = fit ? std::max(fit->GetTransform().LocalScale().y, 1e-4f) : 1.0f;
-        const float topPx = static_cast<float>(device.screenHeight) / 2 / fitScale - boxTopMarginPixels;
+        const float halfScreenPx = static_cast<float>(device.screenHeight) / 2 / fitScale;
+        float topPx = halfScreenPx - boxTopMarginPixels;
         engine::Transform& bt = box->GetTransform();
-        bt.SetLocalPosition({bt.LocalPosition().x, topPx / engine::kUIPixelsPerUnit, bt.LocalPosition().z});
-        const engine::Vec3 top = bt.LocalPosition();
-        below = topPx;
         if (box->ActiveSelf() && tutorialText) {
             // The text is drawn at the window's scale with its object scaled
             // back, so its size times that scale is in the box's pixels.
             const engine::Vec2 textPx = tutorialText->SizePixels() * tutorialText->GetTransform().LocalScale().x;
             const engine::Vec2 boxPx{std::max(minBoxWidthPixels, textPx.x + 2 * boxPaddingPixels),
                                      textPx.y + 2 * boxPaddingPixels};
+            // Never over the lifted object: below it, or above it when
+            // there is no room below.
+            if (const auto marked = fit ? MarkedRect(fit->GetTransform()) : std::nullopt) {
+                const float x = bt.LocalPosition().x * engine::kUIPixelsPerUnit;
+                const bool across = marked->min.x < x + boxPx.x / 2 && marked->max.x > x - boxPx.x / 2;
+                if (across && marked->min.y < topPx && marked->max.y > topPx - boxPx.y) {
+                    const float underPx = marked->min.y - belowBoxGapPixels;
+                    topPx = underPx - boxPx.y > -halfScreenPx + belowBoxGapPixels
+                                ? underPx
+                                : marked->max.y + belowBoxGapPixels + boxPx.y;
+                }
+            }
             sprCaja->SetDimensions(boxPx);
             // The box hangs from its top edge; the text sits in its middle.
             sprCaja->SetPivot({0.5f, 1.0f});
             if (objText)
-                objText->GetTransform().SetLocalPosition(
-                    {top.x, (below - boxPx.y / 2) / engine::kUIPixelsPerUnit, objText->GetTransform().LocalPosition().z});
-            below -= boxPx.y + belowBoxGapPixels;
+                objText->GetTransform().SetLocalPosition({bt.LocalPosition().x,
+                                                          (topPx - boxPx.y / 2) / engine::kUIPixelsPerUnit,
+                                                          objText->GetTransform().LocalPosition().z});
+            below = topPx - boxPx.y - belowBoxGapPixels;
+        } else {
+            below = topPx;
         }
+        bt.SetLocalPosition({bt.LocalPosition().x, topPx / engine::kUIPixelsPerUnit, bt.LocalPosition().z});
     }
     auto place = [&below](engine::SceneObject* o, float heightPx) {
         if (!IsActive(o)) return;
@@ -289,6 +318,14 @@ void TutorialScreen::Lift(engine::SceneObject& object) {
         s->SetDepth(s->Depth() + raise);
     }
 
+    // A faded control (the run's touch buttons step back while keys drive)
+    // shows while the window points at it.
+    liftedAlphas.clear();
+    for (AlphaControl* fader : object.GetComponentsInChildren<AlphaControl>(true)) {
+        liftedAlphas.push_back({engine::Handle<AlphaControl>(fader), fader->GetAlpha()});
+        fader->setAlpha(1);
+    }
+
     if (!myProps.clickable) return;
     // A press on the object does what it always does, then closes the window.
     watchedTargets.clear();
@@ -311,6 +348,14 @@ void TutorialScreen::PutBack() {
         if (auto* s = dynamic_cast<engine::TextMesh*>(entry.item.Get())) s->SetDepth(entry.depth);
     }
     liftedDepths.clear();
+    // The faders go back to what they showed, or to what the touch buttons'
+    // fade says now.
+    if (!liftedAlphas.empty()) {
+        for (const LiftedAlpha& entry : liftedAlphas)
+            if (AlphaControl* fader = entry.fader.Get()) fader->setAlpha(entry.alpha);
+        if (auto* touch = GetScene().FindComponent<TouchControlsFade>()) touch->Apply();
+    }
+    liftedAlphas.clear();
     engine::SceneObject* object = lifted.Get();
     lifted.Reset();
     if (object && !object->IsBeingDestroyed()) {
@@ -324,15 +369,32 @@ void TutorialScreen::PutBack() {
     if (btnTutorialAction && !Object().IsBeingDestroyed()) btnTutorialAction->SetParent(&Object(), false);
 }
 
+std::optional<engine::UIRect> TutorialScreen::MarkedRect(const engine::Transform& space) {
+    engine::SceneObject* object = myProps.tutorialObj.Get();
+    auto* target = object ? object->GetComponentInChildren<engine::PressTarget>(true) : nullptr;
+    if (!target) return std::nullopt;
+    const engine::UIRect rect = target->HitRect();
+    const engine::Transform& tt = target->GetTransform();
+    const engine::Vec3 a = space.InverseTransformPoint(tt.TransformPoint({rect.min.x, rect.min.y, 0}));
+    const engine::Vec3 b = space.InverseTransformPoint(tt.TransformPoint({rect.max.x, rect.max.y, 0}));
+    // With the ring's margin and its pulse.
+    const float margin = kSelectorMarginPixels * 2;
+    return engine::UIRect{{std::min(a.x, b.x) * engine::kUIPixelsPerUnit - margin,
+                           std::min(a.y, b.y) * engine::kUIPixelsPerUnit - margin},
+                          {std::max(a.x, b.x) * engine::kUIPixelsPerUnit + margin,
+                           std::max(a.y, b.y) * engine::kUIPixelsPerUnit + margin}};
+}
+
 void TutorialScreen::PlaceSelector() {
     engine::SceneObject* object = myProps.tutorialObj.Get();
     if (!selector || !object || !myProps.clickable) return;
     engine::Transform& st = selector->GetTransform();
     const engine::Vec3 at = object->GetTransform().Position();
     st.SetPosition({at.x, at.y, st.Position().z});
-    // The ring takes the size of what is pressed.
+    // The ring takes the size of what is pressed; a long control gets a
+    // frame round it instead, which a ring would have to be far too big for.
     auto* target = object->GetComponentInChildren<engine::PressTarget>(true);
-    auto* ring = selector->GetComponentInChildren<engine::Sprite>(true);
+    engine::Sprite* ring = selectorRing ? selectorRing : selector->GetComponentInChildren<engine::Sprite>(true);
     if (!target || !ring) return;
     const engine::UIRect rect = target->HitRect();
     const engine::Transform& tt = target->GetTransform();
@@ -341,15 +403,47 @@ void TutorialScreen::PlaceSelector() {
     const engine::Vec3 scale = st.LossyScale();
     const float w = std::abs(b.x - a.x) * engine::kUIPixelsPerUnit / std::max(scale.x, 1e-4f);
     const float h = std::abs(b.y - a.y) * engine::kUIPixelsPerUnit / std::max(scale.y, 1e-4f);
+    const bool framed = selectorFrame && std::max(w, h) > kRingAspectLimit * std::max(std::min(w, h), 1.0f);
+    if (selectorFrame && selectorFrame->Object().ActiveSelf() != framed) selectorFrame->Object().SetActive(framed);
+    if (ring->Object().ActiveSelf() == framed) ring->Object().SetActive(!framed);
+    if (framed) {
+        const engine::Vec2 framePx{w + 2 * kSelectorMarginPixels, h + 2 * kSelectorMarginPixels};
+        selectorFrame->SetDimensions(framePx);
+        PlaceHintsBeside(at, framePx.x / 2 * scale.x / engine::kUIPixelsPerUnit);
+        return;
+    }
     const float side = std::max(w, h) + 2 * kSelectorMarginPixels;
     ring->SetDimensions({side, side});
     PlaceHintsBeside(at, side / 2 * scale.x / engine::kUIPixelsPerUnit);
 }
 
+bool TutorialScreen::CoversLiftedGroup(engine::UIRect world) {
+    engine::SceneObject* group = liftedParent.Get();
+    if (!group) return false;
+    auto covers = [&](auto& graphic) {
+        // The lifted control itself stands under the action holder.
+        if (btnTutorialAction && (&graphic.Object() == btnTutorialAction || graphic.Object().IsDescendantOf(btnTutorialAction)))
+            return false;
+        if (!graphic.Object().ActiveInHierarchy()) return false;
+        const engine::UIRect r = graphic.LocalBounds();
+        const engine::Transform& t = graphic.GetTransform();
+        const engine::Vec3 a = t.TransformPoint({r.min.x, r.min.y, 0});
+        const engine::Vec3 b = t.TransformPoint({r.max.x, r.max.y, 0});
+        return std::min(a.x, b.x) < world.max.x && std::max(a.x, b.x) > world.min.x && std::min(a.y, b.y) < world.max.y &&
+               std::max(a.y, b.y) > world.min.y;
+    };
+    for (engine::Sprite* s : group->GetComponentsInChildren<engine::Sprite>())
+        if (covers(*s)) return true;
+    for (engine::TextMesh* t : group->GetComponentsInChildren<engine::TextMesh>())
+        if (covers(*t)) return true;
+    return false;
+}
+
 void TutorialScreen::PlaceHintsBeside(engine::Vec3 at, float ringRadius) {
     // Beside the ring, on the side toward the middle of the screen, so the
     // key reads as "this button, or this key"; on the other side when that
-    // one has no room, and above the ring when neither has.
+    // one has no room or would cover the rest of the control's group, and
+    // above the ring when neither side has room.
     const engine::Vec3 middle = GetTransform().Position();
     const float halfScreen = static_cast<float>(GetScene().GetDevice().screenWidth) / 2 / engine::kUIPixelsPerUnit;
     const float screenLeft = middle.x - halfScreen;
@@ -377,10 +471,17 @@ void TutorialScreen::PlaceHintsBeside(engine::Vec3 at, float ringRadius) {
         const float rightSide = at.x + ringRadius + gap;
         const float leftSide = at.x - ringRadius - gap - width;
         const bool towardRight = at.x <= middle.x;
-        float left = towardRight ? rightSide : leftSide;
+        auto fits = [&](float l) { return l >= screenLeft && l + width <= screenRight; };
+        // A side is good when it is on the screen and leaves the rest of
+        // the lifted control's group (a price beside a buy button) in sight.
+        auto good = [&](float l) {
+            return fits(l) && !CoversLiftedGroup({{l, at.y - height / 2}, {l + width, at.y + height / 2}});
+        };
+        const float first = towardRight ? rightSide : leftSide;
+        const float second = towardRight ? leftSide : rightSide;
+        float left = good(first) || (fits(first) && !good(second)) ? first : second;
         float y = at.y;
-        if (left < screenLeft || left + width > screenRight) left = towardRight ? leftSide : rightSide;
-        if (left < screenLeft || left + width > screenRight) {
+        if (!fits(left)) {
             left = at.x - width / 2;
             y = at.y + ringRadius + gap + height / 2;
         }
@@ -434,8 +535,9 @@ void TutorialScreen::HandleKeys() {
         return;
     }
     // Enter does what the window asks: its confirm button, or the lifted
-    // control (so the garage's windows can be answered from the keyboard).
-    if (input.GetKeyDown(engine::Key::Enter)) {
+    // control (so the garage's windows can be answered from the keyboard);
+    // in the garage Space too, which a controller's face button sends.
+    if (input.GetKeyDown(engine::Key::Enter) || (step >= kStepGarageFirst && input.GetKeyDown(engine::Key::Space))) {
         if (IsActive(btnConfirm)) {
             Confirm();
         } else if (!watchedTargets.empty()) {

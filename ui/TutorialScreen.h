@@ -15,6 +15,7 @@
 // finger on a touch screen, a controller's buttons after controller input.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/handle.h"
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/ui/ui_geometry.h"
 #include "ui/TutorialProperties.h"
 
 namespace engine {
@@ -29,6 +31,7 @@ class PressTarget;
 class SceneObject;
 class Sprite;
 class TextMesh;
+class Transform;
 }  // namespace engine
 
 class AlphaControl;
@@ -42,8 +45,12 @@ enum class TutorialHintKind { Keys, Finger, Controller };
 TutorialHintKind ChooseTutorialHint(bool isDeviceMobile, engine::InputDevice lastDevice);
 
 // The key a run-tutorial step accepts, as its hint shows it.
-enum class TutorialKey { None, Left, Right, Up };
+enum class TutorialKey { None, Left, Right, Up, Confirm };
 TutorialKey TutorialKeyForStep(int tutorialStep);
+// The key a window accepts: its step's, or in the garage, for a window that
+// points at a control, the key that presses it (Return, or a controller's
+// face button).
+TutorialKey TutorialKeyForWindow(int tutorialStep, bool pointsAtControl);
 
 // The speech box of a text ID: "caja3" and "caja2" for some run-tutorial
 // texts, the authored box (empty) for the others.
@@ -61,12 +68,15 @@ public:
     engine::Sprite* sprCaja = nullptr;  // the speech box
     engine::SceneObject* objText = nullptr;  // the text's object, placed inside the box
     engine::SceneObject* selector = nullptr;  // the ring on a clickable lifted object
+    engine::Sprite* selectorRing = nullptr;  // the selector's ring
+    engine::Sprite* selectorFrame = nullptr;  // the selector's frame, which marks a long control instead
     AlphaControl* alphaControl = nullptr;  // the window's fader
     // Key pictures.
-    engine::SceneObject* keyUI = nullptr;  // the group of the three keys
+    engine::SceneObject* keyUI = nullptr;  // the group of the keys
     engine::SceneObject* rightKey = nullptr;  // the right arrow key
     engine::SceneObject* leftKey = nullptr;  // the left arrow key
     engine::SceneObject* upKey = nullptr;  // the up arrow key
+    engine::SceneObject* enterKey = nullptr;  // the return key, which answers the garage's windows
     // The tapping finger (it rides on the ring) and a controller's buttons.
     engine::SceneObject* fingerUI = nullptr;
     engine::SceneObject* padUI = nullptr;  // the controller's buttons
@@ -115,7 +125,13 @@ private:
     void Lift(engine::SceneObject& object);
     void PutBack();
     void PlaceSelector();
+    // The lifted control with its ring's room, in pixels of `space`'s
+    // local units; none without one.
+    std::optional<engine::UIRect> MarkedRect(const engine::Transform& space);
     void PlaceHintsBeside(engine::Vec3 at, float ringRadius);
+    // Whether a world rectangle covers something of the lifted control's
+    // group other than the control.
+    bool CoversLiftedGroup(engine::UIRect world);
     void CopyScreenAnchors(bool log);
 
     TutorialProperties myProps{std::string(kTutorialNoText), nullptr, false, 1, false};  // what this window shows
@@ -136,6 +152,12 @@ private:
     engine::Handle<engine::SceneObject> lifted;  // the object lifted above the dimming
     engine::Handle<engine::SceneObject> liftedParent;  // its parent before the lift
     std::vector<LiftedDepth> liftedDepths;  // its drawing orders before the lift
+    // A fader on the lifted object and the opacity it had before the lift.
+    struct LiftedAlpha {
+        engine::Handle<AlphaControl> fader;  // the fader
+        float alpha;  // its opacity before, 0..1
+    };
+    std::vector<LiftedAlpha> liftedAlphas;  // the lifted object's faders, shown in full while it is lifted
     // The lifted object's buttons, whose press closes the window.
     std::vector<engine::Handle<engine::PressTarget>> watchedTargets;
 };

@@ -38,10 +38,12 @@ double TimeTheSwitch(engine::HeadlessDriver& driver, HasRoot hasRoot) {
 
 void BM_GarageSwitch(benchmark::State& state) {
     engine::SceneServices services;
-    // A returning player (past the guided first run): the boot shows the garage.
+    // A returning player (past the guided first run and garage visit): the
+    // boot shows the garage.
     auto store = std::make_unique<engine::MemoryPreferenceStore>();
     store->SetInt("rimsOwned[0,0]", 1);
     store->SetInt("T_1", 1);
+    store->SetInt("T_2", 1);
     services.prefs = std::move(store);
     engine::Scene scene(std::move(services));
     scene.GetLog().SetEcho(false);

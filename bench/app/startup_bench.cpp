@@ -97,12 +97,13 @@ void Boot(Booted& booted, DataFolder& data, Start start) {
     scene.RunFrame(1.0 / 60);
 }
 
-// A profile that has finished the tutorial, as a returning player has.
+// A profile that has finished both tutorials, as a returning player has.
 void PrepareStoredProfile(DataFolder& data) {
     data.Clear();
     Booted booted;
     Boot(booted, data, Start::FirstStart);
     booted.scene->Prefs().SetInt(profile_keys::kRunTutorialDone, 1);
+    booted.scene->Prefs().SetInt(profile_keys::kGarageTutorialDone, 1);
 }
 
 void BM_BootToFirstFrame(benchmark::State& state, Start start) {

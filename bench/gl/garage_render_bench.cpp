@@ -47,10 +47,12 @@ void BM_GarageFrame1280x720(benchmark::State& state) {
     context->MakeCurrent();
     auto renderer = engine::CreateGlRenderer({context->Framebuffer(), false});
     engine::SceneServices services;
-    // A returning player (past the guided first run): the boot shows the garage.
+    // A returning player (past the guided first run and garage visit): the
+    // boot shows the garage.
     auto store = std::make_unique<engine::MemoryPreferenceStore>();
     store->SetInt("rimsOwned[0,0]", 1);
     store->SetInt("T_1", 1);
+    store->SetInt("T_2", 1);
     services.prefs = std::move(store);
     services.device.screenWidth = bench::kFrameWidth;
     services.device.screenHeight = bench::kFrameHeight;

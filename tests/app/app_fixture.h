@@ -156,11 +156,12 @@ private:
 inline constexpr double kLoadingSeconds = 5.0;
 inline constexpr double kPastLoading = kLoadingSeconds + 0.1;
 
-// A store with a finished run tutorial and a saved profile.
+// A store with both tutorials finished and a saved profile.
 inline std::unique_ptr<engine::PreferenceStore> ReturningPlayerStore() {
     auto store = std::make_unique<engine::MemoryPreferenceStore>();
     store->SetInt("rimsOwned[0,0]", 1);
     store->SetInt("T_1", 1);
+    store->SetInt("T_2", 1);
     return store;
 }
 

@@ -146,7 +146,9 @@ PrivateDisplay::PrivateDisplay() {
         // Quiet: Xvfb's notes about fonts and extensions are no test output.
         const int devNull = open("/dev/null", O_WRONLY);
         if (devNull >= 0) dup2(devNull, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        // Taller than an upright 720x1280 window, so the pointer reaches its
+        // bottom row of buttons.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1360x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }

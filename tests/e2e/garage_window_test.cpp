@@ -18,8 +18,8 @@ protected:
     // bought), written by the program itself before the window opens.
     void SeedProfile(int coins, bool carOwned) {
         const fs::path script = folder.Path() / "seed.txt";
-        // A player past the guided first run, with coins.
-        std::ofstream(script) << "frames 2\npref set int T_1 1\npref set int coins " << coins << "\n"
+        // A player past the guided first run and garage visit, with coins.
+        std::ofstream(script) << "frames 2\npref set int T_1 1\npref set int T_2 1\npref set int coins " << coins << "\n"
                               << (carOwned ? "pref set int playerCars[0].owned 1\n" : "") << "quit\n";
         const std::string command = "'" + GameProgram().string() + "' --headless --data-dir '" +
                                     (folder.Path() / "data").string() + "' --script '" + script.string() +

@@ -78,7 +78,7 @@ TEST_F(ResizedWindow, ThePictureAndTheButtonsFollowTheNewSize) {
 TEST_F(ResizedWindow, DISABLED_F11FillsTheScreenWithoutAWindowManager) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(game->Key("F11"));
-    EXPECT_TRUE(WaitForWindowSize(*game, 1280, 1024));
+    EXPECT_TRUE(WaitForWindowSize(*game, 1280, 1360));
     ASSERT_TRUE(game->Key("F11"));
     EXPECT_TRUE(WaitForWindowSize(*game, game->Width(), game->Height()));
 }

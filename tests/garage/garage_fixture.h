@@ -40,6 +40,7 @@ public:
             apptest::App first(Open());
             first.Boot();
             first.Prefs().SetInt("T_1", 1);
+            first.Prefs().SetInt("T_2", 1);
             if (seed) seed(first.Prefs());
         }
         std::unique_ptr<engine::PreferenceStore> store = Open();

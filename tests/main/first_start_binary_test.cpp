@@ -1,6 +1,8 @@
 // A new player's first start, played through the game program's console
 // with the keys a player presses: the tutorial run from an empty profile,
-// its end stored, and a second start that goes straight to the garage; and
+// its end stored, the guided garage visit that grants the starting coins,
+// sells the first car and starts a run, its end stored, and a second start
+// that goes straight to the garage; and
 // a start killed in the middle of the tutorial, which the next start plays
 // again from its beginning with nothing of the profile lost.
 #include <gtest/gtest.h>
@@ -52,6 +54,60 @@ key tap Space
 wait X.tutorialStep 8
 )";
 
+// The guided garage visit that follows, answered with Enter (which presses
+// what each window points at, or its confirm button): the starting coins
+// counted up, 85 a frame, to 4253 on the 51st frame, the first car chosen
+// and bought, and the run started from the mode panel.
+constexpr const char* kAnswerTheGarageTutorial = R"(
+wait X.tutorialStep 20 30
+pref int T_1
+wait X.tutorialActive true 30
+expect TutorialScreen.TEXT TUTORIAL_7
+key tap Enter
+wait X.tutorialStep 21
+expect TutorialScreen.TEXT TUTORIAL_8
+key tap Enter
+wait X.tutorialStep 22
+wait X.coins 85 10
+frames 49
+expect X.coins 4250
+frames 1
+expect X.coins 4253
+wait X.tutorialActive true 10
+expect TutorialScreen.TEXT TUTORIAL_9
+key tap Enter
+wait X.tutorialStep 23
+expect Garage.carSelected 0
+expect TutorialScreen.TEXT NULL
+key tap Enter
+wait X.tutorialStep 24
+expect TutorialScreen.TEXT TUTORIAL_10
+key tap Enter
+wait X.tutorialStep 25
+expect TutorialScreen.TEXT NULL
+key tap Enter
+wait X.tutorialStep 26
+print X.coins
+expect TutorialScreen.TEXT TUTORIAL_11
+key tap Enter
+wait X.tutorialStep 27
+expect TutorialScreen.TEXT TUTORIAL_12
+key tap Enter
+wait X.tutorialStep 28
+expect TutorialScreen.TEXT TUTORIAL_13
+key tap Enter
+wait X.tutorialStep 29
+wait X.tutorialActive true 10
+expect TutorialScreen.TEXT NULL
+key tap Enter
+wait X.tutorialStep -1
+pref int T_2
+seconds 7
+print Game.distanceTraveled
+pref int playerCars[0].owned
+pref int coins
+)";
+
 class FirstStart : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,20 +129,23 @@ protected:
 
 }  // namespace
 
-TEST_F(FirstStart, TheTutorialRunThenTheGarageAndASecondStartGoesStraightThere) {
+TEST_F(FirstStart, TheTutorialRunThenTheGuidedGarageAndASecondStartGoesStraightToTheGarage) {
     Result first = Run(Script("first.txt", std::string("pref int T_1\nexpect X.tutorialStep 1\n") +
-                                               kAnswerTheRunTutorial + "pref int T_1\nquit\n"));
+                                               kAnswerTheRunTutorial + kAnswerTheGarageTutorial + "quit\n"));
     EXPECT_EQ(first.status, 0) << first.out << first.err;
     EXPECT_EQ(first.out.find("error"), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find("T_1 = 0"), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find("T_1 = 1"), std::string::npos) << first.out;
+    for (const char* line : {"T_1 = 0", "T_1 = 1", "X.coins = 4253", "T_2 = 1", "Game.distanceTraveled = ",
+                             "playerCars[0].owned = 1", "coins = 4253"})
+        EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
 
-    // The second start: no tutorial, the garage.
-    Result second = Run(Script("second.txt", "expect X.tutorialStep -1\npref int T_1\nseconds 6\n"
-                                             "expect X.tutorialActive false\nexpect X.tutorialStep -1\nquit\n"));
+    // The second start: no tutorial, the garage with the car bought.
+    Result second = Run(Script("second.txt", "expect X.tutorialStep -1\npref int T_1\npref int T_2\nseconds 6\n"
+                                             "expect X.tutorialActive false\nexpect X.tutorialStep -1\n"
+                                             "expect Garage.carSelected 0\nexpect X.coins 4253\nquit\n"));
     EXPECT_EQ(second.status, 0) << second.out << second.err;
     EXPECT_EQ(second.out.find("error"), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("T_1 = 1"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("T_2 = 1"), std::string::npos) << second.out;
 }
 
 TEST_F(FirstStart, AStartKilledInTheTutorialPlaysItAgainFromTheStart) {

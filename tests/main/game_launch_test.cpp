@@ -86,6 +86,7 @@ TEST(GameLaunch, AStoredProfilePaysNoEntryFee) {
     auto prefs = std::make_unique<engine::MemoryPreferenceStore>();
     prefs->SetInt("rimsOwned[0,0]", 1);
     prefs->SetInt("T_1", 1);
+    prefs->SetInt("T_2", 1);
     prefs->SetInt("coins", 500);
     Launch launch({"--mode", "race", "--league", "4"}, std::move(prefs));
     X& x = *launch.manager;

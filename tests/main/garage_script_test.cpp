@@ -35,9 +35,9 @@ constexpr int kSpent = 5000 + 400 + 800 + 200 + 500;
 TEST(GarageScript, BuyingPaintingUpgradingAndEnteringALeagueStoresWhatEachPurchaseWrites) {
     if (!fs::exists(gametest::GameProgram())) GTEST_FAIL() << "the game program is not built";
     testfiles::TempDir dir;
-    // A fresh profile past the guided first run, then the coins.
+    // A fresh profile past the guided first run and garage visit, then the coins.
     gametest::Result first =
-        Play(dir, "frames 2\npref set int T_1 1\npref set int coins " + std::to_string(kStartCoins) + "\nquit\n");
+        Play(dir, "frames 2\npref set int T_1 1\npref set int T_2 1\npref set int coins " + std::to_string(kStartCoins) + "\nquit\n");
     ASSERT_EQ(first.status, 0) << first.out << first.err;
 
     gametest::Result r = Play(dir,

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_manager.h"
 #include "app/Texts.h"
 #include "tests/run/run_fixture.h"
+#include "ui/AlphaControl.h"
 #include "ui/TutorialScreen.h"
 
 namespace {
@@ -131,6 +132,10 @@ TEST(TutorialWindow, KeysDoOnlyWhatTheStepAsks) {
         {"space at a turn does nothing", 3, {Key::Space}, false, 0, false},
         {"left and space at the police: the car moves left, space is not handled", 6, {Key::Left, Key::Space}, true,
          -1, false},
+        // The garage's windows take Return, and Space (a controller's face button).
+        {"space answers a garage window", 21, {Key::Space}, true, 0, false},
+        {"return answers a garage window", 24, {Key::Enter}, true, 0, false},
+        {"an arrow at a garage window does nothing", 22, {Key::Right}, false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +218,24 @@ TEST(TutorialWindow, TheLiftedButtonIsPressedAboveTheDimmingAndGoesBack) {
     EXPECT_FALSE(static_cast<bool>(target->afterPress));
 }
 
+TEST(TutorialWindow, ATouchButtonFadedForTheKeysShowsWhileAWindowPointsAtIt) {
+    WindowWorld w(2);
+    engine::SceneObject* button = w.game.btnTurnRight;
+    auto* fader = button->GetComponent<AlphaControl>();
+    ASSERT_NE(fader, nullptr);
+    // Driving with the keys fades the touch buttons out.
+    w.world.Input().KeyTap(engine::Key::D);
+    for (int i = 0; i < 60; ++i) w.world.Frame();
+    ASSERT_LT(fader->GetAlpha(), 0.01f);
+    TutorialScreen* window = w.Open(TutorialProperties("TUTORIAL_2", button, true, 0, true));
+    ASSERT_NE(window, nullptr);
+    w.world.Frame();
+    EXPECT_FLOAT_EQ(fader->GetAlpha(), 1) << "the window points at something the player can see";
+    window->Confirm();
+    w.world.Frame();
+    EXPECT_LT(fader->GetAlpha(), 0.01f) << "and it steps back again afterwards";
+}
+
 TEST(TutorialWindow, AWindowTakenAwayWithItsRootGivesBackTheButtonAndLetsWindowsOpenAgain) {
     WindowWorld w(6);
     engine::SceneObject* button = w.game.btnTurnRight;
@@ -254,25 +277,31 @@ TEST(TutorialHints, TheWindowShowsTheKeyOrTheFingerOfItsStep) {
         bool mobile;
         int step;
         bool keys, right, left, up, finger;
+        bool enter = false;
+        bool control = true;  // the window points at a control
     };
     const Case cases[] = {
         {"keyboard, right turn", false, 2, true, true, false, false, false},
         {"keyboard, left turn", false, 4, true, false, true, false, false},
         {"keyboard, nitro", false, 5, true, false, false, true, false},
-        {"keyboard, first window", false, 1, false, false, false, false, false},
+        {"keyboard, first window", false, 1, false, false, false, false, false, false, false},
         {"phone, right turn", true, 3, false, false, false, false, true},
+        {"keyboard, a garage window at a control", false, 22, true, false, false, false, false, true},
+        {"keyboard, a garage window to confirm", false, 21, false, false, false, false, false, false, false},
+        {"phone, a garage window at a control", true, 24, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WindowWorld w(c.step);
         w.x.isDeviceMobile = c.mobile;
-        engine::SceneObject* object = c.step == 1 ? nullptr : w.game.btnTurnRight;
+        engine::SceneObject* object = c.control ? w.game.btnTurnRight : nullptr;
         TutorialScreen* window = w.Open(TutorialProperties("TUTORIAL_2", object, object != nullptr, 0, true));
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->keyUI->ActiveSelf(), c.keys);
         EXPECT_EQ(window->rightKey->ActiveSelf(), c.right);
         EXPECT_EQ(window->leftKey->ActiveSelf(), c.left);
         EXPECT_EQ(window->upKey->ActiveSelf(), c.up);
+        EXPECT_EQ(window->enterKey->ActiveSelf(), c.enter);
         EXPECT_EQ(window->fingerUI->ActiveSelf(), c.finger);
         EXPECT_FALSE(window->padUI->ActiveSelf());
     }
