@@ -22,7 +22,8 @@
 #include "platform/handle.h"
 #include "platform/input.h"
 #include "platform/math.h"
-#include "ui/TutorialProperties.h"
+#include "app/TutorialProperties.h"
+#include "app/TutorialWindow.h"
 
 namespace engine {
 class PressTarget;
@@ -32,7 +33,7 @@ class TextMesh;
 }  // namespace engine
 
 class AlphaControl;
-class Game;
+class RunControls;
 
 // What the window's hints show the player.
 enum class TutorialHintKind { Keys, Finger, Controller };
@@ -49,7 +50,7 @@ TutorialKey TutorialKeyForStep(int tutorialStep);
 // texts, the authored box (empty) for the others.
 std::string_view SpeechBoxFor(std::string_view textId);
 
-class TutorialScreen : public engine::Component {
+class TutorialScreen : public engine::Component, public TutorialWindow {
     ENGINE_CLASS(TutorialScreen)
 public:
     // ---- Authored with the window ----
@@ -91,6 +92,8 @@ public:
     // Sets the window up from its description (and the windows that follow it).
     void SetTutorialScreen(const TutorialProperties& props);
     void SetTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>& chain);
+    // The manager's way in (TutorialWindow): one of the two above.
+    void ShowTutorial(const TutorialProperties& props, const std::vector<TutorialProperties>* chain) override;
     // Closes the window: the confirm button.
     void Confirm();
     // Closes the window: the lifted object was pressed.
@@ -121,7 +124,7 @@ private:
     TutorialProperties myProps{std::string(kTutorialNoText), nullptr, false, 1, false};  // what this window shows
     std::vector<TutorialProperties> chainTutorials;  // the windows that follow it, in order
     float originalObjZ = 0;  // the lifted object's world z before the lift
-    Game* game = nullptr;  // the run controller, if a run is on
+    RunControls* game = nullptr;  // the run controller's buttons, if a run is on
     bool closed = false;  // the window has been closed
     int laidOutWidth = 0;  // screen width the box was laid out for, pixels
     int laidOutHeight = 0;  // screen height the box was laid out for, pixels

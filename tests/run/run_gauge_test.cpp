@@ -6,7 +6,7 @@
 
 #include "platform/ui/text_mesh.h"
 #include "run/DepthMaskProgress.h"
-#include "ui/ComboReadout.h"
+#include "run/ComboReadout.h"
 #include "run_fixture.h"
 
 using runtest::RunWorld;
