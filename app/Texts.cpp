@@ -3,7 +3,7 @@
 #include "app/Texts.h"
 
 #include "platform/scene.h"
-#include "ui/LocalizationManager.h"
+#include "app/LocalizationManager.h"
 
 void InitTexts(engine::Scene& scene, const std::string& systemLanguage) {
     LocalizationManager::Instance().init(systemLanguage, scene.GetLog());

@@ -14,7 +14,7 @@
 #include "app/Texts.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
-#include "ui/TutorialScreen.h"
+#include "app/TutorialWindow.h"
 
 namespace keys = profile_keys;
 
@@ -334,7 +334,7 @@ void X::AddTutorialScreen(const TutorialProperties& props, const std::vector<Tut
     OpenTutorialScreen(props, &chainTutorials);
 }
 
-TutorialScreen* X::OpenTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>* chain) {
+TutorialWindow* X::OpenTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>* chain) {
     // One window at a time: a request while one is open is dropped.
     if (tutorialActive) return nullptr;
     if (!tutorialScreen) {
@@ -342,12 +342,9 @@ TutorialScreen* X::OpenTutorialScreen(const TutorialProperties& props, const std
         return nullptr;
     }
     engine::SceneObject* window = GetScene().Instantiate(tutorialScreen, engine::Vec3{}, engine::Quat::Identity());
-    auto* screen = window->GetComponent<TutorialScreen>();
+    auto* screen = window->GetComponent<TutorialWindow>();
     if (!screen) return nullptr;
-    if (chain)
-        screen->SetTutorialScreen(props, *chain);
-    else
-        screen->SetTutorialScreen(props);
+    screen->ShowTutorial(props, chain);
     return screen;
 }
 

@@ -48,7 +48,7 @@ class Garage;
 class PlayerCar;
 class LoadingText;
 struct TutorialProperties;
-class TutorialScreen;
+class TutorialWindow;
 
 struct RunRecording;
 
@@ -273,7 +273,7 @@ private:
     void RepairProfileMarker();
     void CollectPlayerPrefabCars();
     // The window opened, or null when refused.
-    TutorialScreen* OpenTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>* chain);
+    TutorialWindow* OpenTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>* chain);
     void ShowHint();
     engine::PreferenceStore& Prefs() const;
 

@@ -17,7 +17,7 @@
 #include "ui/ButtonRow.h"
 #include "ui/LString.h"
 #include "ui/ModeIcons.h"
-#include "ui/PauseOnFocusLoss.h"
+#include "run/PauseOnFocusLoss.h"
 #include "ui/SettingsGarage.h"
 #include "ui/SettingsScript.h"
 #include "ui/WindowFit.h"

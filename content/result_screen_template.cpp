@@ -14,7 +14,7 @@
 #include "ui/ButtonRow.h"
 #include "ui/LString.h"
 #include "ui/ModeIcons.h"
-#include "ui/ResultScreen.h"
+#include "run/ResultScreen.h"
 #include "ui/WindowFit.h"
 
 namespace {

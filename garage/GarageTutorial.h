@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/routine.h"
-#include "ui/TutorialProperties.h"
+#include "app/TutorialProperties.h"
 
 namespace engine {
 class SceneObject;

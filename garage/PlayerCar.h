@@ -17,13 +17,14 @@
 #include "app/QualityMode.h"
 #include "platform/component.h"
 #include "platform/math.h"
+#include "vehicles/CarModelStats.h"
 
 namespace engine {
 class MeshRenderer;
 class Transform;
 }  // namespace engine
 
-class PlayerCar : public engine::Component {
+class PlayerCar : public engine::Component, public CarModelStatsSource {
     ENGINE_CLASS(PlayerCar)
 public:
     // ---- Authored: the car's levels ----
@@ -60,6 +61,11 @@ public:
     void SetPartColor(CarPart part, engine::Color color, bool preview);
     // How much brighter the body is shown than its colour at a quality level.
     static float BodyBrightness(QualityMode quality);
+
+    // The levels above, as the run reads them (CarModelStatsSource).
+    CarModelStats ModelStats() const override {
+        return {defaultSpeed, defaultHandling, defaultNitro, maxSpeed, maxHandling, maxNitro};
+    }
 
     void OnCreate() override;
 };

@@ -11,6 +11,7 @@
 #include "main/replay_player.h"
 #include "platform/console_overlay.h"
 #include "platform/scene.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/sdl/desktop_host.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "run/ReplayRecorder.h"
@@ -33,6 +34,7 @@ int ReplayInWindow(const CommandLine& cl) {
         return 2;
     }
     engine::DesktopOptions options;
+    options.rendererFactory = [] { return engine::CreateGlRenderer(); };
     options.windowWidth = recording->screenWidth;
     options.windowHeight = recording->screenHeight;
     options.screenshotPath = cl.screenshotPath;
@@ -65,6 +67,7 @@ int ReplayInWindow(const CommandLine& cl) {
 int RunWindow(const CommandLine& cl) {
     if (!cl.replayPath.empty()) return ReplayInWindow(cl);
     engine::DesktopOptions options;
+    options.rendererFactory = [] { return engine::CreateGlRenderer(); };
     options.windowWidth = cl.windowWidth;
     options.windowHeight = cl.windowHeight;
     options.fullscreen = cl.fullscreen;

@@ -5,8 +5,6 @@
 // (WebGL_Control.BrowserBlur and .BrowserFocus, X.DeviceType), the page's
 // focus and its own keys, console lines for the page's tests, and the
 // host's figures.
-#include <emscripten.h>
-
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -21,6 +19,7 @@
 #include "platform/snapshot_prefs.h"
 #include "platform/web/web_helpers.h"
 #include "platform/web/web_host.h"
+#include "platform/web/web_page.h"
 #include "platform/web/web_storage.h"
 
 namespace {
@@ -31,34 +30,20 @@ constexpr const char* kProfileStorageName = "nitrolanes.profile";
 engine::Scene* gScene = nullptr;
 std::string gReply;
 
-// navigator.language ("de-DE"), or "en".
-EM_JS(char*, nl_browser_language, (), {
-    var lang = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
-    var size = lengthBytesUTF8(lang) + 1;
-    var ptr = _malloc(size);
-    stringToUTF8(lang, ptr, size);
-    return ptr;
-});
-
-EM_JS(void, nl_game_ready, (), {
-    if (Module.nlOnGameReady) Module.nlOnGameReady();
-});
-
-std::string BrowserLanguage() {
-    char* lang = nl_browser_language();
-    std::string name = engine::LanguageFromLocale(lang);
-    std::free(lang);
-    return name;
-}
-
 }  // namespace
+
+// The page's entry points are listed in the link's exported functions
+// (cmake/web_page.cmake); "used" keeps the linker from dropping them (what
+// the toolchain's own keep-alive marker does), so this file needs no
+// header of the web toolchain.
+#define NL_PAGE_ENTRY __attribute__((used))
 
 extern "C" {
 
 // Calls an operation by name on the first live component of the class, as
 // the page's host code does for focus changes and the device kind. Returns
 // 1 when the operation ran.
-EMSCRIPTEN_KEEPALIVE int nl_send(const char* className, const char* operation, const char* argument) {
+NL_PAGE_ENTRY int nl_send(const char* className, const char* operation, const char* argument) {
     if (!gScene) return 0;
     engine::Component* c = gScene->FindComponentOfClass(className);
     if (!c) return 0;
@@ -72,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE int nl_send(const char* className, const char* operation, c
 // Runs one console line (docs/console.md) and returns what it printed.
 // Lines that advance frames are not for the page: its frames run by
 // themselves, so tests poll with "print" instead.
-EMSCRIPTEN_KEEPALIVE const char* nl_console(const char* line) {
+NL_PAGE_ENTRY const char* nl_console(const char* line) {
     if (!gScene) return "error: the game has not started\n";
     std::ostringstream out;
     engine::Console console(*gScene, nullptr, out, nitro::InterfaceHooks(*gScene));
@@ -83,15 +68,15 @@ EMSCRIPTEN_KEEPALIVE const char* nl_console(const char* line) {
 
 // The page's focus (see WebHost::SetPageFocused) and keys the page presses
 // itself, by browser key code ("Escape").
-EMSCRIPTEN_KEEPALIVE void nl_page_focus(int focused) {
+NL_PAGE_ENTRY void nl_page_focus(int focused) {
     if (engine::WebHost* host = engine::WebHost::Current()) host->SetPageFocused(focused != 0);
 }
-EMSCRIPTEN_KEEPALIVE void nl_key(const char* code, int down) {
+NL_PAGE_ENTRY void nl_key(const char* code, int down) {
     if (engine::WebHost* host = engine::WebHost::Current()) host->PageKey(engine::KeyFromBrowserCode(code), down != 0);
 }
 
 // The host's figures as JSON.
-EMSCRIPTEN_KEEPALIVE const char* nl_stats() {
+NL_PAGE_ENTRY const char* nl_stats() {
     engine::WebHost* host = engine::WebHost::Current();
     if (!host) return "{}";
     const engine::WebHost::Figures f = host->GetFigures();
@@ -109,12 +94,12 @@ int main() {
     static engine::WebHost host;
     if (!host.Open()) return 1;
     engine::SceneServices services = host.Services();
-    services.device.systemLanguage = BrowserLanguage();
+    services.device.systemLanguage = engine::BrowserLanguage();
     static engine::LocalStorage storage;
     services.prefs = std::make_unique<engine::SnapshotPreferenceStore>(storage, kProfileStorageName, engine::UtcTimestamp());
     static engine::Scene scene(std::move(services));
     gScene = &scene;
     nitro::BuildGameScene(scene, nitro::CommandLine{});
-    nl_game_ready();
+    engine::TellPageGameReady();
     host.Run(scene);
 }

@@ -126,4 +126,11 @@ public:
     virtual bool PlaysSamples() const { return true; }
 };
 
+class Log;
+
+// The backend of a scene given no sound device: the headless backend's
+// recorder (it tells of undefined events in `log`, if given). Declared here,
+// defined by the headless backend, so the scene needs none of its headers.
+std::unique_ptr<AudioBackend> CreateRecordingAudio(Log* log);
+
 }  // namespace engine

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/headless_driver.h"
+#include "platform/scripted_input.h"
 #include "platform/numbers.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"

@@ -31,7 +31,7 @@
 
 #include "platform/component.h"
 #include "platform/console.h"
-#include "platform/headless/headless_driver.h"
+#include "platform/scripted_input.h"
 #include "platform/input.h"
 
 namespace engine {

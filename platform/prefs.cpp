@@ -3,7 +3,10 @@
 #include "platform/prefs.h"
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -77,6 +80,22 @@ bool WriteBatch::Commit() {
     finished_ = true;
     committed_ = store_.CloseBatchScope(true);
     return committed_;
+}
+
+std::filesystem::path DefaultDataDir() {
+    auto env = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    };
+    if (const std::string dir = env("NITROLANES_DATA_DIR"); !dir.empty()) return dir;
+    // Relative XDG folders are invalid and to be ignored.
+    if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && std::filesystem::path(xdg).is_absolute()) {
+        return std::filesystem::path(xdg) / "nitrolanes";
+    }
+    if (const std::string home = env("HOME"); !home.empty()) {
+        return std::filesystem::path(home) / ".local" / "share" / "nitrolanes";
+    }
+    return std::filesystem::path("nitrolanes");
 }
 
 }  // namespace engine

@@ -33,6 +33,7 @@
 // A store is used from one thread. Batch scopes must end before their store.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -139,5 +140,14 @@ private:
     bool finished_ = false;
     bool committed_ = false;
 };
+
+// The folder for the player's data, first match wins:
+//   $NITROLANES_DATA_DIR (used as given),
+//   $XDG_DATA_HOME/nitrolanes (only if it is an absolute path),
+//   $HOME/.local/share/nitrolanes,
+//   ./nitrolanes when no home folder is known.
+// Empty variables count as unset. A --data-dir command line flag goes before
+// all of these; the caller handles it and passes the folder on.
+std::filesystem::path DefaultDataDir();
 
 }  // namespace engine

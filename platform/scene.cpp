@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/headless/recording_audio.h"
 #include "platform/memory_prefs.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -20,7 +19,7 @@ Scene::Scene(SceneServices services)
       renderer_(std::move(services.renderer)) {
     if (!prefs_) prefs_ = std::make_unique<MemoryPreferenceStore>();
     // The recorder tells of undefined events in the scene's log, as a device backend does in its host's.
-    if (!audio_) audio_ = std::make_unique<RecordingAudio>(&log_);
+    if (!audio_) audio_ = CreateRecordingAudio(&log_);
     layerNames_[0] = "Default";
     physics_ = CreatePhysicsWorld(*this);
 }

@@ -86,7 +86,8 @@ public:
     // Live objects in creation order.
     const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
     std::vector<SceneObject*> RootObjects() const;
-    // First component of type T, active and enabled ones first, then any live one.
+    // First component of type T (a class or an interface a component
+    // implements), active and enabled ones first, then any live one.
     template <class T>
     T* FindComponent() const {
         T* fallback = nullptr;
@@ -94,7 +95,7 @@ public:
             if (c->destroyed_) continue;
             auto* t = dynamic_cast<T*>(c);
             if (!t) continue;
-            if (t->IsActiveAndEnabled()) return t;
+            if (c->IsActiveAndEnabled()) return t;
             if (!fallback) fallback = t;
         }
         return fallback;

@@ -14,7 +14,7 @@
 #include "run/Barrier.h"
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
-#include "ui/ResultScreen.h"
+#include "run/ResultScreen.h"
 #include "ui/SettingsScript.h"
 #include "vehicles/PlayerCarLow.h"
 

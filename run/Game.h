@@ -19,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@
 #include "platform/template.h"
 #include "run/Biome.h"
 #include "run/RunStats.h"
+#include "ui/RunControls.h"
+#include "vehicles/RunContext.h"
 
 namespace engine {
 class Animation;
@@ -54,9 +57,35 @@ class X;
 // What reached the player's overtaking trigger, for the run tutorial.
 enum class TutorialContactKind { Traffic, Police, RoadBlock };
 
-class Game : public engine::Component {
+class Game : public engine::Component, public RunContext, public RunControls {
     ENGINE_CLASS(Game)
 public:
+    // ---- What the cars and the tutorial window see of the run (GameRunContext.cpp) ----
+    float RunTimeLeft() const override;
+    const Wehicle* PlayerWehicle() const override;
+    std::optional<float> RunCameraZ() const override;
+    float RoadSegmentLength() const override;
+    const std::vector<Wehicle*>& TrafficCars() const override;
+    const std::vector<Wehicle*>& OpponentCars() const override;
+    const std::shared_ptr<const engine::AudioClip>& CarHitSound() const override;
+    bool PoliceOnTheWay() const override;
+    int WantedMeter() const override;
+    void CountTrafficContact() override;
+    void CountFrontContact() override;
+    void ShakeCamera(float seconds, float amount) override;
+    void RumbleController(float strength, float seconds) override;
+    void MarkSkids(float seconds) override;
+    void RaiseWanted(int amount) override;
+    void ClearWanted() override;
+    engine::Routine CallPolice(float delay) override;
+    void SilenceSkidSound() override;
+    void HidePauseButton() override;
+    void EndRunByCrash() override;
+    void PressTurnLeft() override;
+    void PressTurnRight() override;
+    void PressNitro() override;
+    void ShowTurnRightButton(bool shown) override;
+
     // ---- Templates (authored) ----
     std::vector<engine::Template> playerCar;   // run car per car number
     std::vector<engine::Template> trafficCar;

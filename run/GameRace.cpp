@@ -12,7 +12,7 @@
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_camera.h"
 #include "run/Game.h"
-#include "ui/ResultScreen.h"
+#include "run/ResultScreen.h"
 #include "vehicles/PlayerCarLow.h"
 #include "vehicles/Wehicle.h"
 

@@ -12,7 +12,7 @@
 #include "platform/scene_object.h"
 #include "run/Game.h"
 #include "ui/LString.h"
-#include "ui/TutorialProperties.h"
+#include "app/TutorialProperties.h"
 #include "vehicles/PlayerCarLow.h"
 
 namespace {

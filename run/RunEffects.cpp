@@ -12,7 +12,7 @@
 #include "platform/transform.h"
 #include "run/Game.h"
 #include "run/ScoreFade.h"
-#include "ui/LocalizationManager.h"
+#include "app/LocalizationManager.h"
 #include "ui/RunTextIds.h"
 #include "vehicles/PlayerCarLow.h"
 #include "vehicles/Wehicle.h"

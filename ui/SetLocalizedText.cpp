@@ -3,8 +3,8 @@
 
 #include "platform/scene_object.h"
 #include "platform/ui/text_mesh.h"
-#include "ui/LocalizationManager.h"
-#include "ui/text_case.h"
+#include "app/LocalizationManager.h"
+#include "ui/TextCase.h"
 
 std::optional<std::string> LocalizedLabel(std::string_view text, Letters letters, std::string_view language) {
     const std::string lines = ExpandLineBreaks(text);

@@ -16,9 +16,9 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_camera.h"
-#include "run/Game.h"
 #include "ui/AlphaControl.h"
 #include "ui/TouchControlsFade.h"
+#include "ui/RunControls.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void TutorialScreen::OnCreate() {
     CopyScreenAnchors(true);
 }
 
-void TutorialScreen::OnEnable() { game = GetScene().FindComponent<Game>(); }
+void TutorialScreen::OnEnable() { game = GetScene().FindComponent<RunControls>(); }
 
 void TutorialScreen::CopyScreenAnchors(bool log) {
     X* x = X::Instance(GetScene());
@@ -198,6 +198,13 @@ void TutorialScreen::SetTutorialScreen(const TutorialProperties& props) {
 void TutorialScreen::SetTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>& chain) {
     SetTutorialScreen(props);
     chainTutorials = chain;
+}
+
+void TutorialScreen::ShowTutorial(const TutorialProperties& props, const std::vector<TutorialProperties>* chain) {
+    if (chain)
+        SetTutorialScreen(props, *chain);
+    else
+        SetTutorialScreen(props);
 }
 
 void TutorialScreen::ShowHints() {
@@ -517,20 +524,20 @@ void TutorialScreen::HandleKeys() {
     if (left) {
         // A left key at a step that refuses it also ends the key checks.
         if (step == kStepLeftTurn || step == kStepPolice) {
-            if (game) game->TurnLeftClicked();
+            if (game) game->PressTurnLeft();
             Close();
         }
         return;
     }
     if (right) {
         if (step == kStepFirstRightTurn || step == kStepSecondRightTurn || step == kStepPolice) {
-            if (game) game->TurnRightClicked();
+            if (game) game->PressTurnRight();
             Close();
         }
         return;
     }
     if (up && (step == kStepFirstWindow || step == kStepNitro || step == kStepRoadBlock)) {
-        if (game) game->NitroClicked();
+        if (game) game->PressNitro();
         Close();
         return;
     }
@@ -603,10 +610,10 @@ void TutorialScreen::Close() {
             if (object) object->SetActive(false);
             break;
         case kStepLeftTurn:
-            if (game && game->btnTurnRight) game->btnTurnRight->SetActive(true);
+            if (game) game->ShowTurnRightButton(true);
             break;
         case kStepPolice:
-            if (game && game->btnTurnRight) game->btnTurnRight->SetActive(false);
+            if (game) game->ShowTurnRightButton(false);
             break;
         case kStepRoadBlock:
             X::SaveSetBool(scene.Prefs(), profile_keys::kRunTutorialDone, true);

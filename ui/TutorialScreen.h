@@ -24,7 +24,8 @@
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/ui/ui_geometry.h"
-#include "ui/TutorialProperties.h"
+#include "app/TutorialProperties.h"
+#include "app/TutorialWindow.h"
 
 namespace engine {
 class PressTarget;
@@ -35,7 +36,7 @@ class Transform;
 }  // namespace engine
 
 class AlphaControl;
-class Game;
+class RunControls;
 
 // What the window's hints show the player.
 enum class TutorialHintKind { Keys, Finger, Controller };
@@ -56,7 +57,7 @@ TutorialKey TutorialKeyForWindow(int tutorialStep, bool pointsAtControl);
 // texts, the authored box (empty) for the others.
 std::string_view SpeechBoxFor(std::string_view textId);
 
-class TutorialScreen : public engine::Component {
+class TutorialScreen : public engine::Component, public TutorialWindow {
     ENGINE_CLASS(TutorialScreen)
 public:
     // ---- Authored with the window ----
@@ -101,6 +102,8 @@ public:
     // Sets the window up from its description (and the windows that follow it).
     void SetTutorialScreen(const TutorialProperties& props);
     void SetTutorialScreen(const TutorialProperties& props, const std::vector<TutorialProperties>& chain);
+    // The manager's way in (TutorialWindow): one of the two above.
+    void ShowTutorial(const TutorialProperties& props, const std::vector<TutorialProperties>* chain) override;
     // Closes the window: the confirm button.
     void Confirm();
     // Closes the window: the lifted object was pressed.
@@ -137,7 +140,7 @@ private:
     TutorialProperties myProps{std::string(kTutorialNoText), nullptr, false, 1, false};  // what this window shows
     std::vector<TutorialProperties> chainTutorials;  // the windows that follow it, in order
     float originalObjZ = 0;  // the lifted object's world z before the lift
-    Game* game = nullptr;  // the run controller, if a run is on
+    RunControls* game = nullptr;  // the run controller's buttons, if a run is on
     bool closed = false;  // the window has been closed
     int laidOutWidth = 0;  // screen width the box was laid out for, pixels
     int laidOutHeight = 0;  // screen height the box was laid out for, pixels

@@ -9,7 +9,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
-#include "run/Game.h"
+#include "vehicles/RunContext.h"
 #include "vehicles/CarModelStats.h"
 
 namespace {
@@ -106,7 +106,7 @@ void PlayerCarLow::OnFirstFrame() {
 
 void PlayerCarLow::OnFrame() {
     Wehicle::OnFrame();
-    if (game) game->skidAudio.volume = 0;
+    if (game) game->SilenceSkidSound();
 
     const X* app = App();
     const bool gamePaused = app && app->gamePaused;

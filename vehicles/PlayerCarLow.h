@@ -44,7 +44,7 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
 
-    // ---- Crash ending (PlayerCarCrash.cpp) ----
+    // ---- Crash ending (PlayerCarLowCrash.cpp) ----
     // Once per run: hides the pause button, plays the crash sound and starts
     // GameOver.
     void CollisionGameOver() override;

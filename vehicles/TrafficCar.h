@@ -17,7 +17,7 @@ class SceneObject;
 class Transform;
 }  // namespace engine
 
-class Game;
+class RunContext;
 
 class TrafficCar : public engine::Component {
     ENGINE_CLASS(TrafficCar)
@@ -26,7 +26,7 @@ public:
     int type = 1;  // model number from the authored car; nothing reads it
     float speed = 0;  // authored speed in m/s; the car's Wehicle drives it instead
     engine::RigidBody* RB = nullptr;  // found at creation
-    Game* game = nullptr;  // the run controller; nothing sets or reads it
+    RunContext* game = nullptr;  // the run controller; nothing sets or reads it
     float groundOffset = 0;  // authored height above the road in metres; unused
     std::vector<engine::Transform*> wheels;  // authored wheel transforms; the Wehicle finds its own
     engine::SceneObject* brakeLights = nullptr;  // authored brake lights; the Wehicle finds its own

@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/X.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
-#include "run/Game.h"
 #include "vehicles/LaneSteering.h"
 #include "vehicles/PlayerCarLow.h"
+#include "vehicles/RunContext.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ void Wehicle::EnableCollider(bool enable) {
 
 // ---- Spawning and lanes ----
 
-void Wehicle::SetWehicleProperties(WehicleType _wType, int _lane, Direction _dir, float _maxSpeed, Game* _game) {
+void Wehicle::SetWehicleProperties(WehicleType _wType, int _lane, Direction _dir, float _maxSpeed, RunContext* _game) {
     wehicleType = _wType;
     direction = _dir;
     maxSpeed = _maxSpeed;
@@ -307,7 +308,7 @@ void Wehicle::SpeedControl() {
         case WehicleType::PLAYER: {
             const X* app = App();
             const bool endless = !app || app->gameMode == RaceMode::ENDLESS;
-            if (endless && game && game->timeLeft == 0) {
+            if (endless && game && game->RunTimeLeft() == 0) {
                 // Time is up: coast down to a stop.
                 v.z += (0 - v.z) * std::min(1.0f, std::max(0.0f, dt));
                 RB->SetVelocity(v);
@@ -321,8 +322,8 @@ void Wehicle::SpeedControl() {
             if (!overSpeed(kTrafficOverSpeedRate)) force();
             return;
         case WehicleType::POLICE: {
-            if (!emergencyBraking && game && game->carScript) {
-                const Wehicle& player = *game->carScript;
+            if (!emergencyBraking && game && game->PlayerWehicle()) {
+                const Wehicle& player = *game->PlayerWehicle();
                 const float playerZ = player.GetTransform().Position().z;
                 const float ownZ = GetTransform().Position().z;
                 if (playerZ < ownZ - policeFrontOffset || policeBlockingPlayer) {
@@ -355,10 +356,12 @@ void Wehicle::SpeedControl() {
 void Wehicle::CheckForDisable() {
     const bool removable = wehicleType == WehicleType::TRAFFIC ||
                            (wehicleType == WehicleType::POLICE && lifeTime > kPoliceLifeBeforeRemoval);
-    if (!removable || !game || !game->cameraTransform) return;
-    const float cameraZ = game->cameraTransform->Position().z;
-    if (GetTransform().Position().z < cameraZ - kBehindCameraSegments * game->segmentLength) {
-        game->wantedMeter = 0;
+    if (!removable || !game) return;
+    const std::optional<float> camera = game->RunCameraZ();
+    if (!camera) return;
+    const float cameraZ = *camera;
+    if (GetTransform().Position().z < cameraZ - kBehindCameraSegments * game->RoadSegmentLength()) {
+        game->ClearWanted();
         Object().SetActive(false);
     }
 }
@@ -559,27 +562,27 @@ bool Wehicle::IsCarOnLeft() const {
     if (lane == 0 || !game) return false;
     const SideWindow w = WindowFor(wehicleType, rayLength, true);
     const float z = GetTransform().Position().z;
-    for (const Wehicle* car : game->trafficPool)
+    for (const Wehicle* car : game->TrafficCars())
         if (CarInWindow(car, lane - 1, z - w.behind, z + w.ahead)) return true;
-    for (const Wehicle* car : game->opponentPool)
+    for (const Wehicle* car : game->OpponentCars())
         if (CarInWindow(car, lane - 1, z - w.behind, z + w.ahead)) return true;
-    return CarInWindow(game->carScript, lane - 1, z - w.behind, z + w.ahead);
+    return CarInWindow(game->PlayerWehicle(), lane - 1, z - w.behind, z + w.ahead);
 }
 
 bool Wehicle::IsCarOnRight() const {
     if (lane == LaneCount() - 1 || !game) return false;
     const SideWindow w = WindowFor(wehicleType, rayLength, false);
     const float z = GetTransform().Position().z;
-    for (const Wehicle* car : game->trafficPool)
+    for (const Wehicle* car : game->TrafficCars())
         if (CarInWindow(car, lane + 1, z - w.behind, z + w.ahead)) return true;
-    for (const Wehicle* car : game->opponentPool)
+    for (const Wehicle* car : game->OpponentCars())
         if (CarInWindow(car, lane + 1, z - w.behind, z + w.ahead)) return true;
-    return CarInWindow(game->carScript, lane + 1, z - w.behind, z + w.ahead);
+    return CarInWindow(game->PlayerWehicle(), lane + 1, z - w.behind, z + w.ahead);
 }
 
 void Wehicle::UpdatePlayerChase() {
-    if (!game || !game->carScript) return;
-    const Wehicle& player = *game->carScript;
+    if (!game || !game->PlayerWehicle()) return;
+    const Wehicle& player = *game->PlayerWehicle();
     if (GetTransform().Position().z < player.GetTransform().Position().z) return;
     if (policeMoveDelay > 0) {
         policeMoveDelay -= GetScene().GetTime().DeltaTime();

@@ -28,7 +28,7 @@ class SceneObject;
 class Transform;
 }  // namespace engine
 
-class Game;
+class RunContext;
 class X;
 
 class Wehicle : public engine::Component {
@@ -67,7 +67,7 @@ public:
     // ---- Spawning and lanes ----
     // Resets the car for a new life and starts its per-type behaviour; the
     // caller places the car afterwards.
-    void SetWehicleProperties(WehicleType _wType, int _lane, Direction _dir, float _maxSpeed, Game* _game);
+    void SetWehicleProperties(WehicleType _wType, int _lane, Direction _dir, float _maxSpeed, RunContext* _game);
     // Puts the car on a lane at once (x only; no lane change, no velocity).
     void SetLane(int _lane);
     // Lane changes; MoveLeft in lane 0 and MoveRight in lane 4 are ignored.
@@ -171,7 +171,7 @@ public:
     bool SignalsHazardActive() const { return signalsHazardActive; }
     bool SignalsLeftActive() const { return signalsLeftActive; }
     bool SignalsRightActive() const { return signalsRightActive; }
-    Game* GetGame() const { return game; }
+    RunContext* GetGame() const { return game; }
     engine::BoxCollider* Collider() const { return boxCollider; }
     // The car's forward (z) velocity.
     float ForwardSpeed() const;
@@ -224,7 +224,7 @@ protected:
     // ---- End of collisions ----
 
     // Role and links.
-    Game* game = nullptr;  // the run controller, given at each spawn
+    RunContext* game = nullptr;  // the run controller, given at each spawn
     engine::BoxCollider* boxCollider = nullptr;  // the car's own collider, found at creation
 
     // Lanes and lateral motion.

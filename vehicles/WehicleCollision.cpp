@@ -16,8 +16,8 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
-#include "run/Game.h"
 #include "vehicles/CarLayers.h"
+#include "vehicles/RunContext.h"
 #include "vehicles/Wehicle.h"
 
 namespace {
@@ -144,11 +144,11 @@ void Wehicle::OnTrafficContact(const engine::Contact& contact, Wehicle* other, i
 
 void Wehicle::OnPlayerContact(const engine::Contact& contact, Wehicle* other, bool onTraffic) {
     X* app = App();
-    if (app && game) app->PlaySND(game->carHit2, kHitVolume);
+    if (app && game) app->PlaySND(game->CarHitSound(), kHitVolume);
     // A new touch of the same collider measures its stuck time afresh.
     RemoveCollision(contact.otherCollider->InstanceId());
     if (!onTraffic || !game || contact.points.empty()) return;
-    ++game->stats.trafficContacts;
+    game->CountTrafficContact();
 
     // A car without a manager (a bare car scene) drives by the endless rules.
     const RaceMode mode = app ? app->gameMode : RaceMode::ENDLESS;
@@ -156,33 +156,30 @@ void Wehicle::OnPlayerContact(const engine::Contact& contact, Wehicle* other, bo
     const engine::ContactPoint& first = contact.points.front();
     const engine::Vec3 n = first.normal;
 
-    game->screenShake = kHitShakeSeconds;
-    game->shakeAmount = kHitShakeAmount;
-    game->Rumble(kHitRumbleStrength, kHitRumbleSeconds);
+    game->ShakeCamera(kHitShakeSeconds, kHitShakeAmount);
+    game->RumbleController(kHitRumbleStrength, kHitRumbleSeconds);
 
     if (n.z < kFrontContactNormalZ) {
         // The player's car ran into the car ahead.
-        ++game->stats.frontContacts;
-        game->Rumble(kFrontRumbleStrength, kFrontRumbleSeconds);
-        game->screenShake = kFrontShakeSeconds;
+        game->CountFrontContact();
+        game->RumbleController(kFrontRumbleStrength, kFrontRumbleSeconds);
         const float speedShare = maxSpeed != 0 ? ForwardSpeed() / maxSpeed : 0;
-        game->shakeAmount = kFrontShakePerSpeed * speedShare + kFrontShakeBase;
+        game->ShakeCamera(kFrontShakeSeconds, kFrontShakePerSpeed * speedShare + kFrontShakeBase);
         switch (mode) {
             case RaceMode::RACE:
                 if (nitroActive) {
                     nitroLevel *= 0.5f;
-                    game->screenShake = kFrontShakeSeconds;
-                    game->shakeAmount = kNitroFrontShakeAmount;
+                    game->ShakeCamera(kFrontShakeSeconds, kNitroFrontShakeAmount);
                 }
                 if (other && other->wehicleType == WehicleType::TRAFFIC) StartAfterContacts(other->BlinkDisableCo());
                 StartAfterContacts(BlinkRestartCo());
-                game->StartSkids(kSkidSeconds);
+                game->MarkSkids(kSkidSeconds);
                 break;
             case RaceMode::ENDLESS:
-                game->wantedMeter += kWantedFrontContact;
+                game->RaiseWanted(kWantedFrontContact);
                 if (nitroActive) nitroLevel *= 0.5f;
                 StartAfterContacts(RestartCo());
-                game->StartSkids(kSkidSeconds);
+                game->MarkSkids(kSkidSeconds);
                 break;
             case RaceMode::CHASE:
             case RaceMode::BARRIER_1:
@@ -192,23 +189,23 @@ void Wehicle::OnPlayerContact(const engine::Contact& contact, Wehicle* other, bo
         }
     } else if (nitroActive) {
         // A side contact under nitro shoves the other car away.
-        if (endless) game->wantedMeter += kWantedSideContact;
+        if (endless) game->RaiseWanted(kWantedSideContact);
         if (contact.otherBody) contact.otherBody->AddForceAtPosition(n * -kNitroPushForce, first.point);
     } else if (other && (other->GetTransform().Position().z > GetTransform().Position().z ||
                          other->wehicleType == WehicleType::OPPONENT)) {
         // A side contact with a car ahead (or an opponent) pushes the
         // player's car one lane away from it when it came square from the side.
-        if (endless) game->wantedMeter += kWantedSideContact;
+        if (endless) game->RaiseWanted(kWantedSideContact);
         const int laneBefore = lane;
         if (n.x < -kLanePushNormalX)
             MoveLeft();
         else if (n.x > kLanePushNormalX)
             MoveRight();
-        if (lane != laneBefore) game->StartSkids(kSkidSeconds);
+        if (lane != laneBefore) game->MarkSkids(kSkidSeconds);
     }
 
-    if (endless && !game->IsPoliceActive() && !game->chaseActive && game->wantedMeter >= kWantedPoliceCall)
-        StartRoutine(game->AddPolice(kPoliceCallDelay));
+    if (endless && !game->PoliceOnTheWay() && game->WantedMeter() >= kWantedPoliceCall)
+        StartRoutine(game->CallPolice(kPoliceCallDelay));
 }
 
 // ---- Stuck detection ----

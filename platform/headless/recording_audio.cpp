@@ -2,6 +2,7 @@
 #include "platform/headless/recording_audio.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 
@@ -115,5 +116,7 @@ float RecordingAudio::LastParameter(std::string_view parameter, float fallback) 
         if (it->kind == Call::Kind::SetParameter && it->name == parameter) return it->value;
     return fallback;
 }
+
+std::unique_ptr<AudioBackend> CreateRecordingAudio(Log* log) { return std::make_unique<RecordingAudio>(log); }
 
 }  // namespace engine

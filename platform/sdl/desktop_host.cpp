@@ -8,13 +8,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/gl/gl_renderer.h"
 #include "platform/image.h"
 #include "platform/locale.h"
 #include "platform/sdl/host_helpers.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
-#include "platform/sqlite/sqlite_prefs.h"
 
 namespace engine {
 
@@ -84,6 +82,10 @@ DesktopHost::~DesktopHost() {
 
 bool DesktopHost::Open() {
     if (window_) return true;
+    if (!options_.rendererFactory) {
+        log_.Error("window: no renderer to draw with");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log_.Error(std::string("window: cannot start video (") + SDL_GetError() + ")");
         return false;
@@ -152,7 +154,7 @@ SceneServices DesktopHost::Services() {
     input_ = input.get();
     input_->SetWindowSize(options_.windowWidth, options_.windowHeight, drawableWidth_, drawableHeight_);
     services.input = std::move(input);
-    services.renderer = options_.rendererFactory ? options_.rendererFactory() : CreateGlRenderer();
+    services.renderer = options_.rendererFactory();
     services.device.graphicsDeviceName = rendererName_;
     services.device.screenWidth = drawableWidth_;
     services.device.screenHeight = drawableHeight_;
@@ -162,7 +164,7 @@ SceneServices DesktopHost::Services() {
 
 void DesktopHost::Attach(Scene& scene) {
     attached_ = &scene;
-    if (!scene.Renderer()) scene.SetRenderer(options_.rendererFactory ? options_.rendererFactory() : CreateGlRenderer());
+    if (!scene.Renderer()) scene.SetRenderer(options_.rendererFactory());
     // A replay's scene reads its recorded input and keeps its recorded language.
     const bool replaying = static_cast<bool>(options_.replayFrameSeconds);
     // The window's own input, if the replay replaced it, is gone: its events go nowhere.

@@ -46,7 +46,9 @@ struct DesktopOptions {
     int frames = 0;  // without a screenshot path: end after this many frames (0 = until quit)
     // Where F12 screenshots go when there is no pictures folder; empty: the profile's data folder.
     std::filesystem::path dataFolder;
-    // Makes the frame renderer once the GL context exists; empty: the GL renderer (CreateGlRenderer).
+    // Makes the frame renderer once the GL context exists (the entry point
+    // hands over the GL renderer, so the host itself needs none of its code).
+    // Required: a host without one does not open.
     std::function<std::unique_ptr<FrameRenderer>()> rendererFactory;
     // Makes the audio backend; false: a silent recording backend (tests of the window alone).
     bool audio = true;

@@ -151,22 +151,6 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() {
-    auto env = [](const char* name) -> std::string {
-        const char* value = std::getenv(name);
-        return value ? value : "";
-    };
-    if (const std::string dir = env("NITROLANES_DATA_DIR"); !dir.empty()) return dir;
-    // Relative XDG folders are invalid and to be ignored.
-    if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && std::filesystem::path(xdg).is_absolute()) {
-        return std::filesystem::path(xdg) / "nitrolanes";
-    }
-    if (const std::string home = env("HOME"); !home.empty()) {
-        return std::filesystem::path(home) / ".local" / "share" / "nitrolanes";
-    }
-    return std::filesystem::path("nitrolanes");
-}
-
 struct SqlitePreferenceStore::Impl {
     Impl(std::filesystem::path f, Log& l) : file(std::move(f)), log(l) {}
     ~Impl() { Close(); }

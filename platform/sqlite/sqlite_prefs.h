@@ -15,15 +15,6 @@ namespace engine {
 // File name of the profile inside the data folder.
 inline constexpr std::string_view kProfileFileName = "profile.db";
 
-// The folder for the player's data, first match wins:
-//   $NITROLANES_DATA_DIR (used as given),
-//   $XDG_DATA_HOME/nitrolanes (only if it is an absolute path),
-//   $HOME/.local/share/nitrolanes,
-//   ./nitrolanes when no home folder is known.
-// Empty variables count as unset. A --data-dir command line flag goes before
-// all of these; the caller handles it and passes the folder on.
-std::filesystem::path DefaultDataDir();
-
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     // Opens the store at `file`, creating it and any missing folders.

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "platform/sqlite/sql_script.h"
-#include "ui/asset_dir.h"
+#include "app/AssetDir.h"
 #include "tests/main/game_process.h"
 #include "tests/temp_files.h"
 

@@ -16,7 +16,7 @@
 #include "platform/scene.h"
 #include "run/Autopilot.h"
 #include "run/Game.h"
-#include "ui/LocalizationManager.h"
+#include "app/LocalizationManager.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/ui/text_mesh.h"
+#include "run/ComboReadout.h"
 #include "run/DepthMaskProgress.h"
-#include "ui/ComboReadout.h"
 #include "run_fixture.h"
 
 using runtest::RunWorld;

@@ -7,7 +7,7 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 #include "run/DepthMaskProgress.h"
-#include "ui/GaugeArc.h"
+#include "run/GaugeArc.h"
 #include "ui/TextBadge.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/scene.h"
 #include "platform/ui/text_mesh.h"
-#include "ui/LocalizationManager.h"
+#include "app/LocalizationManager.h"
 #include "ui/SetLocalizedText.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/text_case.h"
+#include "ui/TextCase.h"
 
 namespace {
 

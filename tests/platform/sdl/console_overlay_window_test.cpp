@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gl/gl_renderer.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/sdl/desktop_host.h"
@@ -25,6 +26,7 @@ class OverlayWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log.SetEcho(false);
+        options.rendererFactory = [] { return engine::CreateGlRenderer(); };
         options.windowWidth = kWidth;
         options.windowHeight = kHeight;
         options.audio = false;

@@ -13,6 +13,7 @@
 
 #include "platform/ui/ui.h"
 
+#include "platform/gl/gl_renderer.h"
 #include "platform/sdl/desktop_host.h"
 
 namespace {
@@ -58,6 +59,7 @@ TEST(DemoSceneWindow, ScreenshotShowsTheDemoAsLaidOut) {
     engine::Log log;
     log.SetEcho(false);
     engine::DesktopOptions options;
+    options.rendererFactory = [] { return engine::CreateGlRenderer(); };
     options.windowWidth = kWidth;
     options.windowHeight = kHeight;
     options.audio = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_test_events.h"
 
@@ -63,6 +64,7 @@ protected:
         options.windowHeight = 240;
         options.audio = false;
         options.vsync = false;
+        options.rendererFactory = [] { return engine::CreateGlRenderer(); };
     }
     // Opens the window and a scene on it with a camera that clears to `background`.
     void Start() {

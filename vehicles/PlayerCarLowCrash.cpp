@@ -4,7 +4,7 @@
 // player sees the car slide into the wreck first.
 #include "app/X.h"
 #include "platform/scene_object.h"
-#include "run/Game.h"
+#include "vehicles/RunContext.h"
 #include "vehicles/PlayerCarLow.h"
 
 namespace {
@@ -14,14 +14,14 @@ constexpr float kCrashVolume = 1;
 
 void PlayerCarLow::CollisionGameOver() {
     if (gameOver) return;
-    if (game && game->btnPause) game->btnPause->SetActive(false);
+    if (game) game->HidePauseButton();
     const X* app = App();
-    if (app && app->sounds && game) audioSource.PlayOneShot(game->carHit2, kCrashVolume);
+    if (app && app->sounds && game) audioSource.PlayOneShot(game->CarHitSound(), kCrashVolume);
     StartRoutine(GameOver());
 }
 
 engine::Routine PlayerCarLow::GameOver() {
     gameOver = true;
     co_await engine::WaitSeconds{kGameOverDelaySeconds};
-    if (game) game->EndRun(RunEndReason::Crash);
+    if (game) game->EndRunByCrash();
 }

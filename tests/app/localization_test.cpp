@@ -13,9 +13,9 @@
 #include "platform/xml.h"
 #include "ui/LString.h"
 #include "ui/RunTextIds.h"
-#include "ui/LocalizationManager.h"
-#include "ui/XMLLocalizedStringContainer.h"
-#include "ui/asset_dir.h"
+#include "app/LocalizationManager.h"
+#include "app/XMLLocalizedStringContainer.h"
+#include "app/AssetDir.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // GaugeArc: the arc follows the gauge's turn.
-#include "ui/GaugeArc.h"
+#include "run/GaugeArc.h"
 
 #include <algorithm>
 #include <cmath>

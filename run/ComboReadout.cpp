@@ -1,5 +1,5 @@
 // ComboReadout: see ComboReadout.h.
-#include "ui/ComboReadout.h"
+#include "run/ComboReadout.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // ResultScreen: the numbers, the reward and the record, and the timed
 // presentation of both layouts.
-#include "ui/ResultScreen.h"
+#include "run/ResultScreen.h"
 
 #include <algorithm>
 #include <cmath>

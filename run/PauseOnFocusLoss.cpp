@@ -1,5 +1,5 @@
 // PauseOnFocusLoss: focus lost, run paused.
-#include "ui/PauseOnFocusLoss.h"
+#include "run/PauseOnFocusLoss.h"
 
 #include "run/Game.h"
 

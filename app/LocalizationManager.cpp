@@ -1,6 +1,6 @@
 // LocalizationManager: loading the localisation file, choosing the language
 // and looking texts up.
-#include "ui/LocalizationManager.h"
+#include "app/LocalizationManager.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,8 +9,8 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/xml.h"
-#include "ui/XMLLocalizedStringContainer.h"
-#include "ui/asset_dir.h"
+#include "app/XMLLocalizedStringContainer.h"
+#include "app/AssetDir.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/log.h"
-#include "ui/LocalizationManager.h"
-#include "ui/asset_dir.h"
+#include "app/LocalizationManager.h"
+#include "app/AssetDir.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Maps the elements of the localisation file onto the string records.
-#include "ui/XMLLocalizedStringContainer.h"
+#include "app/XMLLocalizedStringContainer.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
 // Letter case of UTF-8 texts: a small decoder and encoder and the case tables
 // of ASCII, Latin-1 and Latin Extended-A, written out as rules because the
 // blocks are regular (capital and small letters side by side).
-#include "ui/text_case.h"
+#include "ui/TextCase.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 // The asset folder lookup: environment, next to the executable, source tree.
-#include "ui/asset_dir.h"
+#include "app/AssetDir.h"
 
 #include <cstdlib>
 #include <system_error>

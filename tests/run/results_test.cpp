@@ -20,7 +20,7 @@
 #include "platform/ui/ui_manager.h"
 #include "tests/run/run_fixture.h"
 #include "ui/AlphaControl.h"
-#include "ui/ResultScreen.h"
+#include "run/ResultScreen.h"
 #include "ui/TextWidthLimit.h"
 #include "ui/WindowFit.h"
 #include "vehicles/Wehicle.h"
