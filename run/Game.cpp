@@ -17,9 +17,7 @@
 #include "platform/scene.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_mesh.h"
-#include "run/Barrier.h"
 #include "run/DepthMaskProgress.h"
-#include "run/Segment.h"
 #include "ui/AlphaControl.h"
 #include "vehicles/CarLayers.h"
 #include "vehicles/CarModelStats.h"
@@ -30,10 +28,6 @@ namespace {
 // Scene lighting of a run.
 constexpr float kAmbientIntensity = 2.2f;
 constexpr engine::Color kAmbientColor = engine::Color::FromBytes(100, 130, 148);
-
-// Segments of roadside plan made room for at the start: 8192 segments of
-// 32 are 262 km, more than an hour of driving at top speed.
-constexpr std::size_t kBiomePlanRoom = 8192;
 
 // The player's car starts in the middle lane.
 constexpr int kPlayerStartLane = 2;
@@ -59,14 +53,6 @@ constexpr const char* kRpmParameter = "RPM";
 constexpr float kIdleRpm = 700;
 constexpr float kRpmPerSpeed = 80;
 
-// Camera: distance behind the car, field of view, and how the nitro shake
-// scales with the frame time (its strength is per 1/60 s).
-constexpr float kNormalCameraZOffset = 10;
-constexpr float kNitroCameraZOffset = 7;
-constexpr float kNormalFieldOfView = 45;
-constexpr float kNitroFieldOfView = 77;
-constexpr float kShakeFramesPerSecond = 60;
-
 // The endless clock: its start, the last seconds shown in warning colours,
 // and the speed below which a car whose time ran out has stopped.
 constexpr float kEndlessStartSeconds = 35;
@@ -83,21 +69,6 @@ constexpr float kDimmingFadeSeconds = 0.3f;
 // End of the run: how long the busted text shows and the results sound waits.
 constexpr float kBustedTextSeconds = 1.0f;
 constexpr float kResultSoundDelaySeconds = 0.5f;
-
-// A uniformly drawn point inside the unit sphere.
-engine::Vec3 InsideUnitSphere(engine::Random& random) {
-    for (;;) {
-        engine::Vec3 p{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
-        if (p.Dot(p) <= 1.0f) return p;
-    }
-}
-
-// Linear interpolation of rotations the short way round, normalised.
-engine::Quat Nlerp(engine::Quat a, engine::Quat b, float t) {
-    if (a.Dot(b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-    return engine::Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
-        .Normalized();
-}
 
 void SetActive(engine::SceneObject* o, bool active) {
     if (o) o->SetActive(active);
@@ -243,14 +214,7 @@ void Game::Setup() {
         for (engine::Sprite* border : borderSprite)
             if (border) border->SetColor(borderColor[x.gameLocation]);
 
-    // 6, 7. The roadside plan starts with a meadow on both sides. The plan
-    // only grows; room for a long drive is made now so that laying the road
-    // does not allocate during the run.
-    leftBiome.reserve(kBiomePlanRoom);
-    rightBiome.reserve(kBiomePlanRoom);
-    leftBiome.push_back(Biome::MEADOW);
-    rightBiome.push_back(Biome::MEADOW);
-    moveZ = 0;
+    road.StartPlan();
 
     // Which car and barrier layers touch, before any car exists (collisions).
     SetUpCarLayers(scene);
@@ -264,7 +228,7 @@ void Game::Setup() {
 
     // 13. Where the road is measured from.
     distanceTraveled = 0;
-    cameraOffset = cameraTransform ? cameraTransform->Position().z : 0.0f;
+    runCamera.Begin();
     lastPlayerZ = PlayerZ();
 
     // 14, 15. The skid marks and the floating score texts.
@@ -310,54 +274,10 @@ void Game::SetQuality() {
 }
 
 void Game::CreatePools() {
-    engine::Scene& scene = GetScene();
-    engine::Random& random = scene.GetRandom();
-    X& x = App();
-
-    // Road segments, one pool per location's template, laid out along z.
-    if (x.gameLocation >= 0 && static_cast<std::size_t>(x.gameLocation) < theme1Segments.size() &&
-        theme1Segments[x.gameLocation]) {
-        for (int i = 0; i < poolSize; ++i) {
-            engine::SceneObject* o = scene.Instantiate(theme1Segments[x.gameLocation], {0, 0, segmentLength * i},
-                                                       engine::Quat::Identity(), &Object());
-            auto* segment = o->GetComponent<Segment>();
-            poolSegments.push_back(o);
-            segmentsScript.push_back(segment);
-            if (segment) {
-                segment->game = this;
-                segment->SetBiome(Biome::HILL, Biome::HILL_TO_MEADOW);
-            }
-            o->SetActive(false);
-        }
-        for (int i = 0; i < startingSegments; ++i) AddSegment();
-    }
-
-    // Cars: each pooled car of a template drawn from its list.
-    auto pick = [&](const std::vector<engine::Template>& templates) -> const engine::Template& {
-        return templates[static_cast<std::size_t>(random.Range(0, static_cast<int>(templates.size())))];
-    };
-    if (!trafficCar.empty())
-        for (int i = 0; i < trafficPoolSize; ++i) {
-            engine::SceneObject* o = scene.Instantiate(pick(trafficCar), engine::Vec3{}, engine::Quat::Identity(), &Object());
-            trafficPool.push_back(o->GetComponent<Wehicle>());
-            // The wheels are set up here, once, rather than at the car's first
-            // spawn, so that spawning during the run builds no objects.
-            if (Wehicle* car = trafficPool.back()) car->InitWheels();
-            o->SetActive(false);
-        }
-    if (!policeCar.empty())
-        for (int i = 0; i < policePoolSize; ++i) {
-            engine::SceneObject* o = scene.Instantiate(pick(policeCar), engine::Vec3{}, engine::Quat::Identity(), &Object());
-            policePool.push_back(o);
-            if (auto* car = o->GetComponent<Wehicle>()) car->InitWheels();
-            o->SetActive(false);
-        }
-    if (barrierPrefab)
-        for (int i = 0; i < barrierPoolSize; ++i) {
-            engine::SceneObject* o = scene.Instantiate(barrierPrefab, engine::Vec3{}, engine::Quat::Identity(), &Object());
-            barrierPool.push_back(o->GetComponent<Barrier>());
-            o->SetActive(false);
-        }
+    road.CreatePool();
+    traffic.CreatePool();
+    police.CreatePool();
+    traffic.CreateBarrierPool();
 }
 
 void Game::SetUpPlayerCar() {
@@ -454,12 +374,8 @@ void Game::OnFrame() {
     gameDuration += dt;
     UpdateCameraPos();
     environmentSmoothStep = PlayerZ() - lastPlayerZ;
-    moveZ -= environmentSmoothStep;
     distanceTraveled = cameraTransform ? cameraTransform->Position().z : 0.0f;
-    // At most one segment a frame, once the camera has gone a segment further.
-    if (!poolSegments.empty() &&
-        segmentsGenerated - startingSegments < static_cast<int>(distanceTraveled / segmentLength))
-        AddSegment();
+    road.Advance(environmentSmoothStep, distanceTraveled);
     // Spawning and the mode's rules follow the player's car.
     if (carScript) {
         UpdateTraffic();
@@ -474,54 +390,12 @@ void Game::OnFrame() {
     if (x.gameMode == RaceMode::RACE && carScript) UpdateRaceProgress();
 }
 
-void Game::UpdateCameraPos() {
-    if (!cameraTransform || !player) return;
-    engine::Scene& scene = GetScene();
-    engine::Random& random = scene.GetRandom();
-    const float dt = scene.GetTime().DeltaTime();
-    const float t = engine::Clamp01(dt);
+void Game::UpdateCameraPos() { runCamera.Follow(); }
 
-    const engine::Vec3 position = cameraTransform->Position();
-    float x = position.x;
-    float y = position.y;
-    engine::Quat targetRotation = cameraTransform->Rotation();
-    float targetFieldOfView = kNormalFieldOfView;
-    if (NitroBurning()) {
-        const float capacity = carScript->nitroCapacity;
-        shake = capacity > 0 ? camShake * carScript->nitroLevel / capacity : 0.0f;
-        cameraZOffset = engine::Lerp(cameraZOffset, kNitroCameraZOffset, t);
-        const float frames = dt * kShakeFramesPerSecond;
-        x += random.Range(-shake, shake) * frames;
-        const float targetY = nitroCameraTransform ? nitroCameraTransform->Position().y : y;
-        y = engine::Lerp(y, targetY, t) + random.Range(-shake, shake) * frames;
-        targetFieldOfView = kNitroFieldOfView;
-        if (nitroCameraTransform) targetRotation = nitroCameraTransform->Rotation();
-    } else {
-        cameraZOffset = engine::Lerp(cameraZOffset, kNormalCameraZOffset, t);
-        const float targetY = normalCameraTransform ? normalCameraTransform->Position().y : y;
-        y = engine::Lerp(y, targetY, t);
-        if (normalCameraTransform) targetRotation = normalCameraTransform->Rotation();
-    }
-    cameraTransform->SetPosition({x, y, PlayerZ() - cameraZOffset});
-    cameraTransform->SetRotation(Nlerp(cameraTransform->Rotation(), targetRotation, t));
-    if (gameCamera) gameCamera->fieldOfView = engine::Lerp(gameCamera->fieldOfView, targetFieldOfView, t);
-}
-
-void Game::UpdateScreenShake() {
-    if (!cameraTransform) return;
-    engine::Scene& scene = GetScene();
-    if (screenShake > 0) {
-        // Scaled by the time scale, so a shake left over while the game
-        // slows down draws the camera toward its local origin. A time scale
-        // above 1 (a fast-forwarded test run) counts as 1: growing the
-        // position every frame would throw the camera off into the sky.
-        const engine::Vec3 local = cameraTransform->LocalPosition();
-        const float pull = slowMotionBeat ? 1.0f : std::min(scene.GetTime().TimeScale(), 1.0f);
-        cameraTransform->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * shakeAmount) * pull);
-        screenShake -= scene.GetTime().DeltaTime() * decreaseFactor;
-    } else {
-        screenShake = 0;
-    }
+std::vector<Biome> Game::GetNewBiomeList(Biome lastBiome) {
+    std::vector<Biome> run;
+    road.AppendNewBiomes(run, lastBiome);
+    return run;
 }
 
 void Game::UpdateNitroGauge() {

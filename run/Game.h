@@ -29,7 +29,11 @@
 #include "platform/routine.h"
 #include "platform/template.h"
 #include "run/Biome.h"
+#include "run/PoliceChase.h"
+#include "run/RoadStreamer.h"
+#include "run/RunCamera.h"
 #include "run/RunStats.h"
+#include "run/TrafficSpawner.h"
 
 namespace engine {
 class Animation;
@@ -156,6 +160,10 @@ public:
     std::shared_ptr<const engine::AudioClip> sndNitro;  // the burst as a full tank is fired
     AudioSource skidAudio;  // code: the run root's own audio source, kept silent
 
+    // ---- Traffic ----
+    float addTrafficDistance = 30;  // base spawn interval, shrinking while the run goes on, units
+    float minTrafficDistance = 30;  // the floor of addTrafficDistance, units
+
     // ---- Input ----
     bool throttle = false;
     bool brake = false;
@@ -203,7 +211,7 @@ public:
     bool IsGameOver() const { return gameOver; }
     float GameDuration() const { return gameDuration; }
     float DistanceTraveled() const { return distanceTraveled; }
-    float CameraOffset() const { return cameraOffset; }
+    float CameraOffset() const { return runCamera.AuthoredZ(); }
     // The run's engine sound event ("Level_Tier1_Engine" ...).
     const std::string& EngineEventName() const { return engineEvent; }
     // The engine event of a car number.
@@ -217,24 +225,24 @@ public:
     // race's end reaches the store as one transaction.
     void WriteRaceResult();
 
-    // Road (GameRoad.cpp).
-    void AddSegment();
-    void GenerateBiomeIfNeeded();
+    // Road (RoadStreamer).
+    void AddSegment() { road.AddSegment(); }
+    void GenerateBiomeIfNeeded() { road.GenerateBiomeIfNeeded(); }
     std::vector<Biome> GetNewBiomeList(Biome lastBiome);
     // The same run of biomes, added to the end of a plan.
-    void AppendNewBiomes(std::vector<Biome>& plan, Biome lastBiome);
-    int SegmentsGenerated() const { return segmentsGenerated; }
-    float MoveZ() const { return moveZ; }
+    void AppendNewBiomes(std::vector<Biome>& plan, Biome lastBiome) { road.AppendNewBiomes(plan, lastBiome); }
+    int SegmentsGenerated() const { return road.SegmentsGenerated(); }
+    float MoveZ() const { return road.MoveZ(); }
 
-    // Traffic (GameTraffic.cpp).
-    void UpdateTraffic();
-    int GetNumOfFrontTraffic() const;
+    // Traffic (TrafficSpawner).
+    void UpdateTraffic() { traffic.Update(); }
+    int GetNumOfFrontTraffic() const { return traffic.FrontTrafficCount(); }
     // Traffic cars on the road now (active pool entries).
-    int ActiveTrafficCount() const;
-    void AddTraffic();
-    void AddBarrier();
+    int ActiveTrafficCount() const { return traffic.ActiveCount(); }
+    void AddTraffic() { traffic.AddTraffic(); }
+    void AddBarrier() { traffic.AddBarrier(); }
     bool IsOpponentInSpawnZone(int spawnLane) const;
-    float SpawnZ() const;
+    float SpawnZ() const { return traffic.SpawnZ(); }
 
     // Input (GameInput.cpp).
     void TurnLeftClicked();
@@ -272,20 +280,20 @@ public:
     bool LayingSkids() const { return skidSecondsLeft > 0; }
     // ---- End of score texts and skid marks ----
 
-    // Police (GamePolice.cpp).
-    void UpdatePolice();
+    // Police (PoliceChase).
+    void UpdatePolice() { police.Update(); }
     // The delayed police call, hosted by the player's car: the siren, the
     // pull-over call with the siren indicators 0.5 s later, and one police
     // car `delay` seconds after that. Nothing below z 1000.
-    engine::Routine AddPolice(float delay);
+    engine::Routine AddPolice(float delay) { return police.Call(delay); }
     // One police car at once, behind the player where the camera stands.
-    void AddPolice();
+    void AddPolice() { police.AddPolice(); }
     // The lane with the most room behind the player for a new police car.
-    int GetLaneForPolice() const;
-    bool IsPoliceActive() const;
-    int GetActivePoliceCount() const;
+    int GetLaneForPolice() const { return police.LaneForPolice(); }
+    bool IsPoliceActive() const { return police.ActiveCount() > 0; }
+    int GetActivePoliceCount() const { return police.ActiveCount(); }
     // Blinks the two siren indicators in opposite phase while they show.
-    engine::Routine AnimateSirens();
+    engine::Routine AnimateSirens() { return police.AnimateSirens(); }
 
     // Race (GameRace.cpp).
     void CreateOpponentPool();
@@ -318,6 +326,16 @@ public:
     // or the road block: the window of that contact at this step, if any.
     void TutorialContact(TutorialContactKind contact);
 
+    // The application manager of the run's scene.
+    X& App() const;
+    // The player's car as the frame loop and the run's parts read it;
+    // without a car the z and the speed read 0 and the car is never in its
+    // crash ending.
+    float PlayerZ() const;
+    float PlayerForwardVelocity() const;
+    bool CarInGameOver() const;
+    bool NitroBurning() const;
+
     // ---- Engine callbacks ----
     void OnCreate() override;
     void OnDisable() override;
@@ -325,13 +343,12 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
-    X& App() const;
     void Setup();
     void SetQuality();
     void CreatePools();
     void SetUpPlayerCar();
     void SetUpMode();
-    void UpdateScreenShake();
+    void UpdateScreenShake() { runCamera.Shake(); }
     void UpdateNitroGauge();
     void UpdateEngineSound();
     void UpdateFPS();
@@ -344,12 +361,6 @@ private:
     // command line started directly) removes itself.
     void LeaveRun(bool toGarage);
 
-    // The player's car as the frame loop reads it; without a car the z and
-    // the speed read 0 and the car is never in its crash ending.
-    float PlayerZ() const;
-    float PlayerForwardVelocity() const;
-    bool CarInGameOver() const;
-    bool NitroBurning() const;
 
     // Input (GameInput.cpp).
     void UpdateTouch();
@@ -360,19 +371,8 @@ private:
     void UpdateDistanceLabel();
 
     // Road.
-    int poolSize = 10;
-    int startingSegments = 5;
-    int segmentsGenerated = 0;
-    float moveZ = 0;
     float lastPlayerZ = 0;
     float distanceTraveled = 0;
-
-    // Camera.
-    float cameraOffset = 0;
-    float cameraZOffset = 10;
-    float camShake = 0.05f;
-    float shake = 0;
-    float decreaseFactor = 1;
 
     // Swipe gesture: the pointer being followed (-1 the mouse, else a
     // finger), where it went down, and whether it has changed lanes yet.
@@ -382,6 +382,12 @@ private:
     int swipePointer = 0;
     engine::Vec2 swipeStart{};
     engine::RoutineHandle calibration;
+
+    // The run's parts, each with its own state.
+    RunCamera runCamera{*this};
+    RoadStreamer road{*this};
+    TrafficSpawner traffic{*this};
+    PoliceChase police{*this};
 
     // Run state.
     bool gameOver = false;
@@ -400,12 +406,5 @@ private:
     engine::RoutineHandle skidLaying;
     // ---- End of score texts and skid marks ----
 
-    // Traffic.
-    float nexTrafficDistance = 0;
-    float distanceBuffer = 0;
-    float addTrafficDistance = 30;
-    float minTrafficDistance = 30;
-    bool addBarrier = false;
-    int lastLane = 0;
     std::vector<int> usableTraffic;
 };

@@ -3,6 +3,7 @@
 // the finish at the race distance and the progress bar with a marker per
 // car.
 #include <array>
+#include <cmath>
 #include <sstream>
 
 #include "app/X.h"
@@ -31,6 +32,8 @@ constexpr std::array<std::array<float, 4>, 4> kOpponentSpeeds = {{
 // Each opponent's speed is off its base by up to this much either way, so
 // no two races are quite alike.
 constexpr float kOpponentSpeedSpread = 1;
+// An opponent closer than this (in z) to the spawn point keeps its lane free.
+constexpr float kOpponentSpawnZone = 5;
 // Opponents are set down a little above the road.
 constexpr float kOpponentLift = 0.1f;
 // In the run tutorial the opponent starts this share of a segment ahead.
@@ -153,5 +156,14 @@ std::string Game::GetPosText() const {
 bool Game::IsOpponentActive() const {
     for (const Wehicle* opponent : opponentPool)
         if (opponent && opponent->Object().ActiveInHierarchy()) return true;
+    return false;
+}
+
+bool Game::IsOpponentInSpawnZone(int spawnLane) const {
+    const float spawnZ = SpawnZ();
+    for (const Wehicle* opponent : opponentPool) {
+        if (!opponent || !opponent->Object().ActiveInHierarchy() || opponent->GetLane() != spawnLane) continue;
+        if (std::fabs(opponent->GetTransform().Position().z - spawnZ) < kOpponentSpawnZone) return true;
+    }
     return false;
 }

@@ -122,15 +122,9 @@ engine::Routine Game::Tutorial() {
 
 void Game::AddTutorialTraffic(int lane, float dist) {
     if (!carScript || lane < 0 || lane >= carScript->LaneCount()) return;
-    usableTraffic.clear();
-    for (int i = 0; i < static_cast<int>(trafficPool.size()); ++i)
-        if (trafficPool[i] && !trafficPool[i]->Object().ActiveSelf()) usableTraffic.push_back(i);
-    if (usableTraffic.empty()) {
-        GetScene().GetLog().Warning("no free traffic car");
-        return;
-    }
-    engine::Random& random = GetScene().GetRandom();
-    Wehicle& car = *trafficPool[usableTraffic[random.Range(0, static_cast<int>(usableTraffic.size()))]];
+    Wehicle* free = traffic.DrawFreeCar();
+    if (!free) return;
+    Wehicle& car = *free;
     car.SetWehicleProperties(WehicleType::TRAFFIC, lane, Direction::NORMAL,
                              kTutorialTrafficSpeedShare * carScript->GetTargetSpeed(), this);
     engine::Transform& t = car.GetTransform();
