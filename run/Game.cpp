@@ -331,15 +331,7 @@ void Game::SetUpMode() {
             AddOpponents();
             addTrafficDistance = kRaceAddTrafficDistance;
             minTrafficDistance = kRaceMinTrafficDistance;
-            if (racePositionTxt) racePositionTxt->Object().SetActive(true);
-            SetActive(GroupOf(racePositionTxt), true);
-            if (finishLine) {
-                finishLine->GetTransform().Translate({0, 0, raceDistance});
-                finishLine->SetActive(true);
-            }
-            SetActive(startLine, true);
-            if (raceProgressSprite) raceProgressSprite->Object().SetActive(true);
-            SetActive(GroupOf(raceProgressSprite), true);
+            race.ShowRaceObjects();
             InitRaceProgress();
             break;
         case RaceMode::BARRIER_1:

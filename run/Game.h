@@ -29,6 +29,7 @@
 #include "platform/routine.h"
 #include "platform/template.h"
 #include "run/Biome.h"
+#include "run/OpponentRace.h"
 #include "run/PoliceChase.h"
 #include "run/RoadStreamer.h"
 #include "run/RunCamera.h"
@@ -241,7 +242,7 @@ public:
     int ActiveTrafficCount() const { return traffic.ActiveCount(); }
     void AddTraffic() { traffic.AddTraffic(); }
     void AddBarrier() { traffic.AddBarrier(); }
-    bool IsOpponentInSpawnZone(int spawnLane) const;
+    bool IsOpponentInSpawnZone(int spawnLane) const { return race.OpponentNear(spawnLane, SpawnZ()); }
     float SpawnZ() const { return traffic.SpawnZ(); }
 
     // Input (GameInput.cpp).
@@ -295,23 +296,21 @@ public:
     // Blinks the two siren indicators in opposite phase while they show.
     engine::Routine AnimateSirens() { return police.AnimateSirens(); }
 
-    // Race (GameRace.cpp).
-    void CreateOpponentPool();
-    void AddOpponents();
-    void AddOpponent(int lane, float speed);
-    void InitRaceProgress();
-    void UpdateRaceProgress();
-    void UpdateRace();
+    // Race (OpponentRace).
+    void CreateOpponentPool() { race.CreateOpponentPool(); }
+    void AddOpponents() { race.AddOpponents(); }
+    void AddOpponent(int lane, float speed) { race.AddOpponent(lane, speed); }
+    void InitRaceProgress() { race.InitRaceProgress(); }
+    void UpdateRaceProgress() { race.UpdateRaceProgress(); }
+    void UpdateRace() { race.UpdateRace(); }
     // 1 plus the active opponents ahead of the player.
-    int GetPlayerRacePosition() const;
+    int GetPlayerRacePosition() const { return race.PlayerPosition(); }
     // "1st" to "5th"; empty for anything else.
-    std::string GetPosText() const;
+    std::string GetPosText() const { return race.PositionText(); }
     // "1st" to "5th" in the current language ("1." in German, "1er" in
     // French, "1º" in Spanish, Portuguese and Italian).
-    void MakePlaceTexts();
-    static constexpr int kRacePlaceTexts = 5;
-    std::array<std::string, kRacePlaceTexts> placeTexts;
-    bool IsOpponentActive() const;
+    void MakePlaceTexts() { race.MakePlaceTexts(); }
+    bool IsOpponentActive() const { return race.AnyOpponentActive(); }
 
     // Rumbles the player's controller, when the player has not switched
     // rumble off (the "rumble" setting, on by default).
@@ -388,6 +387,7 @@ private:
     RoadStreamer road{*this};
     TrafficSpawner traffic{*this};
     PoliceChase police{*this};
+    OpponentRace race{*this};
 
     // Run state.
     bool gameOver = false;
@@ -406,5 +406,4 @@ private:
     engine::RoutineHandle skidLaying;
     // ---- End of score texts and skid marks ----
 
-    std::vector<int> usableTraffic;
 };
