@@ -232,7 +232,8 @@ void Game::Setup() {
     lastPlayerZ = PlayerZ();
 
     // 14, 15. The skid marks and the floating score texts.
-    CreateSkidAndScorePools();
+    skidMarks.CreatePool();
+    combo.CreateScorePool();
 
     // 16. The dimming of the paused run.
     if (darkBG) {

@@ -30,10 +30,12 @@
 #include "platform/template.h"
 #include "run/Biome.h"
 #include "run/OpponentRace.h"
+#include "run/OvertakeCombo.h"
 #include "run/PoliceChase.h"
 #include "run/RoadStreamer.h"
 #include "run/RunCamera.h"
 #include "run/RunStats.h"
+#include "run/SkidMarks.h"
 #include "run/TrafficSpawner.h"
 
 namespace engine {
@@ -207,7 +209,7 @@ public:
     // Opens the pause window and stops time; refused in a tutorial, after the
     // end of the run and once the player's car is in its crash ending.
     void PauseGame();
-    BreakingSkid* GetInactiveSkid() const;
+    BreakingSkid* GetInactiveSkid() const { return skidMarks.FirstFree(); }
     void UpdateCameraPos();
     bool IsGameOver() const { return gameOver; }
     float GameDuration() const { return gameDuration; }
@@ -265,21 +267,20 @@ public:
     // a share of the screen width, never less than a minimum.
     float SwipeThresholdPixels() const;
 
-    // Combo (GameCombo.cpp).
-    void UpdateCombo();
-    void Overtake();
-
-    // ---- Score texts and skid marks (GameCombo.cpp) ----
+    // Combo and score texts (OvertakeCombo).
+    void UpdateCombo() { combo.Update(); }
+    void Overtake() { combo.Overtake(); }
     // Shows the first free score text over the player's car, `depth` in
     // front of the 2D camera; null when all of them are showing.
-    ScoreFade* ShowScoreText(float depth, const std::string& text);
+    ScoreFade* ShowScoreText(float depth, const std::string& text) { return combo.ShowScoreText(depth, text); }
+
+    // Skid marks (SkidMarks).
     // Lays skid marks under the rear wheels of the player's car for this
     // many seconds: for the collision rules, when a contact shoves the car
     // a lane aside or halves its speed. A call while marks are being laid
     // lets them go on at least this long from now.
-    void StartSkids(float seconds);
-    bool LayingSkids() const { return skidSecondsLeft > 0; }
-    // ---- End of score texts and skid marks ----
+    void StartSkids(float seconds) { skidMarks.Start(seconds); }
+    bool LayingSkids() const { return skidMarks.Laying(); }
 
     // Police (PoliceChase).
     void UpdatePolice() { police.Update(); }
@@ -388,6 +389,8 @@ private:
     TrafficSpawner traffic{*this};
     PoliceChase police{*this};
     OpponentRace race{*this};
+    OvertakeCombo combo{*this};
+    SkidMarks skidMarks{*this};
 
     // Run state.
     bool gameOver = false;
@@ -396,14 +399,4 @@ private:
     std::string engineEvent;
     int iFps = 0;
     float fpsTimer = 0;
-
-    // ---- Score texts and skid marks (GameCombo.cpp) ----
-    // Setup steps 14 and 15: the skid marks and the floating score texts.
-    void CreateSkidAndScorePools();
-    engine::Routine LaySkids();
-    std::array<BreakingSkid*, 2> layingSkids{};  // under the left and the right rear wheel
-    float skidSecondsLeft = 0;
-    engine::RoutineHandle skidLaying;
-    // ---- End of score texts and skid marks ----
-
 };
