@@ -17,7 +17,6 @@
 #include "platform/scene.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_mesh.h"
-#include "run/DepthMaskProgress.h"
 #include "ui/AlphaControl.h"
 #include "vehicles/CarLayers.h"
 #include "vehicles/CarModelStats.h"
@@ -53,18 +52,10 @@ constexpr const char* kRpmParameter = "RPM";
 constexpr float kIdleRpm = 700;
 constexpr float kRpmPerSpeed = 80;
 
-// The endless clock: its start, the last seconds shown in warning colours,
-// and the speed below which a car whose time ran out has stopped.
+// The endless clock: its start, and the speed below which a car whose time
+// ran out has stopped.
 constexpr float kEndlessStartSeconds = 35;
-constexpr float kClockWarningSeconds = 10;
 constexpr float kStoppedSpeed = 3;
-
-// The FPS label counts frames over windows just over half a second.
-constexpr float kFpsWindowSeconds = 0.5f;
-
-// The paused run is dimmed, fading in over 0.3 s of real time.
-constexpr float kPausedDimming = 0.8f;
-constexpr float kDimmingFadeSeconds = 0.3f;
 
 // End of the run: how long the busted text shows and the results sound waits.
 constexpr float kBustedTextSeconds = 1.0f;
@@ -210,9 +201,7 @@ void Game::Setup() {
     skidAudio.volume = 0;
 
     // 5. The border colour of the location.
-    if (x.gameLocation >= 0 && static_cast<std::size_t>(x.gameLocation) < borderColor.size())
-        for (engine::Sprite* border : borderSprite)
-            if (border) border->SetColor(borderColor[x.gameLocation]);
+    display.ColourBorders();
 
     road.StartPlan();
 
@@ -236,10 +225,7 @@ void Game::Setup() {
     combo.CreateScorePool();
 
     // 16. The dimming of the paused run.
-    if (darkBG) {
-        darkBG->initLists();
-        darkBG->setAlpha(kPausedDimming);
-    }
+    display.PrepareDimming();
 
     // 17. Music of the location.
     x.PlayMusic(x.gameLocation + 1);
@@ -351,19 +337,16 @@ void Game::OnFrame() {
 
     UpdateCombo();
     UpdateScreenShake();
-    UpdateNitroGauge();
+    display.UpdateNitroGauge();
     UpdateEngineSound();
 
     // Paused: only the above and the dimming.
     if (x.gamePaused) {
-        if (darkBG && !darkBG->Object().ActiveSelf()) {
-            darkBG->Object().SetActive(true);
-            darkBG->StartRoutine(darkBG->Fade(0, kPausedDimming, kDimmingFadeSeconds));
-        }
+        display.DimPaused();
         return;
     }
 
-    if (darkBG && darkBG->Object().ActiveSelf() && !CarInGameOver()) darkBG->Object().SetActive(false);
+    display.UndimUnlessCrashed();
     gameDuration += dt;
     UpdateCameraPos();
     environmentSmoothStep = PlayerZ() - lastPlayerZ;
@@ -391,21 +374,6 @@ std::vector<Biome> Game::GetNewBiomeList(Biome lastBiome) {
     return run;
 }
 
-void Game::UpdateNitroGauge() {
-    if (!carScript) return;
-    const float level = carScript->nitroLevel;
-    const float capacity = carScript->nitroCapacity;
-    if (nitroDepthProgress) nitroDepthProgress->progress = capacity > 0 ? level / capacity : 0.0f;
-    if (!btnNitro) return;
-    if (level >= capacity && !btnNitro->ActiveSelf()) {
-        btnNitro->SetActive(true);
-        if (nitroAnimation && !nitroAnimation->IsPlaying()) nitroAnimation->Play();
-    } else if (level < capacity && btnNitro->ActiveSelf()) {
-        btnNitro->SetActive(false);
-        if (nitroAnimation && nitroAnimation->IsPlaying()) nitroAnimation->Stop();
-    }
-}
-
 void Game::UpdateEngineSound() {
     X& x = App();
     engine::AudioBackend& audio = GetScene().Audio();
@@ -419,16 +387,6 @@ void Game::UpdateEngineSound() {
     soundsOn = x.sounds;
 }
 
-void Game::UpdateFPS() {
-    fpsTimer += GetScene().GetTime().DeltaTime();
-    ++iFps;
-    if (fpsTimer > kFpsWindowSeconds) {
-        if (fps) fps->SetText("FPS " + std::to_string(2 * iFps));
-        iFps = 0;
-        fpsTimer = 0;
-    }
-}
-
 void Game::UpdateClock() {
     if (timeLeft > 0) timeLeft -= GetScene().GetTime().DeltaTime();
     if (timeLeft <= 0) {
@@ -436,17 +394,7 @@ void Game::UpdateClock() {
         // The run ends once the car has coasted to a stop after the clock.
         if (PlayerForwardVelocity() < kStoppedSpeed && !gameOver) EndRun(RunEndReason::Clock);
     }
-    if (timeLeft <= kClockWarningSeconds) {
-        if (timeAnimation && !timeAnimation->IsPlaying()) timeAnimation->Play();
-        // White fading to red over the last ten seconds.
-        const float f = engine::Clamp01((kClockWarningSeconds - timeLeft) / kClockWarningSeconds);
-        if (timeLeftTxt) timeLeftTxt->SetColor(engine::Color(1, 1 - f, 1 - f, 1));
-    } else if (timeAnimation && timeAnimation->IsPlaying()) {
-        timeAnimation->Stop();
-        if (timeLeftTxt) timeLeftTxt->SetColor(engine::Color::White());
-    }
-    // Whole seconds, halves to the even one.
-    if (timeLeftTxt) timeLeftTxt->SetText(std::to_string(std::lrint(timeLeft)));
+    display.ShowClock(timeLeft);
 }
 
 // ---- Pause and end ----

@@ -34,6 +34,7 @@
 #include "run/PoliceChase.h"
 #include "run/RoadStreamer.h"
 #include "run/RunCamera.h"
+#include "run/RunDisplay.h"
 #include "run/RunStats.h"
 #include "run/SkidMarks.h"
 #include "run/TrafficSpawner.h"
@@ -349,9 +350,8 @@ private:
     void SetUpPlayerCar();
     void SetUpMode();
     void UpdateScreenShake() { runCamera.Shake(); }
-    void UpdateNitroGauge();
     void UpdateEngineSound();
-    void UpdateFPS();
+    void UpdateFPS() { display.UpdateFps(); }
     void UpdateClock();
     engine::Routine GameOverAnimation();
     // A race ended whose place and time are not written yet.
@@ -367,8 +367,6 @@ private:
     void UpdateSwipeGesture();
     void UpdateKeyboard();
     void PressVisibleButton(engine::SceneObject* button);
-    void UpdateNeedle();
-    void UpdateDistanceLabel();
 
     // Road.
     float lastPlayerZ = 0;
@@ -391,12 +389,11 @@ private:
     OpponentRace race{*this};
     OvertakeCombo combo{*this};
     SkidMarks skidMarks{*this};
+    RunDisplay display{*this};
 
     // Run state.
     bool gameOver = false;
     float gameDuration = 0;
     bool soundsOn = true;
     std::string engineEvent;
-    int iFps = 0;
-    float fpsTimer = 0;
 };

@@ -18,12 +18,6 @@
 
 namespace {
 
-// Speed needle: 135 degrees at a standstill, 2 degrees less per unit of
-// speed; each frame it turns by frame time × 10 of the remaining angle.
-constexpr float kNeedleRestAngle = 135;
-constexpr float kNeedleDegreesPerSpeed = 2;
-constexpr float kNeedleTurnRate = 10;
-
 // Tilt value: the calibrated sideways reading, doubled, times the
 // sensitivity setting plus one, kept within ±0.5.
 constexpr float kTiltGain = 2;
@@ -43,16 +37,6 @@ constexpr float kCalibratedShownSeconds = 2;
 constexpr float kSwipeScreenShare = 0.06f;
 constexpr float kSwipeMinimumPixels = 24;
 constexpr int kMousePointer = -1;
-
-// The angle the shortest way from `from` to `to` (degrees, -180..180].
-float DeltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
-
-std::string WholeNumber(float value) { return std::to_string(std::lrint(value)); }
 
 }  // namespace
 
@@ -141,27 +125,8 @@ void Game::UpdateInput() {
         UpdateTouch();
         UpdateSwipeGesture();
     }
-    UpdateNeedle();
-    UpdateDistanceLabel();
-}
-
-void Game::UpdateNeedle() {
-    if (!rpmIndicator) return;
-    const engine::Vec3 euler = rpmIndicator->LocalEulerAngles();
-    const float target = kNeedleRestAngle - kNeedleDegreesPerSpeed * PlayerForwardVelocity();
-    const float step = engine::Clamp01(GetScene().GetTime().DeltaTime() * kNeedleTurnRate);
-    rpmIndicator->SetLocalEulerAngles({euler.x, euler.y, euler.z + DeltaAngle(euler.z, target) * step});
-}
-
-void Game::UpdateDistanceLabel() {
-    if (!distanceTxt || !player) return;
-    const float z = PlayerZ();
-    if (App().gameMode == RaceMode::RACE) {
-        // The distance left to the finish.
-        distanceTxt->SetText(z > raceDistance ? std::string("---") : WholeNumber(raceDistance - z));
-    } else if (!gameOver) {
-        distanceTxt->SetText(WholeNumber(z));
-    }
+    display.UpdateNeedle();
+    display.UpdateDistanceLabel();
 }
 
 void Game::UpdateTouch() {
