@@ -397,6 +397,28 @@ void Game::UpdateClock() {
     display.ShowClock(timeLeft);
 }
 
+// ---- Input ----
+
+void Game::TurnLeftClicked() {
+    if (carScript) carScript->MoveLeft();
+}
+
+void Game::TurnRightClicked() {
+    if (carScript) carScript->MoveRight();
+}
+
+void Game::UpdateInput() {
+    input.Update();
+    if (CarInGameOver()) return;
+    display.UpdateNeedle();
+    display.UpdateDistanceLabel();
+}
+
+void Game::Rumble(float strength, float seconds) {
+    engine::Scene& scene = GetScene();
+    if (scene.Prefs().GetInt(profile_keys::kRumble, 1) == 1) scene.GetInput().Rumble(strength, seconds);
+}
+
 // ---- Pause and end ----
 
 void Game::PauseGame() {

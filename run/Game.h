@@ -29,6 +29,7 @@
 #include "platform/routine.h"
 #include "platform/template.h"
 #include "run/Biome.h"
+#include "run/DriverInput.h"
 #include "run/OpponentRace.h"
 #include "run/OvertakeCombo.h"
 #include "run/PoliceChase.h"
@@ -248,25 +249,27 @@ public:
     bool IsOpponentInSpawnZone(int spawnLane) const { return race.OpponentNear(spawnLane, SpawnZ()); }
     float SpawnZ() const { return traffic.SpawnZ(); }
 
-    // Input (GameInput.cpp).
+    // Input (DriverInput).
     void TurnLeftClicked();
     void TurnRightClicked();
     void TurnLeftReleased() {}
     void TurnRightReleased() {}
     void SwipeLeft() {}
     void SwipeRight() {}
-    void NitroClicked();
-    void SetSwipe(bool value);
+    void NitroClicked() { input.PressNitro(); }
+    void SetSwipe(bool value) { input.SetSwipe(value); }
     void throttlePress() { throttle = true; }
     void throttlerelease() { throttle = false; }
     void brakePress() { brake = true; }
     void brakeRelease() { brake = false; }
-    float GetAcc() const;
-    void Calibrate();
+    float GetAcc() const { return input.Tilt(); }
+    void Calibrate() { input.Calibrate(); }
+    // The input step of a frame: keys, touches and the swipe gesture, then
+    // the needle and the distance label.
     void UpdateInput();
     // A horizontal swipe this far (pixels) changes one lane in swipe mode:
     // a share of the screen width, never less than a minimum.
-    float SwipeThresholdPixels() const;
+    float SwipeThresholdPixels() const { return input.SwipeThresholdPixels(); }
 
     // Combo and score texts (OvertakeCombo).
     void UpdateCombo() { combo.Update(); }
@@ -356,30 +359,14 @@ private:
     engine::Routine GameOverAnimation();
     // A race ended whose place and time are not written yet.
     bool raceResultPending = false;
-    engine::Routine CalibrationRoutine();
     // Leaving the run: a root that the manager did not load itself (one the
     // command line started directly) removes itself.
     void LeaveRun(bool toGarage);
 
 
-    // Input (GameInput.cpp).
-    void UpdateTouch();
-    void UpdateSwipeGesture();
-    void UpdateKeyboard();
-    void PressVisibleButton(engine::SceneObject* button);
-
     // Road.
     float lastPlayerZ = 0;
     float distanceTraveled = 0;
-
-    // Swipe gesture: the pointer being followed (-1 the mouse, else a
-    // finger), where it went down, and whether it has changed lanes yet.
-    bool swipeTracking = false;
-    bool swipeIgnored = false;  // began on a button
-    bool swipeDone = false;
-    int swipePointer = 0;
-    engine::Vec2 swipeStart{};
-    engine::RoutineHandle calibration;
 
     // The run's parts, each with its own state.
     RunCamera runCamera{*this};
@@ -390,6 +377,7 @@ private:
     OvertakeCombo combo{*this};
     SkidMarks skidMarks{*this};
     RunDisplay display{*this};
+    DriverInput input{*this};
 
     // Run state.
     bool gameOver = false;

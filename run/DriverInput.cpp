@@ -1,11 +1,11 @@
-// Driver input of the run controller: the turn and nitro buttons (and the
-// keys that press them), the swipe gesture, the speed needle, the distance
-// label and the tilt calibration.
+// DriverInput: the turn and nitro buttons (and the keys that press them),
+// the swipe gesture and the tilt calibration.
+#include "run/DriverInput.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "app/ProfileKeys.h"
 #include "app/Texts.h"
 #include "app/X.h"
 #include "platform/registry.h"
@@ -42,58 +42,48 @@ constexpr int kMousePointer = -1;
 
 // ---- Buttons ----
 
-void Game::TurnLeftClicked() {
-    if (carScript) carScript->MoveLeft();
-}
-
-void Game::TurnRightClicked() {
-    if (carScript) carScript->MoveRight();
-}
-
-void Game::NitroClicked() {
+void DriverInput::PressNitro() {
+    Game& g = game_;
     // In the tutorial only once the tutorial asks for it.
-    if ((App().tutorialStep == -1 || tutorialNitro) && carScript) {
-        const bool burning = carScript->nitroActive;
-        carScript->ActivateNitro();
-        if (!burning && carScript->nitroActive) {
-            ++stats.nitroFired;
-            Rumble(kNitroRumbleStrength, kNitroRumbleSeconds);
-            App().PlaySND(sndNitro, kNitroBurstVolume);
+    if ((g.App().tutorialStep == -1 || g.tutorialNitro) && g.carScript) {
+        const bool burning = g.carScript->nitroActive;
+        g.carScript->ActivateNitro();
+        if (!burning && g.carScript->nitroActive) {
+            ++g.stats.nitroFired;
+            g.Rumble(kNitroRumbleStrength, kNitroRumbleSeconds);
+            g.App().PlaySND(g.sndNitro, kNitroBurstVolume);
         }
     }
 }
 
-void Game::Rumble(float strength, float seconds) {
-    engine::Scene& scene = GetScene();
-    if (scene.Prefs().GetInt(profile_keys::kRumble, 1) == 1) scene.GetInput().Rumble(strength, seconds);
-}
-
-void Game::SetSwipe(bool value) {
-    App().swipe = value;
-    if (btnTurnLeft) btnTurnLeft->SetActive(!value);
-    if (btnTurnRight) btnTurnRight->SetActive(!value);
+void DriverInput::SetSwipe(bool value) {
+    game_.App().swipe = value;
+    if (game_.btnTurnLeft) game_.btnTurnLeft->SetActive(!value);
+    if (game_.btnTurnRight) game_.btnTurnRight->SetActive(!value);
 }
 
 // ---- Tilt ----
 
-float Game::GetAcc() const {
-    const X& x = App();
-    const float reading = GetScene().GetInput().Acceleration().x;
+float DriverInput::Tilt() const {
+    const X& x = game_.App();
+    const float reading = game_.GetScene().GetInput().Acceleration().x;
     const float value = (reading + x.accCalibarationVal) * kTiltGain * static_cast<float>(x.steering + 1);
     return engine::Clamp(value, -kTiltLimit, kTiltLimit);
 }
 
-void Game::Calibrate() {
-    calibration.Stop();
-    calibration = StartRoutine(CalibrationRoutine());
+void DriverInput::Calibrate() {
+    calibration_.Stop();
+    calibration_ = game_.StartRoutine(CalibrationRoutine());
 }
 
-engine::Routine Game::CalibrationRoutine() {
-    engine::Scene& scene = GetScene();
-    X& x = App();
+engine::Routine DriverInput::CalibrationRoutine() {
+    engine::Scene& scene = game_.GetScene();
+    X& x = game_.App();
+    engine::TextMesh* text = game_.calibratingText;
+    engine::SceneObject* window = game_.calibratingWindow;
     x.blockedInput = true;  // Escape leaves the pause window alone meanwhile
-    if (calibratingText) calibratingText->SetText(LookUpText(scene, "CALIBRATING"));
-    if (calibratingWindow) calibratingWindow->SetActive(true);
+    if (text) text->SetText(LookUpText(scene, "CALIBRATING"));
+    if (window) window->SetActive(true);
     float sum = 0;
     int count = 0;
     float elapsed = 0;
@@ -105,49 +95,48 @@ engine::Routine Game::CalibrationRoutine() {
     } while (elapsed < kCalibrationSeconds);
     // The position held while calibrating reads 0 from now on.
     x.accCalibarationVal = -(sum / static_cast<float>(count));
-    if (calibratingText) calibratingText->SetText(LookUpText(scene, "CALIBRATED"));
+    if (text) text->SetText(LookUpText(scene, "CALIBRATED"));
     co_await engine::WaitSeconds{kCalibratedShownSeconds};
-    if (calibratingWindow) calibratingWindow->SetActive(false);
+    if (window) window->SetActive(false);
     x.blockedInput = false;
 }
 
 // ---- The per-frame step ----
 
-void Game::UpdateInput() {
-    engine::Scene& scene = GetScene();
-    if (accTxt)
-        accTxt->SetText("ACC: " + engine::FormatFieldValue(double{scene.GetInput().Acceleration().x}));
+void DriverInput::Update() {
+    engine::Scene& scene = game_.GetScene();
+    if (game_.accTxt)
+        game_.accTxt->SetText("ACC: " + engine::FormatFieldValue(double{scene.GetInput().Acceleration().x}));
     // Keys press the buttons as a click would, so they work as long as the
     // buttons do (also after the end of the run).
     UpdateKeyboard();
-    if (CarInGameOver()) return;
-    if (App().swipe) {
+    if (game_.CarInGameOver()) return;
+    if (game_.App().swipe) {
         UpdateTouch();
         UpdateSwipeGesture();
     }
-    display.UpdateNeedle();
-    display.UpdateDistanceLabel();
 }
 
-void Game::UpdateTouch() {
-    const engine::Input& input = GetScene().GetInput();
+void DriverInput::UpdateTouch() {
+    Game& g = game_;
+    const engine::Input& input = g.GetScene().GetInput();
     if (input.TouchCount() > 0) {
-        touchDelta += input.Touches().front().deltaPosition.x;
-        if (touchDelta != 0 && !swiped) touchDelta = 0;
+        g.touchDelta += input.Touches().front().deltaPosition.x;
+        if (g.touchDelta != 0 && !g.swiped) g.touchDelta = 0;
     } else {
-        swiped = false;
-        touchDelta = 0;
-        previousTouch = -1;
+        g.swiped = false;
+        g.touchDelta = 0;
+        g.previousTouch = -1;
     }
 }
 
-float Game::SwipeThresholdPixels() const {
-    const float width = static_cast<float>(GetScene().GetDevice().screenWidth);
+float DriverInput::SwipeThresholdPixels() const {
+    const float width = static_cast<float>(game_.GetScene().GetDevice().screenWidth);
     return std::max(kSwipeMinimumPixels, width * kSwipeScreenShare);
 }
 
-void Game::UpdateSwipeGesture() {
-    engine::Scene& scene = GetScene();
+void DriverInput::UpdateSwipeGesture() {
+    engine::Scene& scene = game_.GetScene();
     const engine::Input& input = scene.GetInput();
 
     // The pointer of this frame: the followed finger, else the first finger,
@@ -159,66 +148,67 @@ void Game::UpdateSwipeGesture() {
     engine::Vec2 position{};
     const engine::Touch* touch = nullptr;
     for (const engine::Touch& t : input.Touches())
-        if (swipeTracking && t.fingerId == swipePointer) touch = &t;
-    if (!touch && !swipeTracking && input.TouchCount() > 0) touch = &input.Touches().front();
+        if (swipeTracking_ && t.fingerId == swipePointer_) touch = &t;
+    if (!touch && !swipeTracking_ && input.TouchCount() > 0) touch = &input.Touches().front();
     if (touch) {
         pointer = touch->fingerId;
         position = touch->position;
         ended = touch->phase == engine::TouchPhase::Ended || touch->phase == engine::TouchPhase::Canceled;
         down = !ended;
-    } else if (input.TouchCount() == 0 && (!swipeTracking || swipePointer == kMousePointer)) {
+    } else if (input.TouchCount() == 0 && (!swipeTracking_ || swipePointer_ == kMousePointer)) {
         position = input.MousePosition();
         down = input.GetMouseButton(engine::MouseButton::Left);
         ended = input.GetMouseButtonUp(engine::MouseButton::Left);
     }
 
-    if (!swipeTracking) {
+    if (!swipeTracking_) {
         if (!down) return;
-        swipeTracking = true;
-        swipePointer = pointer;
-        swipeStart = position;
-        swipeDone = false;
+        swipeTracking_ = true;
+        swipePointer_ = pointer;
+        swipeStart_ = position;
+        swipeDone_ = false;
         // A drag that starts on a button (pause, nitro) is that button's.
         auto* ui = scene.FindComponent<engine::UIManager>();
-        swipeIgnored = ui && ui->IsActiveAndEnabled() && ui->IsOverTarget(position);
+        swipeIgnored_ = ui && ui->IsActiveAndEnabled() && ui->IsOverTarget(position);
         return;
     }
     if (!down && !ended) {
         // The followed pointer is gone without an ending seen.
-        swipeTracking = false;
+        swipeTracking_ = false;
         return;
     }
-    if (!swipeIgnored && !swipeDone) {
-        const float dx = position.x - swipeStart.x;
-        const float dy = position.y - swipeStart.y;
+    if (!swipeIgnored_ && !swipeDone_) {
+        const float dx = position.x - swipeStart_.x;
+        const float dy = position.y - swipeStart_.y;
         if (std::fabs(dx) >= SwipeThresholdPixels() && std::fabs(dx) > std::fabs(dy)) {
             // One lane per swipe, however far it goes on.
-            swipeDone = true;
-            swiped = true;
+            swipeDone_ = true;
+            game_.swiped = true;
             if (dx < 0)
-                TurnLeftClicked();
+                game_.TurnLeftClicked();
             else
-                TurnRightClicked();
+                game_.TurnRightClicked();
         }
     }
-    if (ended) swipeTracking = false;
+    if (ended) swipeTracking_ = false;
 }
 
-void Game::UpdateKeyboard() {
-    const X& x = App();
+void DriverInput::UpdateKeyboard() {
+    const X& x = game_.App();
     // A tutorial window reads the keys itself while it is open.
     if (x.tutorialActive) return;
-    const engine::Input& input = GetScene().GetInput();
-    if (input.GetKeyDown(engine::Key::Left) || input.GetKeyDown(engine::Key::A)) PressVisibleButton(btnTurnLeft);
-    if (input.GetKeyDown(engine::Key::Right) || input.GetKeyDown(engine::Key::D)) PressVisibleButton(btnTurnRight);
-    if (input.GetKeyDown(engine::Key::Space) || input.GetKeyDown(engine::Key::Up)) PressVisibleButton(btnNitro);
+    const engine::Input& input = game_.GetScene().GetInput();
+    if (input.GetKeyDown(engine::Key::Left) || input.GetKeyDown(engine::Key::A)) PressVisibleButton(game_.btnTurnLeft);
+    if (input.GetKeyDown(engine::Key::Right) || input.GetKeyDown(engine::Key::D))
+        PressVisibleButton(game_.btnTurnRight);
+    if (input.GetKeyDown(engine::Key::Space) || input.GetKeyDown(engine::Key::Up)) PressVisibleButton(game_.btnNitro);
 }
 
-void Game::PressVisibleButton(engine::SceneObject* button) {
+void DriverInput::PressVisibleButton(engine::SceneObject* button) {
     // A hidden button ignores its key, and so does every button while the
     // interface's input is switched off.
     if (!button || !button->ActiveInHierarchy()) return;
-    auto* ui = GetScene().FindComponent<engine::UIManager>();
+    auto* ui = game_.GetScene().FindComponent<engine::UIManager>();
     if (ui && !ui->IsActiveAndEnabled()) return;
     auto* target = button->GetComponentInChildren<engine::PressTarget>();
     if (target && target->IsActiveAndEnabled()) target->Press();
