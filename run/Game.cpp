@@ -43,9 +43,6 @@ constexpr float kChaseAddTrafficDistance = 50;
 constexpr float kChaseMinTrafficDistance = 30;
 constexpr float kRaceAddTrafficDistance = 50;
 constexpr float kRaceMinTrafficDistance = 50;
-// The tutorial's opponent: lane 1, a fifth faster than the player.
-constexpr int kTutorialOpponentLane = 1;
-constexpr float kTutorialOpponentSpeedFactor = 1.2f;
 
 // Engine sound: "RPM" is 700 at a standstill and 80 more per unit of speed.
 constexpr const char* kRpmParameter = "RPM";
@@ -292,14 +289,7 @@ void Game::SetUpMode() {
     X& x = App();
     switch (x.gameMode) {
         case RaceMode::ENDLESS:
-            if (x.tutorialStep >= 0) {
-                CreateOpponentPool();
-                SetActive(btnTurnLeft, false);
-                SetActive(btnTurnRight, false);
-                const float playerSpeed = carScript ? carScript->GetTargetSpeed() : 0.0f;
-                AddOpponent(kTutorialOpponentLane, kTutorialOpponentSpeedFactor * playerSpeed);
-                StartRoutine(Tutorial());
-            }
+            if (x.tutorialStep >= 0) tutorial.Begin();
             addTrafficDistance = kEndlessAddTrafficDistance;
             minTrafficDistance = kEndlessMinTrafficDistance;
             SetActive(GroupOf(sprPoliceBar), false);

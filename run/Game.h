@@ -37,6 +37,7 @@
 #include "run/RunCamera.h"
 #include "run/RunDisplay.h"
 #include "run/RunStats.h"
+#include "run/RunTutorial.h"
 #include "run/SkidMarks.h"
 #include "run/TrafficSpawner.h"
 
@@ -59,9 +60,6 @@ class ScoreFade;
 class Segment;
 class Wehicle;
 class X;
-
-// What reached the player's overtaking trigger, for the run tutorial.
-enum class TutorialContactKind { Traffic, Police, RoadBlock };
 
 class Game : public engine::Component {
     ENGINE_CLASS(Game)
@@ -321,14 +319,14 @@ public:
     // rumble off (the "rumble" setting, on by default).
     void Rumble(float strength, float seconds);
 
-    // Tutorial (GameTutorial.cpp).
-    engine::Routine Tutorial();
+    // Tutorial (RunTutorial).
+    engine::Routine Tutorial() { return tutorial.Script(); }
     // A traffic car in that lane, `dist` ahead of the camera, at half the
     // player's speed.
-    void AddTutorialTraffic(int lane, float dist);
+    void AddTutorialTraffic(int lane, float dist) { traffic.AddInLane(lane, distanceTraveled + dist); }
     // The overtaking trigger saw traffic start being tracked, a police car
     // or the road block: the window of that contact at this step, if any.
-    void TutorialContact(TutorialContactKind contact);
+    void TutorialContact(TutorialContactKind contact) { tutorial.Contact(contact); }
 
     // The application manager of the run's scene.
     X& App() const;
@@ -378,6 +376,7 @@ private:
     SkidMarks skidMarks{*this};
     RunDisplay display{*this};
     DriverInput input{*this};
+    RunTutorial tutorial{*this};
 
     // Run state.
     bool gameOver = false;

@@ -108,6 +108,17 @@ void TrafficSpawner::AddTraffic() {
     lastLane_ = lane;
 }
 
+void TrafficSpawner::AddInLane(int lane, float z) {
+    PlayerCarLow* player = game_.carScript;
+    if (!player || lane < 0 || lane >= player->LaneCount()) return;
+    Wehicle* car = DrawFreeCar();
+    if (!car) return;
+    car->SetWehicleProperties(WehicleType::TRAFFIC, lane, Direction::NORMAL,
+                              kTrafficSpeedShare * player->GetTargetSpeed(), &game_);
+    engine::Transform& t = car->GetTransform();
+    t.SetPosition({player->LaneX()[static_cast<std::size_t>(lane)], t.Position().y, z});
+}
+
 void TrafficSpawner::AddBarrier() {
     engine::Scene& scene = game_.GetScene();
     freeBarriers_.clear();

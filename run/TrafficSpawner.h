@@ -34,6 +34,9 @@ public:
     void Update();
     void AddTraffic();
     void AddBarrier();
+    // A traffic car in that lane at that z, driving like the others; the
+    // lane drawn next is not changed by it (the tutorial's cars).
+    void AddInLane(int lane, float z);
     // A free traffic car drawn at random, or null (with a warning) when all
     // of them are on the road.
     Wehicle* DrawFreeCar();
