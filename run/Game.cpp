@@ -1,16 +1,12 @@
-// Game: the run's setup, its frame loop, the camera and the collision shake,
-// the nitro gauge, the engine sound, the FPS label, the endless clock,
-// pausing and the end of the run. The other concerns of the class live in
-// the files named in Game.h.
+// Game: the run's setup, its frame loop, the engine sound, the endless
+// clock, pausing and the end of the run. The other concerns are the parts
+// named in Game.h, each in its own file.
 #include "run/Game.h"
 #include "run/ReplayRecorder.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/ProfileKeys.h"
-#include "app/SceneNames.h"
 #include "app/X.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -170,86 +166,84 @@ void Game::OnCreate() {
 }
 
 void Game::Setup() {
-    engine::Scene& scene = GetScene();
-    X& x = App();
-
-    // 1. Police meter, quality, results.
-    wantedMeter = 0;
+    ResetRunState();
     SetQuality();
+    police.PrepareSirens();
+    LightScene();
+    TakeRunComponents();
+    display.ColourBorders();
+    road.StartPlan();
+    // Which car and barrier layers touch, before any car exists (collisions).
+    SetUpCarLayers(GetScene());
+    CreatePlayerCar();
+    CreatePools();
+    MeasureFromStart();
+    skidMarks.CreatePool();
+    combo.CreateScorePool();
+    display.PrepareDimming();
+    StartSound();
+    SetUpPlayerCar();
+    display.ShowFpsLabelIfAsked();
+    SetUpSteering();
+    MakePlaceTexts();
+    SetUpMode();
+    UpdateCameraPos();
+}
+
+void Game::ResetRunState() {
+    wantedMeter = 0;
     resultCheckpoints = 0;
     resultNitroCollected = 0;
-
-    // 2. Police and checkpoints.
-    if (sirenLeft) sirenLeft->initLists();
-    if (sirenRight) sirenRight->initLists();
     busted = false;
     checkpointCounter = 0;
     if (checkpointCounterTxt) checkpointCounterTxt->SetText("");
+}
 
-    // 3. Lighting.
-    engine::RenderSettings& look = scene.GetRenderSettings();
+void Game::LightScene() {
+    engine::RenderSettings& look = GetScene().GetRenderSettings();
     look.ambientIntensity = kAmbientIntensity;
     look.ambientColor = kAmbientColor;
+}
 
-    // 4. Components the run uses directly.
+void Game::TakeRunComponents() {
     timeAnimation = timeLeftTxt ? timeLeftTxt->Object().GetComponent<engine::Animation>() : nullptr;
     gameCamera = cameraTransform ? cameraTransform->Owner().GetComponent<engine::Camera>() : nullptr;
-    skidAudio = AudioSource(scene.Audio());
+    skidAudio = AudioSource(GetScene().Audio());
     skidAudio.volume = 0;
+}
 
-    // 5. The border colour of the location.
-    display.ColourBorders();
+void Game::CreatePlayerCar() {
+    const X& x = App();
+    if (x.carSelected < 0 || static_cast<std::size_t>(x.carSelected) >= playerCar.size() || !playerCar[x.carSelected])
+        return;
+    player = GetScene().Instantiate(playerCar[x.carSelected], engine::Vec3{}, engine::Quat::Identity(), &Object());
+    carScript = player->GetComponent<PlayerCarLow>();
+}
 
-    road.StartPlan();
-
-    // Which car and barrier layers touch, before any car exists (collisions).
-    SetUpCarLayers(scene);
-
-    // 8 to 12. The player's car and the pools.
-    if (x.carSelected >= 0 && static_cast<std::size_t>(x.carSelected) < playerCar.size() && playerCar[x.carSelected]) {
-        player = scene.Instantiate(playerCar[x.carSelected], engine::Vec3{}, engine::Quat::Identity(), &Object());
-        carScript = player->GetComponent<PlayerCarLow>();
-    }
-    CreatePools();
-
-    // 13. Where the road is measured from.
+void Game::MeasureFromStart() {
     distanceTraveled = 0;
     runCamera.Begin();
     lastPlayerZ = PlayerZ();
+}
 
-    // 14, 15. The skid marks and the floating score texts.
-    skidMarks.CreatePool();
-    combo.CreateScorePool();
-
-    // 16. The dimming of the paused run.
-    display.PrepareDimming();
-
-    // 17. Music of the location.
+void Game::StartSound() {
+    X& x = App();
+    engine::AudioBackend& audio = GetScene().Audio();
     x.PlayMusic(x.gameLocation + 1);
-
-    // 18. Engine sound.
     engineEvent = EngineEventForCar(x.carSelected);
     const int emitter = Object().InstanceId();
-    scene.Audio().PostEvent(engineEvent, emitter);
-    if (x.sounds) scene.Audio().SetParameter(kRpmParameter, kIdleRpm, emitter);
+    audio.PostEvent(engineEvent, emitter);
+    if (x.sounds) audio.SetParameter(kRpmParameter, kIdleRpm, emitter);
+}
 
-    // 19, 20. The player's car on the road.
-    SetUpPlayerCar();
-
-    // The frame-rate label is for testing: shown only when asked for.
-    if (fps) fps->Object().SetActive(x.showFps);
-
-    // 21. Swipe steering hides the turn buttons.
+void Game::SetUpSteering() {
+    X& x = App();
+    // Swipe steering hides the turn buttons.
     if (x.swipe) {
         SetActive(btnTurnLeft, false);
         SetActive(btnTurnRight, false);
     }
     x.acc = 1;
-
-    // 22, 23.
-    MakePlaceTexts();
-    SetUpMode();
-    UpdateCameraPos();
 }
 
 void Game::SetQuality() {

@@ -36,6 +36,11 @@ engine::SceneObject* ObjectOf(engine::Component* c) { return c ? &c->Object() : 
 
 }  // namespace
 
+void PoliceChase::PrepareSirens() {
+    if (game_.sirenLeft) game_.sirenLeft->initLists();
+    if (game_.sirenRight) game_.sirenRight->initLists();
+}
+
 void PoliceChase::CreatePool() {
     if (game_.policeCar.empty()) return;
     for (int i = 0; i < game_.policePoolSize; ++i)

@@ -16,6 +16,8 @@ class PoliceChase {
 public:
     explicit PoliceChase(Game& game) : game_(game) {}
 
+    // The two siren indicators' faders, before the run's first frame.
+    void PrepareSirens();
     // The pooled police cars.
     void CreatePool();
     // The police step of a frame: the busted bar, the end of a chase, a bust.

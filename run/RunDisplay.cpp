@@ -51,6 +51,10 @@ void RunDisplay::ColourBorders() {
         if (border) border->SetColor(game_.borderColor[location]);
 }
 
+void RunDisplay::ShowFpsLabelIfAsked() {
+    if (game_.fps) game_.fps->Object().SetActive(game_.App().showFps);
+}
+
 void RunDisplay::PrepareDimming() {
     if (!game_.darkBG) return;
     game_.darkBG->initLists();

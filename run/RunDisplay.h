@@ -13,6 +13,8 @@ public:
 
     // Both border sprites in the colour of the run's location.
     void ColourBorders();
+    // The frame-rate label is for testing: shown only when asked for.
+    void ShowFpsLabelIfAsked();
     // The dimming of the paused run, at its full strength once shown.
     void PrepareDimming();
     // The paused run dims, fading in, the first paused frame.
