@@ -104,15 +104,15 @@ public:
     engine::Transform* normalCameraTransform = nullptr;  // authored: camera height and turn without nitro
     engine::Transform* nitroCameraTransform = nullptr;   // authored: camera height and turn with nitro
     float screenShake = 0;                                // collision shake left, seconds
-    float shakeAmount = 0.1f;                             // strength of the collision shake, units
+    float shakeAmount = 0.1f;                             // strength of the collision shake, metres
     // Set for the slow-motion beat at a crash or a bust: the collision shake
     // then jitters the camera without drawing it toward its origin.
     bool slowMotionBeat = false;
     engine::Transform* UICameraT = nullptr;               // authored: the 2D camera, parent of the score texts
 
     // ---- Road progress ----
-    float segmentLength = 32;          // length of a road segment along z, units
-    float environmentSmoothStep = 0;   // the player's forward movement in the last frame, units
+    float segmentLength = 32;          // length of a road segment along z, metres
+    float environmentSmoothStep = 0;   // the player's forward movement in the last frame, metres
     std::vector<Biome> leftBiome;      // planned biome left of each segment, by segment number
     std::vector<Biome> rightBiome;     // planned biome right of each segment, by segment number
     std::vector<int> randomSegments;   // scratch: pool indexes of the segments not laid
@@ -122,7 +122,7 @@ public:
     // ---- Run state ----
     float timeLeft = 0;                // endless clock, seconds
     float raceDuration = 0;            // time the race took, set at its end, seconds
-    float resultDistanceTraveled = 0;  // for the results: the car's z at the end, units
+    float resultDistanceTraveled = 0;  // for the results: the car's z at the end, metres
     int resultCheckpoints = 0;         // for the results: checkpoints passed, count
     int resultNitroCollected = 0;      // for the results: overtakes, count
     int iOvertakes = 0;                // overtakes in this run, count
@@ -171,8 +171,8 @@ public:
     AudioSource skidAudio;  // code: the run root's own audio source, kept silent
 
     // ---- Traffic ----
-    float addTrafficDistance = 30;  // base spawn interval, shrinking while the run goes on, units
-    float minTrafficDistance = 30;  // the floor of addTrafficDistance, units
+    float addTrafficDistance = 30;  // base spawn interval, shrinking while the run goes on, metres
+    float minTrafficDistance = 30;  // the floor of addTrafficDistance, metres
 
     // ---- Input ----
     bool throttle = false;     // the throttle button is held
@@ -197,7 +197,7 @@ public:
     int wantedMeter = 0;       // contacts counted toward a police call, points
 
     // ---- Race and checkpoints ----
-    float raceDistance = 3000;  // the race's finish, z in units
+    float raceDistance = 3000;  // the race's finish, z in metres
     int checkpointCounter = 0;  // checkpoints passed, count
 
     // What happened in this run, counted where it happens (RunStats.h).
@@ -399,8 +399,8 @@ private:
     RunTutorial tutorial{*this};   // the first run's tutorial
 
     // Run state.
-    float lastPlayerZ = 0;         // the player's z at the end of the last frame, units
-    float distanceTraveled = 0;    // the camera's z this frame, units
+    float lastPlayerZ = 0;         // the player's z at the end of the last frame, metres
+    float distanceTraveled = 0;    // the camera's z this frame, metres
     bool gameOver = false;         // the run has ended (set once by GameOver)
     float gameDuration = 0;        // unpaused running time, scaled seconds
     bool soundsOn = true;          // sound was on in the last frame

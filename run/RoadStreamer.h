@@ -38,5 +38,5 @@ private:
     int poolSize_ = 10;         // segments in the pool, count
     int startingSegments_ = 5;  // segments laid at setup, count
     int segmentsGenerated_ = 0;  // segments laid so far; the next goes to z = segment length × this
-    float moveZ_ = 0;           // segment lengths laid minus the car's movement, units
+    float moveZ_ = 0;           // segment lengths laid minus the car's movement, metres
 };

@@ -22,9 +22,9 @@ public:
 
 private:
     Game& game_;                 // the run controller that owns this camera
-    float authoredZ_ = 0;        // the camera's z before the first frame, units
-    float distanceBehind_ = 10;  // current distance of the camera behind the car, units
-    float nitroShake_ = 0.05f;   // strength of the nitro tremble at a full tank, units per 1/60 s
-    float shake_ = 0;            // current nitro tremble, units per 1/60 s
+    float authoredZ_ = 0;        // the camera's z before the first frame, metres
+    float distanceBehind_ = 10;  // current distance of the camera behind the car, metres
+    float nitroShake_ = 0.05f;   // strength of the nitro tremble at a full tank, metres per 1/60 s
+    float shake_ = 0;            // current nitro tremble, metres per 1/60 s
     float shakeRunDown_ = 1;     // seconds of collision shake used up per second
 };

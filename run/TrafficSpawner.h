@@ -50,8 +50,8 @@ public:
 
 private:
     Game& game_;                     // the run controller that owns this spawner
-    float nextInterval_ = 0;         // distance between the last spawn event and the next, units
-    float sinceLastSpawn_ = 0;       // distance the player drove since the last spawn event, units
+    float nextInterval_ = 0;         // distance between the last spawn event and the next, metres
+    float sinceLastSpawn_ = 0;       // distance the player drove since the last spawn event, metres
     bool barrierDue_ = false;        // the next spawn event sets down a barrier
     int lastLane_ = 0;               // lane of the last traffic car spawned, 0 to 4
     std::vector<int> freeCars_;      // scratch: pool indexes of the cars off the road
