@@ -117,7 +117,7 @@ public:
     std::vector<Biome> rightBiome;     // planned biome right of each segment, by segment number
     std::vector<int> randomSegments;   // scratch: pool indexes of the segments not laid
     int meadowLen = 3;                 // shortest run of meadows in the plan, segments
-    int hillLen = 4;                   // length of a hill side, segments
+    int hillLen = 4;                   // length of a hill side, segments (the plan does not read it yet)
 
     // ---- Run state ----
     float timeLeft = 0;                // endless clock, seconds
