@@ -1,25 +1,18 @@
-// Game: the run's setup, its frame loop, the camera and the collision shake,
-// the nitro gauge, the engine sound, the FPS label, the endless clock,
-// pausing and the end of the run. The other concerns of the class live in
-// the files named in Game.h.
+// Game: the run's setup, its frame loop, the engine sound, the endless
+// clock, pausing and the end of the run. The other concerns are the parts
+// named in Game.h, each in its own file.
 #include "run/Game.h"
 #include "run/ReplayRecorder.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/ProfileKeys.h"
-#include "app/SceneNames.h"
 #include "app/X.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_mesh.h"
-#include "run/Barrier.h"
-#include "run/DepthMaskProgress.h"
-#include "run/Segment.h"
 #include "ui/AlphaControl.h"
 #include "vehicles/CarLayers.h"
 #include "vehicles/CarModelStats.h"
@@ -30,10 +23,6 @@ namespace {
 // Scene lighting of a run.
 constexpr float kAmbientIntensity = 2.2f;
 constexpr engine::Color kAmbientColor = engine::Color::FromBytes(100, 130, 148);
-
-// Segments of roadside plan made room for at the start: 8192 segments of
-// 32 are 262 km, more than an hour of driving at top speed.
-constexpr std::size_t kBiomePlanRoom = 8192;
 
 // The player's car starts in the middle lane.
 constexpr int kPlayerStartLane = 2;
@@ -50,54 +39,20 @@ constexpr float kChaseAddTrafficDistance = 50;
 constexpr float kChaseMinTrafficDistance = 30;
 constexpr float kRaceAddTrafficDistance = 50;
 constexpr float kRaceMinTrafficDistance = 50;
-// The tutorial's opponent: lane 1, a fifth faster than the player.
-constexpr int kTutorialOpponentLane = 1;
-constexpr float kTutorialOpponentSpeedFactor = 1.2f;
 
 // Engine sound: "RPM" is 700 at a standstill and 80 more per unit of speed.
 constexpr const char* kRpmParameter = "RPM";
 constexpr float kIdleRpm = 700;
 constexpr float kRpmPerSpeed = 80;
 
-// Camera: distance behind the car, field of view, and how the nitro shake
-// scales with the frame time (its strength is per 1/60 s).
-constexpr float kNormalCameraZOffset = 10;
-constexpr float kNitroCameraZOffset = 7;
-constexpr float kNormalFieldOfView = 45;
-constexpr float kNitroFieldOfView = 77;
-constexpr float kShakeFramesPerSecond = 60;
-
-// The endless clock: its start, the last seconds shown in warning colours,
-// and the speed below which a car whose time ran out has stopped.
+// The endless clock: its start, and the speed below which a car whose time
+// ran out has stopped.
 constexpr float kEndlessStartSeconds = 35;
-constexpr float kClockWarningSeconds = 10;
 constexpr float kStoppedSpeed = 3;
-
-// The FPS label counts frames over windows just over half a second.
-constexpr float kFpsWindowSeconds = 0.5f;
-
-// The paused run is dimmed, fading in over 0.3 s of real time.
-constexpr float kPausedDimming = 0.8f;
-constexpr float kDimmingFadeSeconds = 0.3f;
 
 // End of the run: how long the busted text shows and the results sound waits.
 constexpr float kBustedTextSeconds = 1.0f;
 constexpr float kResultSoundDelaySeconds = 0.5f;
-
-// A uniformly drawn point inside the unit sphere.
-engine::Vec3 InsideUnitSphere(engine::Random& random) {
-    for (;;) {
-        engine::Vec3 p{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
-        if (p.Dot(p) <= 1.0f) return p;
-    }
-}
-
-// Linear interpolation of rotations the short way round, normalised.
-engine::Quat Nlerp(engine::Quat a, engine::Quat b, float t) {
-    if (a.Dot(b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-    return engine::Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
-        .Normalized();
-}
 
 void SetActive(engine::SceneObject* o, bool active) {
     if (o) o->SetActive(active);
@@ -211,97 +166,84 @@ void Game::OnCreate() {
 }
 
 void Game::Setup() {
-    engine::Scene& scene = GetScene();
-    X& x = App();
-
-    // 1. Police meter, quality, results.
-    wantedMeter = 0;
+    ResetRunState();
     SetQuality();
+    police.PrepareSirens();
+    LightScene();
+    TakeRunComponents();
+    display.ColourBorders();
+    road.StartPlan();
+    // Which car and barrier layers touch, before any car exists (collisions).
+    SetUpCarLayers(GetScene());
+    CreatePlayerCar();
+    CreatePools();
+    MeasureFromStart();
+    skidMarks.CreatePool();
+    combo.CreateScorePool();
+    display.PrepareDimming();
+    StartSound();
+    SetUpPlayerCar();
+    display.ShowFpsLabelIfAsked();
+    SetUpSteering();
+    MakePlaceTexts();
+    SetUpMode();
+    UpdateCameraPos();
+}
+
+void Game::ResetRunState() {
+    wantedMeter = 0;
     resultCheckpoints = 0;
     resultNitroCollected = 0;
-
-    // 2. Police and checkpoints.
-    if (sirenLeft) sirenLeft->initLists();
-    if (sirenRight) sirenRight->initLists();
     busted = false;
     checkpointCounter = 0;
     if (checkpointCounterTxt) checkpointCounterTxt->SetText("");
+}
 
-    // 3. Lighting.
-    engine::RenderSettings& look = scene.GetRenderSettings();
+void Game::LightScene() {
+    engine::RenderSettings& look = GetScene().GetRenderSettings();
     look.ambientIntensity = kAmbientIntensity;
     look.ambientColor = kAmbientColor;
+}
 
-    // 4. Components the run uses directly.
+void Game::TakeRunComponents() {
     timeAnimation = timeLeftTxt ? timeLeftTxt->Object().GetComponent<engine::Animation>() : nullptr;
     gameCamera = cameraTransform ? cameraTransform->Owner().GetComponent<engine::Camera>() : nullptr;
-    skidAudio = AudioSource(scene.Audio());
+    skidAudio = AudioSource(GetScene().Audio());
     skidAudio.volume = 0;
+}
 
-    // 5. The border colour of the location.
-    if (x.gameLocation >= 0 && static_cast<std::size_t>(x.gameLocation) < borderColor.size())
-        for (engine::Sprite* border : borderSprite)
-            if (border) border->SetColor(borderColor[x.gameLocation]);
+void Game::CreatePlayerCar() {
+    const X& x = App();
+    if (x.carSelected < 0 || static_cast<std::size_t>(x.carSelected) >= playerCar.size() || !playerCar[x.carSelected])
+        return;
+    player = GetScene().Instantiate(playerCar[x.carSelected], engine::Vec3{}, engine::Quat::Identity(), &Object());
+    carScript = player->GetComponent<PlayerCarLow>();
+}
 
-    // 6, 7. The roadside plan starts with a meadow on both sides. The plan
-    // only grows; room for a long drive is made now so that laying the road
-    // does not allocate during the run.
-    leftBiome.reserve(kBiomePlanRoom);
-    rightBiome.reserve(kBiomePlanRoom);
-    leftBiome.push_back(Biome::MEADOW);
-    rightBiome.push_back(Biome::MEADOW);
-    moveZ = 0;
-
-    // Which car and barrier layers touch, before any car exists (collisions).
-    SetUpCarLayers(scene);
-
-    // 8 to 12. The player's car and the pools.
-    if (x.carSelected >= 0 && static_cast<std::size_t>(x.carSelected) < playerCar.size() && playerCar[x.carSelected]) {
-        player = scene.Instantiate(playerCar[x.carSelected], engine::Vec3{}, engine::Quat::Identity(), &Object());
-        carScript = player->GetComponent<PlayerCarLow>();
-    }
-    CreatePools();
-
-    // 13. Where the road is measured from.
+void Game::MeasureFromStart() {
     distanceTraveled = 0;
-    cameraOffset = cameraTransform ? cameraTransform->Position().z : 0.0f;
+    runCamera.Begin();
     lastPlayerZ = PlayerZ();
+}
 
-    // 14, 15. The skid marks and the floating score texts.
-    CreateSkidAndScorePools();
-
-    // 16. The dimming of the paused run.
-    if (darkBG) {
-        darkBG->initLists();
-        darkBG->setAlpha(kPausedDimming);
-    }
-
-    // 17. Music of the location.
+void Game::StartSound() {
+    X& x = App();
+    engine::AudioBackend& audio = GetScene().Audio();
     x.PlayMusic(x.gameLocation + 1);
-
-    // 18. Engine sound.
     engineEvent = EngineEventForCar(x.carSelected);
     const int emitter = Object().InstanceId();
-    scene.Audio().PostEvent(engineEvent, emitter);
-    if (x.sounds) scene.Audio().SetParameter(kRpmParameter, kIdleRpm, emitter);
+    audio.PostEvent(engineEvent, emitter);
+    if (x.sounds) audio.SetParameter(kRpmParameter, kIdleRpm, emitter);
+}
 
-    // 19, 20. The player's car on the road.
-    SetUpPlayerCar();
-
-    // The frame-rate label is for testing: shown only when asked for.
-    if (fps) fps->Object().SetActive(x.showFps);
-
-    // 21. Swipe steering hides the turn buttons.
+void Game::SetUpSteering() {
+    X& x = App();
+    // Swipe steering hides the turn buttons.
     if (x.swipe) {
         SetActive(btnTurnLeft, false);
         SetActive(btnTurnRight, false);
     }
     x.acc = 1;
-
-    // 22, 23.
-    MakePlaceTexts();
-    SetUpMode();
-    UpdateCameraPos();
 }
 
 void Game::SetQuality() {
@@ -310,54 +252,10 @@ void Game::SetQuality() {
 }
 
 void Game::CreatePools() {
-    engine::Scene& scene = GetScene();
-    engine::Random& random = scene.GetRandom();
-    X& x = App();
-
-    // Road segments, one pool per location's template, laid out along z.
-    if (x.gameLocation >= 0 && static_cast<std::size_t>(x.gameLocation) < theme1Segments.size() &&
-        theme1Segments[x.gameLocation]) {
-        for (int i = 0; i < poolSize; ++i) {
-            engine::SceneObject* o = scene.Instantiate(theme1Segments[x.gameLocation], {0, 0, segmentLength * i},
-                                                       engine::Quat::Identity(), &Object());
-            auto* segment = o->GetComponent<Segment>();
-            poolSegments.push_back(o);
-            segmentsScript.push_back(segment);
-            if (segment) {
-                segment->game = this;
-                segment->SetBiome(Biome::HILL, Biome::HILL_TO_MEADOW);
-            }
-            o->SetActive(false);
-        }
-        for (int i = 0; i < startingSegments; ++i) AddSegment();
-    }
-
-    // Cars: each pooled car of a template drawn from its list.
-    auto pick = [&](const std::vector<engine::Template>& templates) -> const engine::Template& {
-        return templates[static_cast<std::size_t>(random.Range(0, static_cast<int>(templates.size())))];
-    };
-    if (!trafficCar.empty())
-        for (int i = 0; i < trafficPoolSize; ++i) {
-            engine::SceneObject* o = scene.Instantiate(pick(trafficCar), engine::Vec3{}, engine::Quat::Identity(), &Object());
-            trafficPool.push_back(o->GetComponent<Wehicle>());
-            // The wheels are set up here, once, rather than at the car's first
-            // spawn, so that spawning during the run builds no objects.
-            if (Wehicle* car = trafficPool.back()) car->InitWheels();
-            o->SetActive(false);
-        }
-    if (!policeCar.empty())
-        for (int i = 0; i < policePoolSize; ++i) {
-            engine::SceneObject* o = scene.Instantiate(pick(policeCar), engine::Vec3{}, engine::Quat::Identity(), &Object());
-            policePool.push_back(o);
-            if (auto* car = o->GetComponent<Wehicle>()) car->InitWheels();
-            o->SetActive(false);
-        }
-    if (barrierPrefab)
-        for (int i = 0; i < barrierPoolSize; ++i) {
-            engine::SceneObject* o = scene.Instantiate(barrierPrefab, engine::Vec3{}, engine::Quat::Identity(), &Object());
-            barrierPool.push_back(o->GetComponent<Barrier>());
-            o->SetActive(false);
-        }
+    road.CreatePool();
+    traffic.CreatePool();
+    police.CreatePool();
+    traffic.CreateBarrierPool();
 }
 
 void Game::SetUpPlayerCar() {
@@ -385,14 +283,7 @@ void Game::SetUpMode() {
     X& x = App();
     switch (x.gameMode) {
         case RaceMode::ENDLESS:
-            if (x.tutorialStep >= 0) {
-                CreateOpponentPool();
-                SetActive(btnTurnLeft, false);
-                SetActive(btnTurnRight, false);
-                const float playerSpeed = carScript ? carScript->GetTargetSpeed() : 0.0f;
-                AddOpponent(kTutorialOpponentLane, kTutorialOpponentSpeedFactor * playerSpeed);
-                StartRoutine(Tutorial());
-            }
+            if (x.tutorialStep >= 0) tutorial.Begin();
             addTrafficDistance = kEndlessAddTrafficDistance;
             minTrafficDistance = kEndlessMinTrafficDistance;
             SetActive(GroupOf(sprPoliceBar), false);
@@ -411,15 +302,7 @@ void Game::SetUpMode() {
             AddOpponents();
             addTrafficDistance = kRaceAddTrafficDistance;
             minTrafficDistance = kRaceMinTrafficDistance;
-            if (racePositionTxt) racePositionTxt->Object().SetActive(true);
-            SetActive(GroupOf(racePositionTxt), true);
-            if (finishLine) {
-                finishLine->GetTransform().Translate({0, 0, raceDistance});
-                finishLine->SetActive(true);
-            }
-            SetActive(startLine, true);
-            if (raceProgressSprite) raceProgressSprite->Object().SetActive(true);
-            SetActive(GroupOf(raceProgressSprite), true);
+            race.ShowRaceObjects();
             InitRaceProgress();
             break;
         case RaceMode::BARRIER_1:
@@ -438,28 +321,21 @@ void Game::OnFrame() {
 
     UpdateCombo();
     UpdateScreenShake();
-    UpdateNitroGauge();
+    display.UpdateNitroGauge();
     UpdateEngineSound();
 
     // Paused: only the above and the dimming.
     if (x.gamePaused) {
-        if (darkBG && !darkBG->Object().ActiveSelf()) {
-            darkBG->Object().SetActive(true);
-            darkBG->StartRoutine(darkBG->Fade(0, kPausedDimming, kDimmingFadeSeconds));
-        }
+        display.DimPaused();
         return;
     }
 
-    if (darkBG && darkBG->Object().ActiveSelf() && !CarInGameOver()) darkBG->Object().SetActive(false);
+    display.UndimUnlessCrashed();
     gameDuration += dt;
     UpdateCameraPos();
     environmentSmoothStep = PlayerZ() - lastPlayerZ;
-    moveZ -= environmentSmoothStep;
     distanceTraveled = cameraTransform ? cameraTransform->Position().z : 0.0f;
-    // At most one segment a frame, once the camera has gone a segment further.
-    if (!poolSegments.empty() &&
-        segmentsGenerated - startingSegments < static_cast<int>(distanceTraveled / segmentLength))
-        AddSegment();
+    road.Advance(environmentSmoothStep, distanceTraveled);
     // Spawning and the mode's rules follow the player's car.
     if (carScript) {
         UpdateTraffic();
@@ -474,69 +350,12 @@ void Game::OnFrame() {
     if (x.gameMode == RaceMode::RACE && carScript) UpdateRaceProgress();
 }
 
-void Game::UpdateCameraPos() {
-    if (!cameraTransform || !player) return;
-    engine::Scene& scene = GetScene();
-    engine::Random& random = scene.GetRandom();
-    const float dt = scene.GetTime().DeltaTime();
-    const float t = engine::Clamp01(dt);
+void Game::UpdateCameraPos() { runCamera.Follow(); }
 
-    const engine::Vec3 position = cameraTransform->Position();
-    float x = position.x;
-    float y = position.y;
-    engine::Quat targetRotation = cameraTransform->Rotation();
-    float targetFieldOfView = kNormalFieldOfView;
-    if (NitroBurning()) {
-        const float capacity = carScript->nitroCapacity;
-        shake = capacity > 0 ? camShake * carScript->nitroLevel / capacity : 0.0f;
-        cameraZOffset = engine::Lerp(cameraZOffset, kNitroCameraZOffset, t);
-        const float frames = dt * kShakeFramesPerSecond;
-        x += random.Range(-shake, shake) * frames;
-        const float targetY = nitroCameraTransform ? nitroCameraTransform->Position().y : y;
-        y = engine::Lerp(y, targetY, t) + random.Range(-shake, shake) * frames;
-        targetFieldOfView = kNitroFieldOfView;
-        if (nitroCameraTransform) targetRotation = nitroCameraTransform->Rotation();
-    } else {
-        cameraZOffset = engine::Lerp(cameraZOffset, kNormalCameraZOffset, t);
-        const float targetY = normalCameraTransform ? normalCameraTransform->Position().y : y;
-        y = engine::Lerp(y, targetY, t);
-        if (normalCameraTransform) targetRotation = normalCameraTransform->Rotation();
-    }
-    cameraTransform->SetPosition({x, y, PlayerZ() - cameraZOffset});
-    cameraTransform->SetRotation(Nlerp(cameraTransform->Rotation(), targetRotation, t));
-    if (gameCamera) gameCamera->fieldOfView = engine::Lerp(gameCamera->fieldOfView, targetFieldOfView, t);
-}
-
-void Game::UpdateScreenShake() {
-    if (!cameraTransform) return;
-    engine::Scene& scene = GetScene();
-    if (screenShake > 0) {
-        // Scaled by the time scale, so a shake left over while the game
-        // slows down draws the camera toward its local origin. A time scale
-        // above 1 (a fast-forwarded test run) counts as 1: growing the
-        // position every frame would throw the camera off into the sky.
-        const engine::Vec3 local = cameraTransform->LocalPosition();
-        const float pull = slowMotionBeat ? 1.0f : std::min(scene.GetTime().TimeScale(), 1.0f);
-        cameraTransform->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * shakeAmount) * pull);
-        screenShake -= scene.GetTime().DeltaTime() * decreaseFactor;
-    } else {
-        screenShake = 0;
-    }
-}
-
-void Game::UpdateNitroGauge() {
-    if (!carScript) return;
-    const float level = carScript->nitroLevel;
-    const float capacity = carScript->nitroCapacity;
-    if (nitroDepthProgress) nitroDepthProgress->progress = capacity > 0 ? level / capacity : 0.0f;
-    if (!btnNitro) return;
-    if (level >= capacity && !btnNitro->ActiveSelf()) {
-        btnNitro->SetActive(true);
-        if (nitroAnimation && !nitroAnimation->IsPlaying()) nitroAnimation->Play();
-    } else if (level < capacity && btnNitro->ActiveSelf()) {
-        btnNitro->SetActive(false);
-        if (nitroAnimation && nitroAnimation->IsPlaying()) nitroAnimation->Stop();
-    }
+std::vector<Biome> Game::GetNewBiomeList(Biome lastBiome) {
+    std::vector<Biome> run;
+    road.AppendNewBiomes(run, lastBiome);
+    return run;
 }
 
 void Game::UpdateEngineSound() {
@@ -552,16 +371,6 @@ void Game::UpdateEngineSound() {
     soundsOn = x.sounds;
 }
 
-void Game::UpdateFPS() {
-    fpsTimer += GetScene().GetTime().DeltaTime();
-    ++iFps;
-    if (fpsTimer > kFpsWindowSeconds) {
-        if (fps) fps->SetText("FPS " + std::to_string(2 * iFps));
-        iFps = 0;
-        fpsTimer = 0;
-    }
-}
-
 void Game::UpdateClock() {
     if (timeLeft > 0) timeLeft -= GetScene().GetTime().DeltaTime();
     if (timeLeft <= 0) {
@@ -569,17 +378,29 @@ void Game::UpdateClock() {
         // The run ends once the car has coasted to a stop after the clock.
         if (PlayerForwardVelocity() < kStoppedSpeed && !gameOver) EndRun(RunEndReason::Clock);
     }
-    if (timeLeft <= kClockWarningSeconds) {
-        if (timeAnimation && !timeAnimation->IsPlaying()) timeAnimation->Play();
-        // White fading to red over the last ten seconds.
-        const float f = engine::Clamp01((kClockWarningSeconds - timeLeft) / kClockWarningSeconds);
-        if (timeLeftTxt) timeLeftTxt->SetColor(engine::Color(1, 1 - f, 1 - f, 1));
-    } else if (timeAnimation && timeAnimation->IsPlaying()) {
-        timeAnimation->Stop();
-        if (timeLeftTxt) timeLeftTxt->SetColor(engine::Color::White());
-    }
-    // Whole seconds, halves to the even one.
-    if (timeLeftTxt) timeLeftTxt->SetText(std::to_string(std::lrint(timeLeft)));
+    display.ShowClock(timeLeft);
+}
+
+// ---- Input ----
+
+void Game::TurnLeftClicked() {
+    if (carScript) carScript->MoveLeft();
+}
+
+void Game::TurnRightClicked() {
+    if (carScript) carScript->MoveRight();
+}
+
+void Game::UpdateInput() {
+    input.Update();
+    if (CarInGameOver()) return;
+    display.UpdateNeedle();
+    display.UpdateDistanceLabel();
+}
+
+void Game::Rumble(float strength, float seconds) {
+    engine::Scene& scene = GetScene();
+    if (scene.Prefs().GetInt(profile_keys::kRumble, 1) == 1) scene.GetInput().Rumble(strength, seconds);
 }
 
 // ---- Pause and end ----

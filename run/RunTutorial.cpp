@@ -1,13 +1,13 @@
-// The first run's tutorial of the run controller: the scripted routine that
-// places three cars, asks for nitro, sends a police car and puts up a road
-// block; and the windows that the overtaking trigger opens when traffic, the
-// police car or the road block reaches the player.
+// RunTutorial: the scripted routine of the first run and the windows that
+// the overtaking trigger opens when traffic, the police car or the road
+// block reaches the player.
+#include "run/RunTutorial.h"
+
 #include <algorithm>
 #include <string>
 
-#include "platform/physics.h"
-
 #include "app/X.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "run/Game.h"
@@ -16,6 +16,10 @@
 #include "vehicles/PlayerCarLow.h"
 
 namespace {
+
+// The tutorial's opponent: lane 1, a fifth faster than the player.
+constexpr int kTutorialOpponentLane = 1;
+constexpr float kTutorialOpponentSpeedFactor = 1.2f;
 
 // Every window of the run tutorial stops the game and counts as a step.
 constexpr float kTutorialTimeScale = 0;
@@ -27,8 +31,6 @@ struct TutorialCar {
     float distance;
 };
 constexpr TutorialCar kTutorialCars[] = {{2, 60}, {3, 70}, {4, 80}};
-// Like regular traffic, the tutorial's cars drive at half the player's speed.
-constexpr float kTutorialTrafficSpeedShare = 0.5f;
 // The police car comes with the player back in the middle lane.
 constexpr int kPoliceLane = 2;
 // The road block stands this far ahead of the player.
@@ -79,15 +81,25 @@ void ReachFurtherAhead(engine::SceneObject& root) {
 
 }  // namespace
 
-engine::Routine Game::Tutorial() {
-    X& x = App();
+void RunTutorial::Begin() {
+    game_.CreateOpponentPool();
+    Show(game_.btnTurnLeft, false);
+    Show(game_.btnTurnRight, false);
+    const float playerSpeed = game_.carScript ? game_.carScript->GetTargetSpeed() : 0.0f;
+    game_.AddOpponent(kTutorialOpponentLane, kTutorialOpponentSpeedFactor * playerSpeed);
+    game_.StartRoutine(game_.Tutorial());
+}
+
+engine::Routine RunTutorial::Script() {
+    Game& g = game_;
+    X& x = g.App();
     auto stepReached = [&x](int step) { return engine::WaitUntil{[&x, step] { return x.tutorialStep >= step; }}; };
-    ReachFurtherAhead(Object());
+    ReachFurtherAhead(g.Object());
 
     co_await engine::WaitSeconds{kBeforeFirstWindow};
     x.AddTutorialScreen(RunWindow(LString::TUTORIAL_1, nullptr, false));
     for (std::size_t i = 0; i < std::size(kTutorialCars); ++i) {
-        AddTutorialTraffic(kTutorialCars[i].lane, kTutorialCars[i].distance);
+        g.AddTutorialTraffic(kTutorialCars[i].lane, kTutorialCars[i].distance);
         if (i + 1 < std::size(kTutorialCars)) co_await engine::WaitSeconds{kBetweenCars};
     }
 
@@ -95,50 +107,35 @@ engine::Routine Game::Tutorial() {
     co_await engine::WaitSeconds{kBeforeNitroWindow};
     // The window points at the nitro button, which shows once the last
     // overtake has filled the tank.
-    const double giveUpAt = GetScene().GetTime().TimeSinceStart() + kMostWaitForFullTank;
-    co_await engine::WaitUntil{[this, giveUpAt] {
-        return (btnNitro && btnNitro->ActiveSelf()) || GetScene().GetTime().TimeSinceStart() >= giveUpAt;
+    const double giveUpAt = g.GetScene().GetTime().TimeSinceStart() + kMostWaitForFullTank;
+    co_await engine::WaitUntil{[&g, giveUpAt] {
+        return (g.btnNitro && g.btnNitro->ActiveSelf()) || g.GetScene().GetTime().TimeSinceStart() >= giveUpAt;
     }};
-    x.AddTutorialScreen(RunWindow(LString::TUTORIAL_4, btnNitro, true));
-    tutorialNitro = true;
+    x.AddTutorialScreen(RunWindow(LString::TUTORIAL_4, g.btnNitro, true));
+    g.tutorialNitro = true;
 
     co_await stepReached(kStepPolice);
     co_await engine::WaitSeconds{kBeforePolice};
-    if (carScript) carScript->MoveToLane(kPoliceLane);
-    Show(btnTurnLeft, false);
-    Show(btnTurnRight, false);
-    AddPolice();
+    if (g.carScript) g.carScript->MoveToLane(kPoliceLane);
+    Show(g.btnTurnLeft, false);
+    Show(g.btnTurnRight, false);
+    g.AddPolice();
 
     co_await stepReached(kStepRoadBlock);
     co_await engine::WaitSeconds{kBeforeButtonsBack};
-    Show(btnTurnLeft, true);
-    Show(btnTurnRight, true);
+    Show(g.btnTurnLeft, true);
+    Show(g.btnTurnRight, true);
     co_await engine::WaitSeconds{kBeforeRoadBlock};
-    if (policeBarrier) {
-        const engine::Vec3 at{0, player ? player->GetTransform().Position().y : 0.0f, PlayerZ() + kRoadBlockAhead};
-        GetScene().Instantiate(policeBarrier, at, engine::Quat::Identity(), &Object());
+    if (g.policeBarrier) {
+        const engine::Vec3 at{0, g.player ? g.player->GetTransform().Position().y : 0.0f,
+                              g.PlayerZ() + kRoadBlockAhead};
+        g.GetScene().Instantiate(g.policeBarrier, at, engine::Quat::Identity(), &g.Object());
     }
 }
 
-void Game::AddTutorialTraffic(int lane, float dist) {
-    if (!carScript || lane < 0 || lane >= carScript->LaneCount()) return;
-    usableTraffic.clear();
-    for (int i = 0; i < static_cast<int>(trafficPool.size()); ++i)
-        if (trafficPool[i] && !trafficPool[i]->Object().ActiveSelf()) usableTraffic.push_back(i);
-    if (usableTraffic.empty()) {
-        GetScene().GetLog().Warning("no free traffic car");
-        return;
-    }
-    engine::Random& random = GetScene().GetRandom();
-    Wehicle& car = *trafficPool[usableTraffic[random.Range(0, static_cast<int>(usableTraffic.size()))]];
-    car.SetWehicleProperties(WehicleType::TRAFFIC, lane, Direction::NORMAL,
-                             kTutorialTrafficSpeedShare * carScript->GetTargetSpeed(), this);
-    engine::Transform& t = car.GetTransform();
-    t.SetPosition({carScript->LaneX()[static_cast<std::size_t>(lane)], t.Position().y, distanceTraveled + dist});
-}
-
-void Game::TutorialContact(TutorialContactKind contact) {
-    X& x = App();
+void RunTutorial::Contact(TutorialContactKind contact) {
+    const Game& g = game_;
+    X& x = g.App();
     // Which window each contact opens at which step; other steps open nothing.
     struct ContactWindow {
         TutorialContactKind contact;
@@ -148,10 +145,10 @@ void Game::TutorialContact(TutorialContactKind contact) {
         engine::SceneObject* shown;  // shown as the window opens
     };
     const ContactWindow table[] = {
-        {TutorialContactKind::Traffic, 2, LString::TUTORIAL_2, btnTurnRight, btnTurnRight},
-        {TutorialContactKind::Traffic, 3, LString::TUTORIAL_3, btnTurnRight, btnTurnRight},
-        {TutorialContactKind::Traffic, 4, kTutorialNoText, btnTurnLeft, btnTurnLeft},
-        {TutorialContactKind::Police, 6, LString::TUTORIAL_5, btnTurnRight, btnTurnRight},
+        {TutorialContactKind::Traffic, 2, LString::TUTORIAL_2, g.btnTurnRight, g.btnTurnRight},
+        {TutorialContactKind::Traffic, 3, LString::TUTORIAL_3, g.btnTurnRight, g.btnTurnRight},
+        {TutorialContactKind::Traffic, 4, kTutorialNoText, g.btnTurnLeft, g.btnTurnLeft},
+        {TutorialContactKind::Police, 6, LString::TUTORIAL_5, g.btnTurnRight, g.btnTurnRight},
         {TutorialContactKind::RoadBlock, 7, LString::TUTORIAL_6, nullptr, nullptr},
     };
     for (const ContactWindow& row : table) {
