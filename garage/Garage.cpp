@@ -25,6 +25,7 @@
 #include "ui/AlphaControl.h"
 #include "ui/SettingsGarage.h"
 #include "ui/UIItem.h"
+#include "ui/MenuKeys.h"
 
 namespace keys = profile_keys;
 
@@ -257,7 +258,7 @@ void Garage::OnFrame() {
     RotateModel();
     UpdateCoins();
     FitCamera();
-    if (GetScene().GetInput().GetKeyDown(engine::Key::Escape)) BackKey();
+    if (menu_keys::Back(GetScene().GetInput())) BackKey();
 }
 
 void Garage::UpdateInput() {
@@ -588,7 +589,7 @@ bool Garage::AnyPanelOpen() const {
 engine::SceneObject* Garage::OpenDialog() const {
     for (AlertDialogScript* d : {noMoney, buyCar, buyRims, buyColor})
         if (d && d->Object().ActiveSelf()) return &d->Object();
-    for (engine::SceneObject* o : {objEndlessInfo, objRaceInfo})
+    for (engine::SceneObject* o : {objEndlessInfo, objRaceInfo, accessPage})
         if (o && o->ActiveSelf()) return o;
     return nullptr;
 }

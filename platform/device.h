@@ -16,6 +16,9 @@ struct Device {
     // when nothing is kept on disk.
     std::string dataFolder;
     int targetFrameRate = 60;
+    // The player's display scale: the 2D interface is drawn this much larger
+    // than the screen alone would make it.
+    float interfaceScale = 1;
     bool quitRequested = false;
     int quitStatus = 0;
 

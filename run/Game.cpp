@@ -468,7 +468,7 @@ void Game::OnFrame() {
     }
     UpdateInput();
     UpdateFPS();
-    if (scene.GetInput().GetKeyDown(engine::Key::Escape) && !CarInGameOver()) PauseGame();
+    if (x.access.controls.Down(scene.GetInput(), ControlAction::Pause) && !CarInGameOver()) PauseGame();
     lastPlayerZ = PlayerZ();
     if (x.gameMode == RaceMode::ENDLESS) UpdateClock();
     if (x.gameMode == RaceMode::RACE && carScript) UpdateRaceProgress();
@@ -490,7 +490,8 @@ void Game::UpdateCameraPos() {
         const float capacity = carScript->nitroCapacity;
         shake = capacity > 0 ? camShake * carScript->nitroLevel / capacity : 0.0f;
         cameraZOffset = engine::Lerp(cameraZOffset, kNitroCameraZOffset, t);
-        const float frames = dt * kShakeFramesPerSecond;
+        // Calm: the shake's numbers are still drawn, so the run stays the same.
+        const float frames = dt * kShakeFramesPerSecond * (App().access.calm ? 0.0f : 1.0f);
         x += random.Range(-shake, shake) * frames;
         const float targetY = nitroCameraTransform ? nitroCameraTransform->Position().y : y;
         y = engine::Lerp(y, targetY, t) + random.Range(-shake, shake) * frames;
@@ -517,7 +518,8 @@ void Game::UpdateScreenShake() {
         // position every frame would throw the camera off into the sky.
         const engine::Vec3 local = cameraTransform->LocalPosition();
         const float pull = slowMotionBeat ? 1.0f : std::min(scene.GetTime().TimeScale(), 1.0f);
-        cameraTransform->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * shakeAmount) * pull);
+        const float amount = App().access.calm ? 0.0f : shakeAmount;  // drawn either way
+        cameraTransform->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * amount) * pull);
         screenShake -= scene.GetTime().DeltaTime() * decreaseFactor;
     } else {
         screenShake = 0;

@@ -244,9 +244,11 @@ void Game::UpdateKeyboard() {
     // A tutorial window reads the keys itself while it is open.
     if (x.tutorialActive) return;
     const engine::Input& input = GetScene().GetInput();
-    if (input.GetKeyDown(engine::Key::Left) || input.GetKeyDown(engine::Key::A)) PressVisibleButton(btnTurnLeft);
-    if (input.GetKeyDown(engine::Key::Right) || input.GetKeyDown(engine::Key::D)) PressVisibleButton(btnTurnRight);
-    if (input.GetKeyDown(engine::Key::Space) || input.GetKeyDown(engine::Key::Up)) PressVisibleButton(btnNitro);
+    // The player's keys and controller buttons (ControlBindings).
+    const ControlBindings& controls = x.access.controls;
+    if (controls.Down(input, ControlAction::TurnLeft)) PressVisibleButton(btnTurnLeft);
+    if (controls.Down(input, ControlAction::TurnRight)) PressVisibleButton(btnTurnRight);
+    if (controls.Down(input, ControlAction::Nitro)) PressVisibleButton(btnNitro);
 }
 
 void Game::PressVisibleButton(engine::SceneObject* button) {

@@ -136,6 +136,12 @@ void Game::UpdatePolice() {
 
 engine::Routine Game::AnimateSirens() {
     if (!sirenLeft || !sirenRight) co_return;
+    if (App().access.calm) {
+        // Calm: both indicators burn steadily instead of blinking.
+        sirenLeft->setAlpha(1);
+        sirenRight->setAlpha(1);
+        co_return;
+    }
     // The fades run on the indicators themselves, so hiding them ends the
     // fades too; this routine stops at its next check.
     auto shown = [this] { return sirenLeft->Object().ActiveSelf() && sirenRight->Object().ActiveSelf(); };

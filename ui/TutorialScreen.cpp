@@ -17,6 +17,8 @@
 #include "platform/ui/ui_camera.h"
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
+#include "app/AccessSettings.h"
+#include "ui/KeyLabel.h"
 
 namespace {
 
@@ -193,14 +195,26 @@ void TutorialScreen::ShowHints() {
     const TutorialKey key = TutorialKeyForStep(x ? x->tutorialStep : kNoTutorial);
     const bool keys = hintKind == TutorialHintKind::Keys && key != TutorialKey::None;
     const bool pad = hintKind == TutorialHintKind::Controller && key != TutorialKey::None;
+    // The pictures show the keys the game came with; a key or button the
+    // player chose instead is shown by its name.
+    const ControlBindings& controls = AccessSettings::Of(GetScene()).controls;
+    const ControlAction action = key == TutorialKey::Left    ? ControlAction::TurnLeft
+                                 : key == TutorialKey::Right ? ControlAction::TurnRight
+                                                             : ControlAction::Nitro;
+    const bool ownKey = keys && boundKey && !controls.IsDefaultKey(action);
+    const bool ownPad = pad && boundPad && !controls.IsDefaultPad(action);
     if (keyUI) keyUI->SetActive(keys);
-    if (rightKey) rightKey->SetActive(keys && key == TutorialKey::Right);
-    if (leftKey) leftKey->SetActive(keys && key == TutorialKey::Left);
-    if (upKey) upKey->SetActive(keys && key == TutorialKey::Up);
+    if (rightKey) rightKey->SetActive(keys && !ownKey && key == TutorialKey::Right);
+    if (leftKey) leftKey->SetActive(keys && !ownKey && key == TutorialKey::Left);
+    if (upKey) upKey->SetActive(keys && !ownKey && key == TutorialKey::Up);
+    if (boundKey) boundKey->SetActive(ownKey);
+    if (ownKey && boundKeyText) boundKeyText->SetText(KeyLabel(controls.KeyOf(action)));
     if (padUI) padUI->SetActive(pad);
-    if (padRight) padRight->SetActive(pad && key == TutorialKey::Right);
-    if (padLeft) padLeft->SetActive(pad && key == TutorialKey::Left);
-    if (padUp) padUp->SetActive(pad && key == TutorialKey::Up);
+    if (padRight) padRight->SetActive(pad && !ownPad && key == TutorialKey::Right);
+    if (padLeft) padLeft->SetActive(pad && !ownPad && key == TutorialKey::Left);
+    if (padUp) padUp->SetActive(pad && !ownPad && key == TutorialKey::Up);
+    if (boundPad) boundPad->SetActive(ownPad);
+    if (ownPad && boundPadText) boundPadText->SetText(KeyLabel(controls.PadOf(action)));
 }
 
 void TutorialScreen::LayOutBox() {
@@ -409,10 +423,11 @@ void TutorialScreen::HandleKeys() {
     const engine::Input& input = GetScene().GetInput();
     X* x = X::Instance(GetScene());
     const int step = x ? x->tutorialStep : kNoTutorial;
-    // The run's own keys: the arrows (or A and D), Up or Space.
-    const bool left = input.GetKeyDown(engine::Key::Left) || input.GetKeyDown(engine::Key::A);
-    const bool right = input.GetKeyDown(engine::Key::Right) || input.GetKeyDown(engine::Key::D);
-    const bool up = input.GetKeyDown(engine::Key::Up) || input.GetKeyDown(engine::Key::Space);
+    // The run's own keys and buttons, as the player has bound them.
+    const ControlBindings& controls = AccessSettings::Of(GetScene()).controls;
+    const bool left = controls.Down(input, ControlAction::TurnLeft);
+    const bool right = controls.Down(input, ControlAction::TurnRight);
+    const bool up = controls.Down(input, ControlAction::Nitro);
     if (left) {
         // A left key at a step that refuses it also ends the key checks.
         if (step == kStepLeftTurn || step == kStepPolice) {
@@ -435,7 +450,7 @@ void TutorialScreen::HandleKeys() {
     }
     // Enter does what the window asks: its confirm button, or the lifted
     // control (so the garage's windows can be answered from the keyboard).
-    if (input.GetKeyDown(engine::Key::Enter)) {
+    if (input.GetKeyDown(engine::Key::Enter) || input.GetKeyDown(engine::Key::PadSouth)) {
         if (IsActive(btnConfirm)) {
             Confirm();
         } else if (!watchedTargets.empty()) {
