@@ -7,11 +7,14 @@
 #include "app/X.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/ui_camera.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/toggle_button.h"
 #include "ui/KeyLabel.h"
 #include "ui/LString.h"
 #include "ui/LocalizationManager.h"
+#include "ui/WindowFit.h"
 
 namespace keys = profile_keys;
 using engine::Key;
@@ -55,7 +58,34 @@ void AccessibilityPage::Close() {
     Object().SetActive(false);
 }
 
-void AccessibilityPage::OnEnable() { Refresh(); }
+void AccessibilityPage::OnEnable() {
+    laidOut_ = -1;
+    OnLateFrame();
+    Refresh();
+}
+
+void AccessibilityPage::OnLateFrame() {
+    const engine::Device& device = GetScene().GetDevice();
+    const bool upright = device.screenHeight > device.screenWidth;
+    if (laidOut_ != static_cast<int>(upright)) LayOut(upright);
+}
+
+void AccessibilityPage::LayOut(bool upright) {
+    laidOut_ = upright ? 1 : 0;
+    const engine::Vec2 size = upright ? uprightPanelPx : widePanelPx;
+    constexpr float kUnitsPerPixel = 1.0f / engine::kUIPixelsPerUnit;
+    auto place = [&](engine::SceneObject* o, float x, float y) {
+        if (o) o->GetTransform().SetLocalPosition({x * kUnitsPerPixel, y * kUnitsPerPixel, o->GetTransform().LocalPosition().z});
+    };
+    place(leftColumn, upright ? 0 : -wideColumnX, upright ? uprightLeftY : 0);
+    place(rightColumn, upright ? 0 : wideColumnX, upright ? uprightRightY : 0);
+    place(header, 0, size.y / 2 - headerPx / 2);
+    place(title, 0, size.y / 2 - headerPx / 2);
+    if (panel) panel->SetDimensions(size);
+    if (header)
+        if (auto* band = header->GetComponent<engine::Sprite>()) band->SetDimensions({size.x, headerPx});
+    if (fit) fit->designSize = {size.x + 40, size.y + 40};
+}
 
 void AccessibilityPage::OnDisable() { EndChoosing(); }
 
@@ -85,6 +115,9 @@ void AccessibilityPage::Refresh() {
                                     : KeyLabel(a.controls.KeyOf(action)) + "   " + KeyLabel(a.controls.PadOf(action)));
     }
     if (prompt) prompt->SetActive(choosing_ >= 0);
+    // Sentences as written, in the language of the moment.
+    if (txtPrompt) txtPrompt->SetText(Text(LString::PRESS_KEY));
+    if (txtNote) txtNote->SetText(Text(LString::NEXT_START));
 }
 
 void AccessibilityPage::CalmClick() {

@@ -15,8 +15,12 @@
 
 #include "app/ControlBindings.h"
 #include "platform/component.h"
+#include "platform/math.h"
+
+class WindowFit;
 
 namespace engine {
+class Sprite;
 class TextMesh;
 class ToggleButton;
 class SceneObject;
@@ -33,6 +37,18 @@ public:
     engine::TextMesh* txtGraphics = nullptr;        // authored
     std::array<engine::TextMesh*, ControlBindings::kActions> txtControls{};  // authored
     engine::SceneObject* prompt = nullptr;          // authored: "press a key", shown while choosing
+    engine::TextMesh* txtPrompt = nullptr;          // authored: its words
+    engine::TextMesh* txtNote = nullptr;            // authored: "graphics change at the next start"
+    // The layout: two columns side by side on a wide screen, the settings
+    // above the keys on an upright one (pixels at the window's size).
+    WindowFit* fit = nullptr;
+    engine::Sprite* panel = nullptr;
+    engine::SceneObject* header = nullptr;
+    engine::SceneObject* title = nullptr;
+    engine::SceneObject* leftColumn = nullptr;
+    engine::SceneObject* rightColumn = nullptr;
+    engine::Vec2 widePanelPx{1180, 600}, uprightPanelPx{620, 1070};
+    float wideColumnX = 285, uprightLeftY = 238, uprightRightY = -233, headerPx = 76;
 
     void Open();
     void Close();
@@ -52,11 +68,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
+    void OnLateFrame() override;
 
 private:
     void Refresh();
     void Save();
     void EndChoosing();
+    void LayOut(bool upright);
+    int laidOut_ = -1;  // 0 wide, 1 upright
     int choosing_ = -1;
     std::uint64_t chosenOnFrame_ = 0;
 };

@@ -25,10 +25,10 @@ std::string KeyLabel(Key key) {
         case Key::RightControl: return "Ctrl \u2192";
         case Key::LeftAlt: return "Alt \u2190";
         case Key::RightAlt: return "Alt \u2192";
-        case Key::PadSouth: return "\u24B6";  // the pad's A, B, X and Y, in circles
-        case Key::PadEast: return "\u24B7";
-        case Key::PadWest: return "\u24CD";
-        case Key::PadNorth: return "\u24CE";
+        case Key::PadSouth: return "(A)";  // the pad's face buttons, as their letters
+        case Key::PadEast: return "(B)";
+        case Key::PadWest: return "(X)";
+        case Key::PadNorth: return "(Y)";
         case Key::PadStart: return "Start";
         case Key::PadBack: return "Back";
         case Key::PadLeftShoulder: return "LB";
