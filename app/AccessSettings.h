@@ -8,7 +8,8 @@
 //     a word (the police lamps' two sides, the race places, a full nitro);
 //   - captions: the sounds that carry meaning (siren, pull-over call,
 //     countdown) are also written on screen;
-//   - interfaceScale: the 2D interface drawn larger, in percent;
+//   - interfaceScale: windows, dialogs and score texts drawn larger, in
+//     percent (a window grows as far as it still fits the screen);
 //   - controls: the keys and controller buttons of the run's actions.
 #pragma once
 

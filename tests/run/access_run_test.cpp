@@ -4,6 +4,7 @@
 // write the sounds that matter, and the display scale grows the display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "ui/ColourSafeCue.h"
 #include "ui/LString.h"
 #include "ui/SoundCaptions.h"
+#include "ui/WindowFit.h"
 #include "vehicles/PlayerCarLow.h"
 #include "content_run.h"
 
@@ -204,20 +206,38 @@ TEST(AccessRun, ColourSafeCuesAddTheirWordsAndCaptionsWriteTheSoundsThatMatter) 
     EXPECT_EQ(SoundCaptions::CaptionFor("snd_lane"), std::string_view());
 }
 
-TEST(AccessRun, TheDisplayScaleGrowsTheDisplay) {
-    std::vector<float> scales;
+// The display scale grows the windows as far as they fit (the pause window
+// on a large screen, where it has the room); the display along the
+// screen's edges keeps its size.
+TEST(AccessRun, TheDisplayScaleGrowsTheWindowsAsFarAsTheyFit) {
+    struct Seen {
+        float window = 0, edge = 0, fits = 0;
+    };
+    std::vector<Seen> seen;
     for (int percent : AccessSettings::kScales) {
         RunWorld world(runtest::WithContent());
+        world.GetScene().GetDevice().screenWidth = 2560;
+        world.GetScene().GetDevice().screenHeight = 1440;
         world.Manager().access.interfaceScale = percent;
         world.Manager().access.ApplyScale(world.GetScene());
         Game& game = world.Start({.mode = RaceMode::ENDLESS});
         world.Frames(2);
-        float scale = 0;
+        game.PauseGame();
+        world.Frames(2);
+        Seen s;
+        for (WindowFit* fit : game.Object().GetComponentsInChildren<WindowFit>(true))
+            if (fit->Object().Name() == "PauseWindowFit") {
+                s.window = fit->CurrentScale();
+                s.fits = fit->ScaleFor(2560, 1440, 100);  // the most that fits this screen
+            }
         for (engine::ScreenAnchor* a : game.Object().GetComponentsInChildren<engine::ScreenAnchor>())
-            if (a->scaleWithScreen && a->Object().Name() == "Anchor (UpperLeft)") scale = a->CurrentScale();
-        ASSERT_GT(scale, 0);
-        scales.push_back(scale);
+            if (a->scaleWithScreen && a->Object().Name() == "Anchor (UpperLeft)") s.edge = a->CurrentScale();
+        seen.push_back(s);
     }
-    EXPECT_FLOAT_EQ(scales[1] / scales[0], 1.25f);
-    EXPECT_FLOAT_EQ(scales[2] / scales[0], 1.5f);
+    ASSERT_GT(seen[0].window, 0);
+    EXPECT_LT(seen[0].window, seen[0].fits);
+    EXPECT_FLOAT_EQ(seen[1].window, std::min(seen[0].window * 1.25f, seen[0].fits));
+    EXPECT_FLOAT_EQ(seen[2].window, std::min(seen[0].window * 1.5f, seen[0].fits));
+    EXPECT_GT(seen[2].window, seen[0].window * 1.2f);
+    EXPECT_FLOAT_EQ(seen[2].edge, seen[0].edge);
 }
