@@ -41,14 +41,18 @@ public:
     engine::TextMesh* txtNote = nullptr;            // authored: "graphics change at the next start"
     // The layout: two columns side by side on a wide screen, the settings
     // above the keys on an upright one (pixels at the window's size).
-    WindowFit* fit = nullptr;
-    engine::Sprite* panel = nullptr;
-    engine::SceneObject* header = nullptr;
-    engine::SceneObject* title = nullptr;
-    engine::SceneObject* leftColumn = nullptr;
-    engine::SceneObject* rightColumn = nullptr;
-    engine::Vec2 widePanelPx{1180, 600}, uprightPanelPx{620, 1070};
-    float wideColumnX = 285, uprightLeftY = 238, uprightRightY = -233, headerPx = 76;
+    WindowFit* fit = nullptr;                    // authored: the window's fit, told the layout's size
+    engine::Sprite* panel = nullptr;             // authored: the window's panel
+    engine::SceneObject* header = nullptr;       // authored: the orange band along the panel's top
+    engine::SceneObject* title = nullptr;        // authored: the title on the band
+    engine::SceneObject* leftColumn = nullptr;   // authored: the settings' rows
+    engine::SceneObject* rightColumn = nullptr;  // authored: the keys' rows and the buttons
+    engine::Vec2 widePanelPx{1180, 600};         // the panel on a wide screen, pixels
+    engine::Vec2 uprightPanelPx{620, 1070};      // the panel on an upright screen, pixels
+    float wideColumnX = 285;                     // a column's middle from the window's, wide (pixels)
+    float uprightLeftY = 238;                    // the settings moved up this far upright (pixels)
+    float uprightRightY = -233;                  // the keys moved down this far upright (pixels)
+    float headerPx = 76;                         // the band's height, pixels
 
     void Open();
     void Close();
@@ -76,6 +80,6 @@ private:
     void EndChoosing();
     void LayOut(bool upright);
     int laidOut_ = -1;  // 0 wide, 1 upright
-    int choosing_ = -1;
-    std::uint64_t chosenOnFrame_ = 0;
+    int choosing_ = -1;                // the action waiting for its key, -1 for none
+    std::uint64_t chosenOnFrame_ = 0;  // the frame its row was pressed in
 };

@@ -34,6 +34,6 @@ public:
     void OnFrame() override;
 
 private:
-    std::string_view shownId_;
-    float left_ = 0;
+    std::string_view shownId_;  // the text ID of the caption on screen, empty for none
+    float left_ = 0;            // seconds of real time it stays
 };
