@@ -52,6 +52,15 @@ inline constexpr std::string_view kRumble = "rumble";
 // QualityMode value (1 high, 2 low, 3 low without reflections) replaces
 // the automatic choice; absent, 0 or anything else keeps it.
 inline constexpr std::string_view kGraphicsQuality = "graphicsQuality";
+// The settings that let more players play (AccessSettings): calm, colour-safe
+// cues and captions 1 on, 0 or absent off; the display scale in percent
+// (100, 125 or 150; anything else reads as 100). The run's keys and buttons
+// are "key_<action>" and "pad_<action>" (ControlBindings), each a key's
+// number, 0 or absent for the default.
+inline constexpr std::string_view kCalm = "calm";
+inline constexpr std::string_view kColourSafe = "colour_safe";
+inline constexpr std::string_view kCaptions = "captions";
+inline constexpr std::string_view kInterfaceScale = "ui_scale";
 
 // Tutorial flags: the run tutorial and the garage tutorial are done.
 inline constexpr std::string_view kRunTutorialDone = "T_1";

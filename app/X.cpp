@@ -311,6 +311,7 @@ void X::EnableUIInput(bool value) {
 std::string X::FormatFloatToRaceTime(float value) { return FormatRaceTime(value); }
 
 void X::PlaySND(std::shared_ptr<const engine::AudioClip> clip, float volume) {
+    if (clip && onSound) onSound(*clip);
     if (sounds) audioSource.PlayOneShot(std::move(clip), volume);
 }
 
@@ -563,6 +564,8 @@ void X::LoadSettings() {
     steering = prefs.GetInt(keys::kSteering, 0);
     // The stored value is never read: the accelerator is always on.
     acc = 1;
+    access.Load(prefs);
+    access.ApplyScale(GetScene());
 }
 
 void X::SaveSetBool(engine::PreferenceStore& store, std::string_view key, bool val) { store.SetInt(key, val ? 1 : 0); }

@@ -19,11 +19,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/AccessSettings.h"
 #include "app/AudioSource.h"
 #include "app/CarStat.h"
 #include "app/PrizeTables.h"
@@ -116,6 +118,10 @@ public:
     int steering = 0;    // tilt sensitivity
     int acc = 1;         // accelerator setting; always 1
     bool swipe = false;  // swipe steering instead of the turn buttons
+    // Calm, colour-safe cues, captions, display scale, keys and buttons.
+    AccessSettings access;
+    // Told of every one-shot sound asked for, heard or not (the captions).
+    std::function<void(const engine::AudioClip&)> onSound;
 
     // ---- Profile ----
     std::array<CarStat, kCarCount> playerCars;  // each car's record: owned, upgrades, paint and rims

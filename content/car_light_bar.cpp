@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/AccessSettings.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 
@@ -24,7 +25,10 @@ CarLightBar::Lit CarLightBar::PatternAt(float t, float period) {
 }
 
 void CarLightBar::OnFrame() {
-    const Lit lit = PatternAt(static_cast<float>(GetScene().GetTime().TimeSinceStart()), period);
+    // Calm: both lamps burn steadily.
+    const Lit lit = AccessSettings::Of(GetScene()).calm
+                        ? Lit{true, true}
+                        : PatternAt(static_cast<float>(GetScene().GetTime().TimeSinceStart()), period);
     if (red && red->ActiveSelf() != lit.red) red->SetActive(lit.red);
     if (blue && blue->ActiveSelf() != lit.blue) blue->SetActive(lit.blue);
 }

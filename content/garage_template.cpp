@@ -11,6 +11,7 @@
 
 #include "app/SceneNames.h"
 #include "app/Texts.h"
+#include "content/access_page_template.h"
 #include "content/interface_resources.h"
 #include "content/interface_sprites.h"
 #include "content/pause_window_template.h"
@@ -292,9 +293,9 @@ void BuildTopBar(SceneObject& cam, SceneObject& root, Garage& g) {
 
     // The settings panel slides in from the right below its button.
     SceneObject* settingsPanel = BuildGarageSettingsPanel(*right, 20);
-    settingsPanel->GetTransform().SetLocalPosition(Px(kHidden, -330));
+    settingsPanel->GetTransform().SetLocalPosition(Px(kHidden, -375));
     auto* settings = settingsPanel->GetComponent<SettingsGarage>();
-    settings->showPosition = Px(-250, -330);
+    settings->showPosition = Px(-250, -375);
     g.settings = settings;
 
     // The back banner drops in beside the coins (upright: below them).
@@ -700,6 +701,9 @@ void BuildRoot(SceneObject& root) {
                         90, kShopDialogPx, false);
     for (AlertDialogScript* d : {g.buyRims, g.buyColor})
         d->Object().FindChild("Dim")->GetComponent<engine::Sprite>()->SetColor(Color(0, 0, 0, 0.12f));
+    // The accessibility page, over everything but the focus ring.
+    g.accessPage = BuildAccessibilityPage(*centre, 120);
+    if (g.settings) g.settings->accessPage = g.accessPage;
     g.adButton = Node(*centre, "adButton");
     g.adButton->SetActive(false);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/low_poly.h"
+#include "content/window_widgets.h"
 #include "content/road_gates.h"
 #include "content/window_widgets.h"
 #include "content/sound_effects.h"
@@ -20,6 +21,8 @@
 #include "run/Checkpoint.h"
 #include "run/Game.h"
 #include "ui/AlphaControl.h"
+#include "ui/ColourSafeCue.h"
+#include "ui/LString.h"
 #include "ui/RunTextIds.h"
 #include "ui/SetLocalizedText.h"
 
@@ -88,6 +91,12 @@ AlphaControl* Siren(SceneObject& camera2D, engine::AnchorSide side, std::string_
     anchor->portraitOffsetPixels = {-kSirenPortraitOutPx, 0};
     SceneObject* siren = Node(anchor->Object(), name);
     AddSprite(*siren, "glow", kSirenGlowPx, color, kSirenDepth);
+    // Colour-safe: the word says what the red and blue glows mean.
+    const bool left = side == engine::AnchorSide::MiddleLeft;
+    SceneObject* word = Node(*siren, "Word", widgets::Px(left ? 120 : -120, 0));
+    widgets::AddLabel(*word, LString::POLICE, 30, kSirenDepth + 1, true, Letters::UPPER_CASE)
+        ->SetEffect(engine::TextEffect::Outline, Color(0, 0, 0, 0.8f), 3);
+    siren->AddComponent<ColourSafeCue>()->target = word;
     auto* fader = siren->AddComponent<AlphaControl>();
     siren->SetActive(false);
     return fader;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "content/access_page_template.h"
 #include "content/particle_snake.h"
 #include "content/run_template.h"
 #include "content/window_widgets.h"
@@ -50,7 +51,7 @@ constexpr float kTitleX = 30;
 constexpr float kTitleMaxPx = 360;
 constexpr float kDiscBelowCentre = 24.0f / 200 * kBadgePx.y;
 
-constexpr Vec2 kGaragePanelPx{460, 300};
+constexpr Vec2 kGaragePanelPx{460, 390};
 
 // Over the run's 2D camera.
 constexpr float kSnakeCameraDepth = 11;
@@ -126,9 +127,11 @@ SceneObject* BuildGarageSettingsPanel(SceneObject& parent, int depth) {
     widgets::AddLabel(*title, LString::SETTINGS, kTitlePx, depth + 2, true, Letters::UPPER_CASE);
     widgets::LimitWidth(*title, kGaragePanelPx.x - 60);
     const Vec2 rowPx{kGaragePanelPx.x - 60, kRowPx.y};
-    settings->btnMusic = widgets::SwitchRow(*panel, names::kMusicToggle, Px(0, 10), rowPx, "icon_music",
+    settings->btnMusic = widgets::SwitchRow(*panel, names::kMusicToggle, Px(0, 55), rowPx, "icon_music",
                                             LString::MUSIC, depth + 1, *settings, "MusicClick");
-    settings->btnSound = widgets::SwitchRow(*panel, names::kSoundToggle, Px(0, -74), rowPx, "icon_sound",
+    settings->btnSound = widgets::SwitchRow(*panel, names::kSoundToggle, Px(0, -29), rowPx, "icon_sound",
                                             LString::SOUNDS, depth + 1, *settings, "SoundsClick");
+    widgets::Button(*panel, access_names::kOpenButton, Px(0, -128), {rowPx.x, 74}, widgets::kBlueButton,
+                    "icon_settings", LString::ACCESSIBILITY, depth + 1, *settings, "OpenAccessibility");
     return panel;
 }

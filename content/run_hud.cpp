@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/hud_captions.h"
 #include "content/pause_window_template.h"
 #include "content/result_screen_template.h"
 #include "content/run_template.h"
@@ -481,4 +482,5 @@ void BuildRunHud(SceneObject& camera2D, Game& game) {
     BuildNitroButton(camera2D, game);
     BuildTouchControlsFade(camera2D, game);
     BuildWindows(camera2D, game);
+    BuildSoundCaptions(camera2D);
 }

@@ -111,7 +111,14 @@ void BuildKeyHints(SceneObject& fit, TutorialScreen& screen) {
     AddSprite(*enter, "key_cap", {kKeyPx * 1.4f, kKeyPx}, Color::White(), kBoxDepth + 2, engine::SpriteMode::Sliced);
     AddSprite(*Node(*enter, "Glyph", Px(0, 3)), "key_enter", {40, 40}, kKeyArrowColor, kBoxDepth + 3);
     screen.enterKey = enter;
-    for (SceneObject* o : {screen.rightKey, screen.leftKey, screen.upKey, screen.enterKey, keys}) o->SetActive(false);
+    // The key the player chose, by its name.
+    SceneObject* bound = Node(*keys, "BoundKey");
+    AddSprite(*bound, "key_cap", {170, kKeyPx}, Color::White(), kBoxDepth + 2, engine::SpriteMode::Sliced);
+    screen.boundKeyText = widgets::AddText(*Node(*bound, "Name", Px(0, 3)), 30, kBoxDepth + 3, "", true,
+                                  engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle,
+                                  kKeyArrowColor);
+    screen.boundKey = bound;
+    for (SceneObject* o : {screen.rightKey, screen.leftKey, screen.upKey, screen.enterKey, bound, keys}) o->SetActive(false);
 
     SceneObject* pad = Node(fit, "PadHints", {0, 0, 0});
     screen.padUI = pad;
@@ -126,7 +133,13 @@ void BuildKeyHints(SceneObject& fit, TutorialScreen& screen) {
     SceneObject* padUp = Node(*pad, "PadUp");
     AddSprite(*Node(*padUp, "Button"), "pad_button", {72, 72}, Color::White(), kBoxDepth + 2);
     screen.padUp = padUp;
-    for (SceneObject* o : {screen.padRight, screen.padLeft, screen.padUp, pad}) o->SetActive(false);
+    SceneObject* boundPad = Node(*pad, "BoundPad");
+    AddSprite(*boundPad, "pad_button", {84, 84}, Color::White(), kBoxDepth + 2);
+    screen.boundPadText = widgets::AddText(*Node(*boundPad, "Name"), 26, kBoxDepth + 3, "", true,
+                                  engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle,
+                                  Color::White());
+    screen.boundPad = boundPad;
+    for (SceneObject* o : {screen.padRight, screen.padLeft, screen.padUp, boundPad, pad}) o->SetActive(false);
 }
 
 void BuildSelector(SceneObject& window, TutorialScreen& screen) {

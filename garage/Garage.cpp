@@ -26,6 +26,7 @@
 #include "ui/AlphaControl.h"
 #include "ui/SettingsGarage.h"
 #include "ui/UIItem.h"
+#include "ui/MenuKeys.h"
 
 namespace keys = profile_keys;
 
@@ -285,7 +286,7 @@ void Garage::OnFrame() {
     FitCamera();
     // The guided first visit leads the way: the back key would close what
     // its windows point at.
-    if (GetScene().GetInput().GetKeyDown(engine::Key::Escape) && !TutorialRunning()) BackKey();
+    if (menu_keys::Back(GetScene().GetInput()) && !TutorialRunning()) BackKey();
 }
 
 void Garage::UpdateInput() {
@@ -611,7 +612,7 @@ bool Garage::AnyPanelOpen() const {
 engine::SceneObject* Garage::OpenDialog() const {
     for (AlertDialogScript* d : {noMoney, buyCar, buyRims, buyColor})
         if (d && d->Object().ActiveSelf()) return &d->Object();
-    for (engine::SceneObject* o : {objEndlessInfo, objRaceInfo})
+    for (engine::SceneObject* o : {objEndlessInfo, objRaceInfo, accessPage})
         if (o && o->ActiveSelf()) return o;
     return nullptr;
 }

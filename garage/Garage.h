@@ -128,6 +128,7 @@ public:
     engine::SceneObject* savingGo = nullptr;  // scene
     engine::SceneObject* objEndlessInfo = nullptr;     // scene
     engine::SceneObject* objRaceInfo = nullptr;        // scene
+    engine::SceneObject* accessPage = nullptr;         // scene: the accessibility page
     engine::SceneObject* objEndlessInfoBtn = nullptr;  // scene
     engine::SceneObject* objRaceInfoBtn = nullptr;     // scene
 

@@ -12,6 +12,7 @@
 #include "ui/AlphaControl.h"
 #include "ui/SettingsGarage.h"
 #include "ui/UIItem.h"
+#include "ui/MenuKeys.h"
 
 namespace {
 
@@ -109,11 +110,9 @@ void GarageFocus::OnLateFrame() {
         return;
     }
     engine::Input& input = GetScene().GetInput();
-    const bool shift = input.GetKey(engine::Key::LeftShift) || input.GetKey(engine::Key::RightShift);
-    if (input.GetKeyDown(engine::Key::Tab)) Move(shift ? -1 : 1);
-    if (input.GetKeyDown(engine::Key::Down)) Move(1);
-    if (input.GetKeyDown(engine::Key::Up)) Move(-1);
-    if (input.GetKeyDown(engine::Key::Enter) || input.GetKeyDown(engine::Key::Space)) {
+    if (menu_keys::Next(input)) Move(1);
+    if (menu_keys::Previous(input)) Move(-1);
+    if (menu_keys::Confirm(input)) {
         visible_ = true;
         PressFocused();
     }
@@ -121,8 +120,8 @@ void GarageFocus::OnLateFrame() {
     // bars (which a locked car opens by itself and which take no arrows).
     if (garage_ && !garage_->OpenDialog() && !Open(garage_->paintController) && !Open(garage_->rimsController) &&
         !Open(garage_->settings) && !Open(garage_->UIGameMode) && !Open(garage_->UIGameLocation)) {
-        if (input.GetKeyDown(engine::Key::Left)) garage_->PreviousCar();
-        if (input.GetKeyDown(engine::Key::Right)) garage_->NextCar();
+        if (menu_keys::Left(input)) garage_->PreviousCar();
+        if (menu_keys::Right(input)) garage_->NextCar();
     }
     if (input.GetMouseButtonDown(engine::MouseButton::Left) || input.TouchCount() > 0) visible_ = false;
     PlaceRing();

@@ -55,6 +55,9 @@ void StartReplay(engine::Scene& scene, const RunRecording& recording) {
     if (!manager) return;
     manager->swipe = recording.swipe;
     manager->steering = recording.steering;
+    manager->access.controls = recording.controls;
+    manager->access.interfaceScale = recording.interfaceScale;
+    manager->access.ApplyScale(scene);
     manager->playerCars[recording.car] = recording.carStat;
     manager->replayToPlay = &recording;
     // The autopilot's presses are not input: it drives the replay as it drove

@@ -16,6 +16,11 @@ struct Device {
     // when nothing is kept on disk.
     std::string dataFolder;
     int targetFrameRate = 60;
+    // The player's display scale: windows (as far as they still fit on the
+    // screen) and the floating score texts are drawn this much larger than
+    // the screen alone would make them. The anchored display along the
+    // screen's edges keeps its size: it is laid out to the edge already.
+    float interfaceScale = 1;
     bool quitRequested = false;
     int quitStatus = 0;
 

@@ -12,7 +12,9 @@ constexpr std::string_view kKeyNames[] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
     "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "F1", "F2", "F3", "F4", "F5",
     "F6", "F7", "F8", "F9", "F10", "F11", "F12", "LeftShift", "RightShift", "LeftControl", "RightControl",
-    "LeftAlt", "RightAlt"};
+    "LeftAlt", "RightAlt", "PadSouth", "PadEast", "PadWest", "PadNorth", "PadBack", "PadStart",
+    "PadLeftShoulder", "PadRightShoulder", "PadLeftStick", "PadRightStick", "PadUp", "PadDown", "PadLeft",
+    "PadRight"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

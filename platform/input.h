@@ -21,12 +21,19 @@ enum class Key : std::uint8_t {
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    // A controller's buttons, by position (South is A on an Xbox pad); the
+    // left stick pushed left or right reads as PadLeft or PadRight. They
+    // come last so that recordings made before them keep their key numbers.
+    PadSouth, PadEast, PadWest, PadNorth, PadBack, PadStart, PadLeftShoulder, PadRightShoulder,
+    PadLeftStick, PadRightStick, PadUp, PadDown, PadLeft, PadRight,
     Count
 };
 
 // Name of a key as scripts write it ("Left", "Space", "A", "F11"), and back.
 std::string_view KeyName(Key key);
 Key KeyFromName(std::string_view name);
+// Whether the key is one of a controller's buttons.
+constexpr bool IsPadKey(Key key) { return key >= Key::PadSouth && key < Key::Count; }
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 

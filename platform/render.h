@@ -177,7 +177,8 @@ public:
     float orthographicSize = 5;
     // Cameras draw in increasing depth order; later ones draw over earlier ones.
     float depth = 0;
-    std::uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn; "no_render" never is
+    std::uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn; "no_render" never is ...
+    bool drawsNoRender = false;               // ... unless this is set
     bool clearColor = true;   // else only depth is cleared
     Color backgroundColor = Color::FromBytes(120, 180, 230);
     // Vertex lighting instead of per-pixel lighting (the cheap quality path).

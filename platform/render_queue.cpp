@@ -230,6 +230,7 @@ void RenderQueue::BuildPass(const Camera& camera, int noRenderLayer) {
     Plane planes[6];
     FrustumPlanes(pass.viewProjection, planes);
     const std::uint32_t mask = camera.cullingMask;
+    if (camera.drawsNoRender) noRenderLayer = -1;
     std::uint32_t sequence = 0;
     // Pixels of the view's height that one world unit covers at distance 1
     // (the focal length in pixels); at distance d it covers this / d, so a

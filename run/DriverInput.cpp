@@ -198,10 +198,11 @@ void DriverInput::UpdateKeyboard() {
     // A tutorial window reads the keys itself while it is open.
     if (x.tutorialActive) return;
     const engine::Input& input = game_.GetScene().GetInput();
-    if (input.GetKeyDown(engine::Key::Left) || input.GetKeyDown(engine::Key::A)) PressVisibleButton(game_.btnTurnLeft);
-    if (input.GetKeyDown(engine::Key::Right) || input.GetKeyDown(engine::Key::D))
-        PressVisibleButton(game_.btnTurnRight);
-    if (input.GetKeyDown(engine::Key::Space) || input.GetKeyDown(engine::Key::Up)) PressVisibleButton(game_.btnNitro);
+    // The player's keys and controller buttons (ControlBindings).
+    const ControlBindings& controls = x.access.controls;
+    if (controls.Down(input, ControlAction::TurnLeft)) PressVisibleButton(game_.btnTurnLeft);
+    if (controls.Down(input, ControlAction::TurnRight)) PressVisibleButton(game_.btnTurnRight);
+    if (controls.Down(input, ControlAction::Nitro)) PressVisibleButton(game_.btnNitro);
 }
 
 void DriverInput::PressVisibleButton(engine::SceneObject* button) {

@@ -344,7 +344,7 @@ void Game::OnFrame() {
     }
     UpdateInput();
     UpdateFPS();
-    if (scene.GetInput().GetKeyDown(engine::Key::Escape) && !CarInGameOver()) PauseGame();
+    if (x.access.controls.Down(scene.GetInput(), ControlAction::Pause) && !CarInGameOver()) PauseGame();
     lastPlayerZ = PlayerZ();
     if (x.gameMode == RaceMode::ENDLESS) UpdateClock();
     if (x.gameMode == RaceMode::RACE && carScript) UpdateRaceProgress();

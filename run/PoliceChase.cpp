@@ -151,6 +151,12 @@ engine::Routine PoliceChase::AnimateSirens() {
     AlphaControl* left = game_.sirenLeft;
     AlphaControl* right = game_.sirenRight;
     if (!left || !right) co_return;
+    if (game_.App().access.calm) {
+        // Calm: both indicators burn steadily instead of blinking.
+        left->setAlpha(1);
+        right->setAlpha(1);
+        co_return;
+    }
     // The fades run on the indicators themselves, so hiding them ends the
     // fades too; this routine stops at its next check.
     auto shown = [left, right] { return left->Object().ActiveSelf() && right->Object().ActiveSelf(); };

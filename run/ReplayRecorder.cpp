@@ -84,6 +84,8 @@ void ReplayRecorder::Begin(Game& run, X& app) {
     recording.carStat = app.playerCars[recording.car];
     recording.swipe = app.swipe;
     recording.steering = app.steering;
+    recording.controls = app.access.controls;
+    recording.interfaceScale = app.access.interfaceScale;
     recording.autopilot = scene.FindComponent<Autopilot>() ? 2 : 0;
     recording.screenWidth = scene.GetDevice().screenWidth;
     recording.screenHeight = scene.GetDevice().screenHeight;

@@ -20,6 +20,7 @@
 #include "ui/LString.h"
 #include "ui/RunTextIds.h"
 #include "ui/ModeIcons.h"
+#include "ui/MenuKeys.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ void ResultScreen::OnFrame() {
 
     // The keyboard and a controller reach the buttons too.
     const engine::Input& input = scene.GetInput();
-    if (input.GetKeyDown(engine::Key::Enter) || input.GetKeyDown(engine::Key::Space)) PressShownButton();
+    if (menu_keys::Confirm(input)) PressShownButton();
 }
 
 bool ResultScreen::PressShownButton() {

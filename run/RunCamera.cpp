@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/X.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -56,7 +57,8 @@ void RunCamera::Follow() {
         const PlayerCarLow& car = *game_.carScript;
         shake_ = car.nitroCapacity > 0 ? nitroShake_ * car.nitroLevel / car.nitroCapacity : 0.0f;
         distanceBehind_ = engine::Lerp(distanceBehind_, kNitroDistanceBehind, t);
-        const float frames = dt * kShakeFramesPerSecond;
+        // Calm: the shake's numbers are still drawn, so the run stays the same.
+        const float frames = dt * kShakeFramesPerSecond * (game_.App().access.calm ? 0.0f : 1.0f);
         x += random.Range(-shake_, shake_) * frames;
         const engine::Transform* nitro = game_.nitroCameraTransform;
         const float targetY = nitro ? nitro->Position().y : y;
@@ -87,7 +89,8 @@ void RunCamera::Shake() {
         // position every frame would throw the camera off into the sky.
         const engine::Vec3 local = camera->LocalPosition();
         const float pull = game_.slowMotionBeat ? 1.0f : std::min(scene.GetTime().TimeScale(), 1.0f);
-        camera->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * game_.shakeAmount) * pull);
+        const float amount = game_.App().access.calm ? 0.0f : game_.shakeAmount;  // drawn either way
+        camera->SetLocalPosition((local + InsideUnitSphere(scene.GetRandom()) * amount) * pull);
         game_.screenShake -= scene.GetTime().DeltaTime() * shakeRunDown_;
     } else {
         game_.screenShake = 0;

@@ -69,6 +69,9 @@ void RunEffects::Collect() {
 
 void RunEffects::OnFirstFrame() {
     Collect();
+    // Calm: a car knocked through stays in view instead of flickering (its
+    // layer, which the rules read, still flickers).
+    if (game && game->gameCamera) game->gameCamera->drawsNoRender = AccessSettings::Of(GetScene()).calm;
     // Room for every particle the systems hold, so bursts never allocate.
     int most = 0;
     for (engine::ParticleSystem* p : {wind, sparks, smoke, ghost})
@@ -271,7 +274,7 @@ void RunEffects::UpdateWind(float dt) {
 }
 
 void RunEffects::UpdateGhosts() {
-    if (!ghost || !game->carScript->nitroActive) return;
+    if (!ghost || !game->carScript->nitroActive || AccessSettings::Of(GetScene()).calm) return;
     const int noRender = GetScene().LayerFromName("no_render");
     const engine::Vec3 player = game->player->GetTransform().Position();
     for (Wehicle* car : cars) {
@@ -293,5 +296,6 @@ void RunEffects::UpdateFieldOfView(float realDt) {
     punch *= std::exp(-realDt / std::max(1e-3f, contactPunchSeconds));
     if (std::fabs(nitroKick) < 0.01f) nitroKick = 0;
     if (std::fabs(punch) < 0.01f) punch = 0;
-    camera->fieldOfViewOffset = nitroKick + punch;
+    // Calm: the view does not jump.
+    camera->fieldOfViewOffset = AccessSettings::Of(GetScene()).calm ? 0.0f : nitroKick + punch;
 }

@@ -1,6 +1,7 @@
 // Run recordings as text; see RunRecording.h.
 #include "run/RunRecording.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+
+#include "app/AccessSettings.h"
 
 namespace {
 
@@ -124,6 +127,10 @@ std::string RunRecording::Serialize() const {
     o << "car-upgrades " << carStat.upgradeSpeed << " " << carStat.upgradeHandling << " " << carStat.upgradeNitro
       << "\n";
     o << "settings " << (swipe ? 1 : 0) << " " << steering << " " << autopilot << "\n";
+    o << "controls " << interfaceScale;
+    for (engine::Key k : controls.keys) o << " " << static_cast<int>(k);
+    for (engine::Key k : controls.pads) o << " " << static_cast<int>(k);
+    o << "\n";
     o << "screen " << screenWidth << " " << screenHeight << "\n";
     o << "language " << (language.empty() ? "-" : language) << "\n";
     o << "random " << random[0] << " " << random[1] << " " << random[2] << " " << random[3] << "\n";
@@ -235,6 +242,18 @@ std::optional<RunRecording> RunRecording::Parse(std::string_view text, std::stri
             ok = count(4) && ReadInt(w[1], swipe) && ReadInt(w[2], r.steering) && ReadInt(w[3], r.autopilot) &&
                  r.autopilot >= 0 && r.autopilot <= 2;
             r.swipe = swipe == 1;
+        } else if (key == "controls") {
+            ok = count(2 + 2 * ControlBindings::kActions) && ReadInt(w[1], r.interfaceScale) &&
+                 std::find(AccessSettings::kScales.begin(), AccessSettings::kScales.end(), r.interfaceScale) !=
+                     AccessSettings::kScales.end();
+            for (std::size_t i = 0; ok && i < 2 * ControlBindings::kActions; ++i) {
+                int k = 0;
+                ok = ReadInt(w[2 + i], k) && k >= 0 && k < static_cast<int>(engine::Key::Count);
+                const auto key = static_cast<engine::Key>(k);
+                const bool pad = i >= ControlBindings::kActions;
+                ok = ok && (key == engine::Key::Unknown || (engine::IsPadKey(key) == pad && ControlBindings::Bindable(key)));
+                (pad ? r.controls.pads[i - ControlBindings::kActions] : r.controls.keys[i]) = key;
+            }
         } else if (key == "screen") {
             ok = count(3) && ReadInt(w[1], r.screenWidth) && ReadInt(w[2], r.screenHeight) && r.screenWidth > 0 &&
                  r.screenHeight > 0 && r.screenWidth <= 16384 && r.screenHeight <= 16384;

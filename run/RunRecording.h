@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/CarStat.h"
+#include "app/ControlBindings.h"
 #include "app/RaceMode.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -38,6 +39,11 @@ struct RunRecording {
     CarStat carStat;   // the car's colours, rims and upgrades
     bool swipe = false;  // swipe steering instead of the turn buttons
     int steering = 0;    // tilt sensitivity
+    // The player's keys and buttons (the recorded keys drive through them)
+    // and display scale (presses hit buttons where that scale put them).
+    // Recordings without them had the defaults.
+    ControlBindings controls;
+    int interfaceScale = 100;
     // The game drove itself (its presses are not input): 0 no, 1 with the
     // autopilot made after the run's controller, 2 made before it (the order
     // in which the two see each frame).

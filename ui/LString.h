@@ -119,9 +119,35 @@ struct LString {
     static constexpr std::string_view CHOOSE_MODE = "CHOOSE_MODE";
     static constexpr std::string_view CHOOSE_LEAGUE = "CHOOSE_LEAGUE";
     static constexpr std::string_view OK = "OK";
+    static constexpr std::string_view ACCESSIBILITY = "ACCESSIBILITY";
+    static constexpr std::string_view CALM_MODE = "CALM_MODE";
+    static constexpr std::string_view COLOUR_SAFE = "COLOUR_SAFE";
+    static constexpr std::string_view CAPTIONS = "CAPTIONS";
+    static constexpr std::string_view RUMBLE = "RUMBLE";
+    static constexpr std::string_view DISPLAY_SIZE = "DISPLAY_SIZE";
+    static constexpr std::string_view GRAPHICS = "GRAPHICS";
+    static constexpr std::string_view GRAPHICS_AUTO = "GRAPHICS_AUTO";
+    static constexpr std::string_view GRAPHICS_HIGH = "GRAPHICS_HIGH";
+    static constexpr std::string_view GRAPHICS_LOW = "GRAPHICS_LOW";
+    static constexpr std::string_view GRAPHICS_LOWEST = "GRAPHICS_LOWEST";
+    static constexpr std::string_view NEXT_START = "NEXT_START";
+    static constexpr std::string_view TURN_LEFT = "TURN_LEFT";
+    static constexpr std::string_view TURN_RIGHT = "TURN_RIGHT";
+    static constexpr std::string_view PAUSE = "PAUSE";
+    static constexpr std::string_view PRESS_KEY = "PRESS_KEY";
+    static constexpr std::string_view RESET_CONTROLS = "RESET_CONTROLS";
+    static constexpr std::string_view KEY_SPACE = "KEY_SPACE";
+    static constexpr std::string_view PAD_DPAD = "PAD_DPAD";
+    static constexpr std::string_view CAPTION_SIREN = "CAPTION_SIREN";
+    static constexpr std::string_view CAPTION_PULL_OVER = "CAPTION_PULL_OVER";
+    static constexpr std::string_view CAPTION_BUSTED = "CAPTION_BUSTED";
+    static constexpr std::string_view CAPTION_START = "CAPTION_START";
+    static constexpr std::string_view CAPTION_CHECKPOINT = "CAPTION_CHECKPOINT";
+    static constexpr std::string_view CONTROLS_HEADING = "CONTROLS_HEADING";
+    static constexpr std::string_view POLICE = "POLICE";
 
     // Every ID above, in the same order.
-    static constexpr std::array<std::string_view, 110> ALL = {
+    static constexpr std::array<std::string_view, 136> ALL = {
         LANG_ID, YOUR_SCORE, NEW_RECORD, BEST_SCORE, CONTINUE, MAIN_MENU, RETRY, BUY, PLAY, BACK,
         EQUIP, NO_ENOUGH_MONEY, SPEED_UP, SLOW_DOWN, ENDLESS, TIME_TRIAL, ONE_WAY, TWO_WAY, SPEED,
         HANDLING, BRAKING, PAINT, WHEELS, UPGRADE, BODY, FACILITY, WINDOW, RIMS, COUNTRY, TOWN,
@@ -135,6 +161,11 @@ struct LString {
         ENTRY_FEE, FIRST_PRIZE, RECORD, CHECKPOINTS, NITRO_COLLECTED, DISTANCE,
         SAVE_READ_ONLY, SAVE_DISK_FULL, SAVE_IN_USE, SAVE_NEWER_VERSION, SAVE_FAILED, TIME,
         WEB_NO_WEBGL2, WEB_LOAD_FAILED,
-        CHASE, SAVING, BUY_CAR, BUY_COLOR, BUY_RIMS, CHOOSE_MODE, CHOOSE_LEAGUE, OK
+        CHASE, SAVING, BUY_CAR, BUY_COLOR, BUY_RIMS, CHOOSE_MODE, CHOOSE_LEAGUE, OK,
+        ACCESSIBILITY, CALM_MODE, COLOUR_SAFE, CAPTIONS, RUMBLE, DISPLAY_SIZE, GRAPHICS, GRAPHICS_AUTO,
+        GRAPHICS_HIGH, GRAPHICS_LOW, GRAPHICS_LOWEST, NEXT_START, TURN_LEFT, TURN_RIGHT, PAUSE, PRESS_KEY,
+        RESET_CONTROLS, KEY_SPACE, PAD_DPAD, CAPTION_SIREN, CAPTION_PULL_OVER, CAPTION_BUSTED, CAPTION_START,
+        CAPTION_CHECKPOINT,
+        CONTROLS_HEADING, POLICE
     };
 };

@@ -10,6 +10,7 @@ const engine::ClassInfo& SettingsGarage::StaticClass() {
     static const auto info = engine::DescribeClass<SettingsGarage, UIItem>("SettingsGarage", [](auto& c) {
         c.Operation("MusicClick", &SettingsGarage::MusicClick);
         c.Operation("SoundsClick", &SettingsGarage::SoundsClick);
+        c.Operation("OpenAccessibility", &SettingsGarage::OpenAccessibility);
     });
     return info;
 }
@@ -26,6 +27,10 @@ void SettingsGarage::OnFirstFrame() {
 
 void SettingsGarage::MusicClick() {
     if (X* x = X::Instance(GetScene())) ToggleMusic(*x, btnMusic);
+}
+
+void SettingsGarage::OpenAccessibility() {
+    if (accessPage) accessPage->SetActive(true);
 }
 
 void SettingsGarage::SoundsClick() {

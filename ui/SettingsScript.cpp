@@ -9,6 +9,8 @@
 #include "ui/AlphaControl.h"
 #include "ui/ModeIcons.h"
 #include "ui/SoundSettings.h"
+#include "ui/MenuKeys.h"
+#include "app/AccessSettings.h"
 
 const engine::ClassInfo& SettingsScript::StaticClass() {
     static const auto info = engine::DescribeClass<SettingsScript, engine::Component>("SettingsScript", [](auto& c) {
@@ -52,7 +54,9 @@ void SettingsScript::OnFrame() {
     // before this callback) does not close it again.
     if (scene.GetTime().FrameCount() == openedOnFrame) return;
     const X* x = X::Instance(scene);
-    if (scene.GetInput().GetKeyDown(engine::Key::Escape) && !(x && x->blockedInput)) Close();
+    const engine::Input& input = scene.GetInput();
+    const bool back = menu_keys::Back(input) || AccessSettings::Of(scene).controls.Down(input, ControlAction::Pause);
+    if (back && !(x && x->blockedInput)) Close();
 }
 
 void SettingsScript::Close() {

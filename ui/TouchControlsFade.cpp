@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "ui/AlphaControl.h"
+#include "app/AccessSettings.h"
 
 const engine::ClassInfo& TouchControlsFade::StaticClass() {
     static const auto info = engine::DescribeClass<TouchControlsFade, engine::Component>("TouchControlsFade", [](auto& c) {
@@ -18,9 +19,9 @@ const engine::ClassInfo& TouchControlsFade::StaticClass() {
 
 void TouchControlsFade::OnFrame() {
     const engine::Input& input = GetScene().GetInput();
-    using engine::Key;
-    const bool key = input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::A) ||
-                     input.GetKeyDown(Key::D) || input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::Up);
+    const ControlBindings& controls = AccessSettings::Of(GetScene()).controls;
+    const bool key = controls.Down(input, ControlAction::TurnLeft) || controls.Down(input, ControlAction::TurnRight) ||
+                     controls.Down(input, ControlAction::Nitro);
     const bool touch = input.TouchCount() > 0 || input.GetMouseButtonDown(engine::MouseButton::Left);
     if (touch) {
         // Back at once: the finger is looking for them.

@@ -19,6 +19,8 @@
 #include "ui/AlphaControl.h"
 #include "ui/TouchControlsFade.h"
 #include "ui/RunControls.h"
+#include "app/AccessSettings.h"
+#include "ui/KeyLabel.h"
 
 namespace {
 
@@ -214,15 +216,29 @@ void TutorialScreen::ShowHints() {
         TutorialKeyForWindow(x ? x->tutorialStep : kNoTutorial, myProps.tutorialObj && myProps.clickable);
     const bool keys = hintKind == TutorialHintKind::Keys && key != TutorialKey::None;
     const bool pad = hintKind == TutorialHintKind::Controller && key != TutorialKey::None;
+    // The pictures show the keys the game came with; a key or button the
+    // player chose instead is shown by its name.
+    const ControlBindings& controls = AccessSettings::Of(GetScene()).controls;
+    const ControlAction action = key == TutorialKey::Left    ? ControlAction::TurnLeft
+                                 : key == TutorialKey::Right ? ControlAction::TurnRight
+                                                             : ControlAction::Nitro;
+    // The confirm step shows Return (or the face button), never a chosen key.
+    const bool confirm = key == TutorialKey::Confirm;
+    const bool ownKey = keys && boundKey && !confirm && !controls.IsDefaultKey(action);
+    const bool ownPad = pad && boundPad && !confirm && !controls.IsDefaultPad(action);
     if (keyUI) keyUI->SetActive(keys);
-    if (rightKey) rightKey->SetActive(keys && key == TutorialKey::Right);
-    if (leftKey) leftKey->SetActive(keys && key == TutorialKey::Left);
-    if (upKey) upKey->SetActive(keys && key == TutorialKey::Up);
-    if (enterKey) enterKey->SetActive(keys && key == TutorialKey::Confirm);
+    if (rightKey) rightKey->SetActive(keys && !ownKey && key == TutorialKey::Right);
+    if (leftKey) leftKey->SetActive(keys && !ownKey && key == TutorialKey::Left);
+    if (upKey) upKey->SetActive(keys && !ownKey && key == TutorialKey::Up);
+    if (enterKey) enterKey->SetActive(keys && confirm);
+    if (boundKey) boundKey->SetActive(ownKey);
+    if (ownKey && boundKeyText) boundKeyText->SetText(KeyLabel(controls.KeyOf(action)));
     if (padUI) padUI->SetActive(pad);
-    if (padRight) padRight->SetActive(pad && key == TutorialKey::Right);
-    if (padLeft) padLeft->SetActive(pad && key == TutorialKey::Left);
-    if (padUp) padUp->SetActive(pad && (key == TutorialKey::Up || key == TutorialKey::Confirm));
+    if (padRight) padRight->SetActive(pad && !ownPad && key == TutorialKey::Right);
+    if (padLeft) padLeft->SetActive(pad && !ownPad && key == TutorialKey::Left);
+    if (padUp) padUp->SetActive(pad && !ownPad && (key == TutorialKey::Up || confirm));
+    if (boundPad) boundPad->SetActive(ownPad);
+    if (ownPad && boundPadText) boundPadText->SetText(KeyLabel(controls.PadOf(action)));
 }
 
 void TutorialScreen::LayOutBox() {
@@ -517,10 +533,11 @@ void TutorialScreen::HandleKeys() {
     const engine::Input& input = GetScene().GetInput();
     X* x = X::Instance(GetScene());
     const int step = x ? x->tutorialStep : kNoTutorial;
-    // The run's own keys: the arrows (or A and D), Up or Space.
-    const bool left = input.GetKeyDown(engine::Key::Left) || input.GetKeyDown(engine::Key::A);
-    const bool right = input.GetKeyDown(engine::Key::Right) || input.GetKeyDown(engine::Key::D);
-    const bool up = input.GetKeyDown(engine::Key::Up) || input.GetKeyDown(engine::Key::Space);
+    // The run's own keys and buttons, as the player has bound them.
+    const ControlBindings& controls = AccessSettings::Of(GetScene()).controls;
+    const bool left = controls.Down(input, ControlAction::TurnLeft);
+    const bool right = controls.Down(input, ControlAction::TurnRight);
+    const bool up = controls.Down(input, ControlAction::Nitro);
     if (left) {
         // A left key at a step that refuses it also ends the key checks.
         if (step == kStepLeftTurn || step == kStepPolice) {
@@ -543,8 +560,9 @@ void TutorialScreen::HandleKeys() {
     }
     // Enter does what the window asks: its confirm button, or the lifted
     // control (so the garage's windows can be answered from the keyboard);
-    // in the garage Space too, which a controller's face button sends.
-    if (input.GetKeyDown(engine::Key::Enter) || (step >= kStepGarageFirst && input.GetKeyDown(engine::Key::Space))) {
+    // in the garage Space too, as on the garage's own buttons.
+    if (input.GetKeyDown(engine::Key::Enter) || input.GetKeyDown(engine::Key::PadSouth) ||
+        (step >= kStepGarageFirst && input.GetKeyDown(engine::Key::Space))) {
         if (IsActive(btnConfirm)) {
             Confirm();
         } else if (!watchedTargets.empty()) {

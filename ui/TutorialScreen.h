@@ -84,6 +84,13 @@ public:
     engine::SceneObject* padRight = nullptr;  // its right button
     engine::SceneObject* padLeft = nullptr;  // its left button
     engine::SceneObject* padUp = nullptr;  // its up button
+    // A key cap and a controller button with the name of the key or button
+    // the player gave the step's action, shown instead of the pictures
+    // above when it is not the one the game came with.
+    engine::SceneObject* boundKey = nullptr;  // the key cap
+    engine::TextMesh* boundKeyText = nullptr;  // the key's name on it
+    engine::SceneObject* boundPad = nullptr;  // the controller button
+    engine::TextMesh* boundPadText = nullptr;  // the button's name on it
     // Layout of the speech box, in pixels at the window's authored size:
     // the padding around the text, the smallest box, and the gap to the
     // hints and the confirm button below it.

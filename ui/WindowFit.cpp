@@ -16,9 +16,10 @@ const engine::ClassInfo& WindowFit::StaticClass() {
     return info;
 }
 
-float WindowFit::ScaleFor(float screenWidth, float screenHeight) const {
+float WindowFit::ScaleFor(float screenWidth, float screenHeight, float interfaceScale) const {
     if (screenWidth <= 0 || screenHeight <= 0) return 1;
-    float s = referenceHeight > 0 ? screenHeight / referenceHeight : 1.0f;
+    // The player's display scale grows the window as far as it still fits.
+    float s = (referenceHeight > 0 ? screenHeight / referenceHeight : 1.0f) * std::max(interfaceScale, 0.1f);
     if (designSize.x > 0) s = std::min(s, screenWidth / designSize.x);
     if (designSize.y > 0) s = std::min(s, screenHeight / designSize.y);
     return s;
@@ -66,7 +67,8 @@ void WindowFit::FitText(FittedText& fitted) {
 
 void WindowFit::Apply() {
     const engine::Device& device = GetScene().GetDevice();
-    const float s = ScaleFor(static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight));
+    const float s = ScaleFor(static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight),
+                             device.interfaceScale);
     if (!collected) CollectTexts();
     if (std::abs(s - scale) < 1e-4f) {
         // Same scale: only texts whose words changed (a label filled from

@@ -36,7 +36,7 @@ public:
     float textEffectDistance = 2;  // shadow offset, pixels at scale 1
 
     // The scale for a screen of that size.
-    float ScaleFor(float screenWidth, float screenHeight) const;
+    float ScaleFor(float screenWidth, float screenHeight, float interfaceScale = 1) const;
     float CurrentScale() const { return scale; }
 
     // Applies the scale for the screen now.

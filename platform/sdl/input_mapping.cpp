@@ -11,15 +11,27 @@ constexpr float kStandardGravity = 9.80665f;  // m/s² per g
 
 Key KeyForPadButton(PadButton button) {
     switch (button) {
-        case PadButton::South: return Key::Space;  // nitro
-        case PadButton::Start: return Key::Escape; // pause
-        case PadButton::Back: return Key::Escape;  // back / pause, as a phone's back key
-        case PadButton::DpadLeft: return Key::Left;
-        case PadButton::DpadRight: return Key::Right;
-        case PadButton::DpadUp: return Key::Up;
-        case PadButton::DpadDown: return Key::Down;
-        default: return Key::Unknown;
+        case PadButton::South: return Key::PadSouth;
+        case PadButton::East: return Key::PadEast;
+        case PadButton::West: return Key::PadWest;
+        case PadButton::North: return Key::PadNorth;
+        case PadButton::Back: return Key::PadBack;
+        case PadButton::Start: return Key::PadStart;
+        case PadButton::LeftStick: return Key::PadLeftStick;
+        case PadButton::RightStick: return Key::PadRightStick;
+        case PadButton::LeftShoulder: return Key::PadLeftShoulder;
+        case PadButton::RightShoulder: return Key::PadRightShoulder;
+        case PadButton::DpadUp: return Key::PadUp;
+        case PadButton::DpadDown: return Key::PadDown;
+        case PadButton::DpadLeft: return Key::PadLeft;
+        case PadButton::DpadRight: return Key::PadRight;
+        case PadButton::Guide: return Key::Unknown;  // the system's own button
     }
+    return Key::Unknown;
+}
+
+Key KeyForStick(int direction) {
+    return direction < 0 ? Key::PadLeft : direction > 0 ? Key::PadRight : Key::Unknown;
 }
 
 int StickDirection(int current, float axis) {

@@ -1,7 +1,8 @@
 // Input mapping: the pure rules by which the desktop host turns device input
-// into the engine's keys and coordinates. A game controller drives the same
-// keys as the keyboard (d-pad and left stick left/right to Left/Right, the
-// south face button to Space for nitro, Start and Back to Escape); window
+// into the engine's keys and coordinates. A game controller's buttons become
+// the engine's controller keys (PadSouth, PadLeft, ...; the left stick
+// left/right holds PadLeft/PadRight), which the game maps to its actions
+// and menus itself, so they can be bound apart from the keyboard; window
 // points become drawable pixels with the origin at the lower-left corner;
 // the accelerometer's m/s² become g in the engine's orientation.
 #pragma once
@@ -22,8 +23,12 @@ enum class PadButton : std::uint8_t {
     DpadUp, DpadDown, DpadLeft, DpadRight,
 };
 
-// The key a controller button presses, or Unknown for buttons the game leaves alone.
+// The key a controller button presses (the engine's controller keys, which
+// the game reads through its bindings and menu keys), or Unknown for the
+// system's own button.
 Key KeyForPadButton(PadButton button);
+// The key a left stick pushed left (-1) or right (+1) holds: the d-pad's.
+Key KeyForStick(int direction);
 
 // A stick axis read as a digital direction: -1, 0 or +1. It leaves 0 only
 // beyond the press threshold and comes back only inside the release

@@ -173,7 +173,7 @@ void SdlInput::ReleasePad(PadState& pad) {
             pad.buttons[b] = false;
             Release(KeyForPadButton(static_cast<PadButton>(b)));
         }
-    if (pad.stick) Release(pad.stick < 0 ? Key::Left : Key::Right);
+    if (pad.stick) Release(KeyForStick(pad.stick));
     pad.stick = 0;
 }
 
@@ -317,10 +317,10 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             PadState& pad = Pad(e.caxis.which);
             const int direction = StickDirection(pad.stick, AxisFraction(e.caxis.value));
             if (direction == pad.stick) return;
-            if (pad.stick) Release(pad.stick < 0 ? Key::Left : Key::Right);
+            if (pad.stick) Release(KeyForStick(pad.stick));
             pad.stick = direction;
             if (direction) {
-                Hold(direction < 0 ? Key::Left : Key::Right);
+                Hold(KeyForStick(direction));
                 queue_.push_back({Event::Kind::ControllerUsed});
             }
             return;

@@ -27,7 +27,8 @@ const ClassInfo& ScreenScale::StaticClass() {
 }
 
 void ScreenScale::Apply() {
-    scale_ = rule.For(GetScene().GetDevice());
+    // The player's display scale comes on top of the screen's.
+    scale_ = rule.For(GetScene().GetDevice()) * GetScene().GetDevice().interfaceScale;
     Transform& t = GetTransform();
     const Vec3 current = t.LocalScale();
     if (std::abs(current.x - scale_) > 1e-5f || std::abs(current.y - scale_) > 1e-5f) t.SetLocalScale({scale_, scale_, 1});

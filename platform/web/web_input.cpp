@@ -122,7 +122,7 @@ void WebInput::ReleasePad(PadState& pad) {
             if (Key k = KeyForPadButton(*button); k != Key::Unknown) QueueKey(k, false);
         }
     }
-    if (pad.stick) QueueKey(pad.stick < 0 ? Key::Left : Key::Right, false);
+    if (pad.stick) QueueKey(KeyForStick(pad.stick), false);
     pad.stick = 0;
     pad.id = -1;
 }
@@ -161,9 +161,9 @@ void WebInput::PollPads() {
         if (state.numAxes > 0) {
             const int direction = StickDirection(pad->stick, static_cast<float>(state.axis[0]));
             if (direction != pad->stick) {
-                if (pad->stick) QueueKey(pad->stick < 0 ? Key::Left : Key::Right, false);
+                if (pad->stick) QueueKey(KeyForStick(pad->stick), false);
                 pad->stick = direction;
-                if (direction) QueueKey(direction < 0 ? Key::Left : Key::Right, true);
+                if (direction) QueueKey(KeyForStick(direction), true);
             }
         }
     }

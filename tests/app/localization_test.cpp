@@ -226,7 +226,7 @@ TEST(LStringIds, ValuesAreTheirNamesExceptLangId) {
     EXPECT_EQ(LString::NO_ENOUGH_MONEY, "NO_ENOUGH_MONEY");
     EXPECT_EQ(LString::TUTORIAL_13, "TUTORIAL_13");
     EXPECT_EQ(LString::ALL.front(), LString::LANG_ID);
-    EXPECT_EQ(LString::ALL.back(), LString::OK);
+    EXPECT_EQ(LString::ALL.back(), LString::POLICE);
     std::set<std::string_view> unique(LString::ALL.begin(), LString::ALL.end());
     EXPECT_EQ(unique.size(), LString::ALL.size());
     for (std::string_view id : LString::ALL) {

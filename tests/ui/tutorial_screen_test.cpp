@@ -10,6 +10,7 @@
 #include "app/ProfileKeys.h"
 #include "platform/ui/press_target.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_manager.h"
 #include "app/Texts.h"
 #include "tests/run/run_fixture.h"
@@ -304,6 +305,46 @@ TEST(TutorialHints, TheWindowShowsTheKeyOrTheFingerOfItsStep) {
         EXPECT_EQ(window->enterKey->ActiveSelf(), c.enter);
         EXPECT_EQ(window->fingerUI->ActiveSelf(), c.finger);
         EXPECT_FALSE(window->padUI->ActiveSelf());
+    }
+}
+
+// A key or button the player chose is shown by its name instead of the
+// pictures of the ones the game came with, and it is the one that answers.
+TEST(TutorialHints, TheKeyOrButtonThePlayerChoseIsShownByNameAndAnswers) {
+    struct Case {
+        const char* name;
+        engine::Key bound;
+        bool controller;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a key", engine::Key::J, false, "J"},
+        {"a controller button", engine::Key::PadWest, true, "(X)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowWorld w(2);  // a right turn
+        ASSERT_TRUE(w.x.access.controls.Bind(ControlAction::TurnRight, c.bound));
+        if (c.controller) w.world.GetScene().GetInput().NoteDevice(engine::InputDevice::Controller);
+        TutorialScreen* window = w.Open(TutorialProperties("TUTORIAL_2", w.game.btnTurnRight, true, 0, true));
+        ASSERT_NE(window, nullptr);
+        engine::SceneObject* bound = c.controller ? window->boundPad : window->boundKey;
+        engine::TextMesh* text = c.controller ? window->boundPadText : window->boundKeyText;
+        EXPECT_TRUE(bound->ActiveSelf());
+        EXPECT_EQ(text->GetText(), c.shown);
+        EXPECT_FALSE(window->rightKey->ActiveSelf());
+        EXPECT_FALSE(window->padRight->ActiveSelf());
+        // The old key does nothing; the chosen one turns and closes the window.
+        const int lane = w.game.carScript->GetLane();
+        if (!c.controller) {
+            w.world.Input().KeyTap(engine::Key::Right);
+            w.world.Frame();
+            EXPECT_FALSE(window->IsClosed());
+        }
+        w.world.Input().KeyTap(c.bound);
+        w.world.Frames(2);
+        EXPECT_TRUE(window->IsClosed());
+        EXPECT_EQ(w.game.carScript->GetLane(), lane + 1);
     }
 }
 

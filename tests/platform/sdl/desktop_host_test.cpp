@@ -206,12 +206,13 @@ TEST_F(DesktopHostTest, ControllerEventsPressTheSameKeys) {
     constexpr int kPad = 4242;  // an instance id no real controller has
     sdltest::PushControllerButton(kPad, PadButton::South, true);
     Frames(1);
-    EXPECT_TRUE(In().GetKeyDown(Key::Space));
+    EXPECT_TRUE(In().GetKeyDown(Key::PadSouth));
+    EXPECT_FALSE(In().GetKey(Key::Space)) << "a button is not the keyboard's key";
     sdltest::PushControllerButton(kPad, PadButton::South, false);
     sdltest::PushControllerButton(kPad, PadButton::Start, true);
     Frames(1);
-    EXPECT_TRUE(In().GetKeyUp(Key::Space));
-    EXPECT_TRUE(In().GetKeyDown(Key::Escape));
+    EXPECT_TRUE(In().GetKeyUp(Key::PadSouth));
+    EXPECT_TRUE(In().GetKeyDown(Key::PadStart));
     sdltest::PushControllerButton(kPad, PadButton::Start, false);
     Frames(1);
 
@@ -220,27 +221,27 @@ TEST_F(DesktopHostTest, ControllerEventsPressTheSameKeys) {
     for (float v : {0.3f, 0.55f, 0.47f, 0.52f, 0.45f, 0.6f, 0.41f}) {
         sdltest::PushControllerLeftStickX(kPad, v);
         Frames(1);
-        presses += In().GetKeyDown(Key::Right) ? 1 : 0;
+        presses += In().GetKeyDown(Key::PadRight) ? 1 : 0;
     }
     EXPECT_EQ(presses, 1);
-    EXPECT_TRUE(In().GetKey(Key::Right));
+    EXPECT_TRUE(In().GetKey(Key::PadRight));
 
-    // Keyboard and stick hold Right together: it stays held until both let go.
-    sdltest::PushKey("Right", true);
+    // D-pad and stick hold PadRight together: it stays held until both let go.
+    sdltest::PushControllerButton(kPad, PadButton::DpadRight, true);
     Frames(1);
-    EXPECT_FALSE(In().GetKeyDown(Key::Right));
+    EXPECT_FALSE(In().GetKeyDown(Key::PadRight));
     sdltest::PushControllerLeftStickX(kPad, 0.0f);
     Frames(1);
-    EXPECT_TRUE(In().GetKey(Key::Right));
-    EXPECT_FALSE(In().GetKeyUp(Key::Right));
-    sdltest::PushKey("Right", false);
+    EXPECT_TRUE(In().GetKey(Key::PadRight));
+    EXPECT_FALSE(In().GetKeyUp(Key::PadRight));
+    sdltest::PushControllerButton(kPad, PadButton::DpadRight, false);
     Frames(1);
-    EXPECT_TRUE(In().GetKeyUp(Key::Right));
+    EXPECT_TRUE(In().GetKeyUp(Key::PadRight));
 
-    // The d-pad presses Left.
+    // The d-pad presses PadLeft.
     sdltest::PushControllerButton(kPad, PadButton::DpadLeft, true);
     Frames(1);
-    EXPECT_TRUE(In().GetKeyDown(Key::Left));
+    EXPECT_TRUE(In().GetKeyDown(Key::PadLeft));
 }
 
 TEST_F(DesktopHostTest, HotPluggedControllerWorksAndLetsGoWhenPulled) {
@@ -251,15 +252,15 @@ TEST_F(DesktopHostTest, HotPluggedControllerWorksAndLetsGoWhenPulled) {
     EXPECT_TRUE(scene->GetLog().Contains("controller connected") || log.Contains("controller connected"));
     pad.SetButton(PadButton::South, true);
     Frames(2);
-    EXPECT_TRUE(In().GetKey(Key::Space));
+    EXPECT_TRUE(In().GetKey(Key::PadSouth));
     pad.SetLeftStickX(-0.9f);
     Frames(2);
-    EXPECT_TRUE(In().GetKey(Key::Left));
+    EXPECT_TRUE(In().GetKey(Key::PadLeft));
 
-    pad.Detach();  // pulled out while nitro and Left are held
+    pad.Detach();  // pulled out while nitro and left are held
     Frames(2);
-    EXPECT_FALSE(In().GetKey(Key::Space));
-    EXPECT_FALSE(In().GetKey(Key::Left));
+    EXPECT_FALSE(In().GetKey(Key::PadSouth));
+    EXPECT_FALSE(In().GetKey(Key::PadLeft));
     EXPECT_TRUE(log.Contains("controller disconnected"));
 }
 

@@ -31,20 +31,28 @@ TEST(InputMapping, KeysBySdlName) {
         EXPECT_EQ(engine::sdltest::KeyForSdlKeyName(c.sdlName), c.key) << c.sdlName;
 }
 
-TEST(InputMapping, ControllerButtonsPressTheGamesKeys) {
+TEST(InputMapping, ControllerButtonsPressTheirOwnKeys) {
     const struct {
         PadButton button;
         Key key;
     } cases[] = {
-        {PadButton::South, Key::Space},     // nitro
-        {PadButton::Start, Key::Escape},    // pause
-        {PadButton::Back, Key::Escape},
-        {PadButton::DpadLeft, Key::Left},   {PadButton::DpadRight, Key::Right},
-        {PadButton::DpadUp, Key::Up},       {PadButton::DpadDown, Key::Down},
-        {PadButton::East, Key::Unknown},    {PadButton::Guide, Key::Unknown},
-        {PadButton::LeftShoulder, Key::Unknown},
+        {PadButton::South, Key::PadSouth},   {PadButton::East, Key::PadEast},
+        {PadButton::West, Key::PadWest},     {PadButton::North, Key::PadNorth},
+        {PadButton::Start, Key::PadStart},   {PadButton::Back, Key::PadBack},
+        {PadButton::DpadLeft, Key::PadLeft}, {PadButton::DpadRight, Key::PadRight},
+        {PadButton::DpadUp, Key::PadUp},     {PadButton::DpadDown, Key::PadDown},
+        {PadButton::LeftShoulder, Key::PadLeftShoulder}, {PadButton::RightStick, Key::PadRightStick},
+        {PadButton::Guide, Key::Unknown},  // the system's
     };
-    for (const auto& c : cases) EXPECT_EQ(engine::KeyForPadButton(c.button), c.key) << static_cast<int>(c.button);
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::KeyForPadButton(c.button), c.key) << static_cast<int>(c.button);
+        EXPECT_EQ(engine::IsPadKey(c.key), c.key != Key::Unknown);
+    }
+    // The stick holds the d-pad's keys; no keyboard key is a controller's.
+    EXPECT_EQ(engine::KeyForStick(-1), Key::PadLeft);
+    EXPECT_EQ(engine::KeyForStick(1), Key::PadRight);
+    EXPECT_EQ(engine::KeyForStick(0), Key::Unknown);
+    for (Key k : {Key::Left, Key::Space, Key::RightAlt, Key::F12}) EXPECT_FALSE(engine::IsPadKey(k));
 }
 
 TEST(InputMapping, StickNeedsAFirmPushAndAClearReturn) {

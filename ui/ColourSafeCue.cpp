@@ -1,0 +1,15 @@
+// ColourSafeCue: the cue's word or shape follows the setting.
+#include "ui/ColourSafeCue.h"
+
+#include "app/AccessSettings.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+
+const engine::ClassInfo& ColourSafeCue::StaticClass() {
+    static const auto info = engine::DescribeClass<ColourSafeCue, engine::Component>("ColourSafeCue", [](auto&) {});
+    return info;
+}
+
+void ColourSafeCue::OnEnable() {
+    if (target) target->SetActive(AccessSettings::Of(GetScene()).colourSafe);
+}
