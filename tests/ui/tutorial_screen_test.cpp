@@ -341,9 +341,11 @@ TEST(TutorialHints, TheKeyOrButtonThePlayerChoseIsShownByNameAndAnswers) {
             w.world.Frame();
             EXPECT_FALSE(window->IsClosed());
         }
+        // A closed window is gone at the end of its frame: look through a handle.
+        const engine::Handle<TutorialScreen> open(window);
         w.world.Input().KeyTap(c.bound);
         w.world.Frames(2);
-        EXPECT_TRUE(window->IsClosed());
+        EXPECT_TRUE(!open || open->IsClosed());
         EXPECT_EQ(w.game.carScript->GetLane(), lane + 1);
     }
 }
