@@ -44,10 +44,6 @@ constexpr float kPortraitExtraPitch = 7;
 constexpr float kPanelShift = 1.9f;
 constexpr float kShiftRate = 5;
 
-void SetActive(engine::SceneObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
-
 void SetText(engine::TextMesh* t, const std::string& text) {
     if (t) t->SetText(text);
 }

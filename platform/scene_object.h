@@ -124,4 +124,10 @@ private:
     Transform transform_;
 };
 
+// Shows or hides an object that a template may leave out (nothing happens
+// for a missing one).
+inline void SetActive(SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
 }  // namespace engine

@@ -54,10 +54,6 @@ constexpr float kStoppedSpeed = 3;
 constexpr float kBustedTextSeconds = 1.0f;
 constexpr float kResultSoundDelaySeconds = 0.5f;
 
-void SetActive(engine::SceneObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
-
 // The object that groups a display element (its parent), for showing and
 // hiding the whole group.
 engine::SceneObject* GroupOf(const engine::Component* c) { return c ? c->Object().Parent() : nullptr; }

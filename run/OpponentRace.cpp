@@ -45,10 +45,6 @@ constexpr int kPlayerMarker = 4;
 constexpr float kPlayerMarkerLift = 0.051f;
 constexpr float kOpponentMarkerLift = 0.05f;
 
-void SetActive(engine::SceneObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
-
 // The object that groups a display element (its parent), for showing and
 // hiding the whole group.
 engine::SceneObject* GroupOf(const engine::Component* c) { return c ? c->Object().Parent() : nullptr; }

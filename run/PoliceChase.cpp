@@ -28,10 +28,6 @@ constexpr float kSirenHalfPeriodSeconds = 0.5f;
 // No car seen in a lane yet.
 constexpr float kEmptyLane = -1;
 
-void SetActive(engine::SceneObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
-
 engine::SceneObject* ObjectOf(engine::Component* c) { return c ? &c->Object() : nullptr; }
 
 }  // namespace
