@@ -6,46 +6,15 @@
 #include <string>
 
 #include "platform/input.h"
-#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/garage_window_fixture.h"
 
 namespace e2e {
 namespace {
 
 std::string KeyNumber(engine::Key k) { return std::to_string(static_cast<int>(k)); }
 
-class AccessPageWindow : public RealWindow {
-protected:
-    // A player past the guided first run, written by the program itself.
-    void SeedProfile() {
-        const fs::path script = folder.Path() / "seed.txt";
-        std::ofstream(script) << "frames 2\npref set int T_1 1\npref set int T_2 1\nquit\n";
-        const std::string command = "'" + GameProgram().string() + "' --headless --data-dir '" +
-                                    (folder.Path() / "data").string() + "' --script '" + script.string() +
-                                    "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-    ::testing::AssertionResult StartGarage() {
-        GameWindow::Options options;
-        options.extraArgs = {"--seed", "1"};
-        auto started = Start(options);
-        if (!started) return started;
-        if (!game->WaitFor("Garage.loadingCar", "false", 30))
-            return ::testing::AssertionFailure() << "no garage\n" << game->Transcript();
-        return ::testing::AssertionSuccess();
-    }
-    void Settle() { ASSERT_TRUE(game->Run("frames 75")); }
-    bool TabTo(const std::string& object, int tries = 40) {
-        for (int i = 0; i < tries; ++i) {
-            if (game->Print("GarageFocus.focusedName") == object) return true;
-            if (!game->Key("Tab") || !game->Run("frames 3")) return false;
-        }
-        return game->Print("GarageFocus.focusedName") == object;
-    }
-    bool Press(const std::string& key) { return game->Key(key) && game->Run("frames 5").has_value(); }
-};
-
-using KeyboardAccessPage = AccessPageWindow;
-using MouseAccessPage = AccessPageWindow;
+using KeyboardAccessPage = GarageWindow;
+using MouseAccessPage = GarageWindow;
 
 TEST_F(KeyboardAccessPage, TheFocusRingReachesEveryRowAndAKeyIsChosenByPressingIt) {
     SeedProfile();

@@ -7,46 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/garage_window_fixture.h"
 
 namespace e2e {
 namespace {
-
-class GarageWindow : public RealWindow {
-protected:
-    // A stored profile with these coins (and, when asked, the first car
-    // bought), written by the program itself before the window opens.
-    void SeedProfile(int coins, bool carOwned) {
-        const fs::path script = folder.Path() / "seed.txt";
-        // A player past the guided first run and garage visit, with coins.
-        std::ofstream(script) << "frames 2\npref set int T_1 1\npref set int T_2 1\npref set int coins " << coins << "\n"
-                              << (carOwned ? "pref set int playerCars[0].owned 1\n" : "") << "quit\n";
-        const std::string command = "'" + GameProgram().string() + "' --headless --data-dir '" +
-                                    (folder.Path() / "data").string() + "' --script '" + script.string() +
-                                    "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-    ::testing::AssertionResult StartGarage() {
-        GameWindow::Options options;
-        options.extraArgs = {"--seed", "1"};
-        auto started = Start(options);
-        if (!started) return started;
-        if (!game->WaitFor("Garage.loadingCar", "false", 30))
-            return ::testing::AssertionFailure() << "no garage\n" << game->Transcript();
-        return ::testing::AssertionSuccess();
-    }
-    // Lets a panel or dialog finish moving.
-    void Settle() { ASSERT_TRUE(game->Run("frames 75")); }
-    // Tabs the focus ring to the button on `object` (at most `tries` presses).
-    bool TabTo(const std::string& object, int tries = 40) {
-        for (int i = 0; i < tries; ++i) {
-            if (game->Print("GarageFocus.focusedName") == object) return true;
-            if (!game->Key("Tab") || !game->Run("frames 3")) return false;
-        }
-        return game->Print("GarageFocus.focusedName") == object;
-    }
-    bool Enter() { return game->Key("Return") && game->Run("frames 5").has_value(); }
-};
 
 using MouseOnlyGarage = GarageWindow;
 using KeyboardGarage = GarageWindow;
