@@ -86,7 +86,15 @@ int NextPowerOfTwo(int v) {
     return p;
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+// Rounds half away from zero like std::lround, without its library call: the
+// atlas converts millions of channels at start-up. The value is 0..255, so
+// truncation is the floor and the fraction is exact.
+std::uint8_t ToByte(float v) {
+    float scaled = Clamp01(v) * 255.0f;
+    if (!(scaled > 0.0f)) return 0;  // zero, and a NaN from a broken paint
+    int whole = static_cast<int>(scaled);
+    return static_cast<std::uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlasBuilder::Build(std::string name, std::vector<std::string>* skipped) const {

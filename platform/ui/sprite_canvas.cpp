@@ -145,15 +145,48 @@ void SpriteCanvas::Blend(int x, int y, Color src, float coverage) {
     dst = Color(mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA);
 }
 
-void SpriteCanvas::Fill(const Shape& shape, const Paint& paint) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
+// Every shape above is a distance function that changes by at most one pixel
+// per pixel moved (min, max, abs, negation and shifting keep that), so one
+// distance at a block's centre tells whether the whole block lies outside the
+// shape's edge, wholly inside it, or needs looking at pixel by pixel. Sprites
+// are mostly empty around each shape, so this skips nearly all of the
+// distance evaluations a pixel-by-pixel fill would make, and paints exactly
+// the same pixels (a small margin covers rounding in the distances).
+void SpriteCanvas::FillBlock(const Shape& shape, const Paint& paint, int x0, int y0, int x1, int y1) {
+    constexpr int kPixelBlock = 2;  // blocks this small are filled pixel by pixel
+    constexpr float kRounding = 0.01f;
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    if (w > kPixelBlock || h > kPixelBlock) {
+        Vec2 centre(x0 + w * 0.5f, y0 + h * 0.5f);
+        // The farthest pixel centre from the block's centre.
+        float reach = Vec2((w - 1) * 0.5f, (h - 1) * 0.5f).Length() + kRounding;
+        float d = shape(centre);
+        if (d - reach >= 0.5f) return;  // no pixel reaches the edge's smoothing
+        if (d + reach <= -0.5f) {       // every pixel fully covered
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) Blend(x, y, paint(Vec2(x + 0.5f, y + 0.5f)), 1.0f);
+            return;
+        }
+        int xm = x0 + w / 2, ym = y0 + h / 2;
+        if (w <= kPixelBlock) xm = x1;
+        if (h <= kPixelBlock) ym = y1;
+        FillBlock(shape, paint, x0, y0, xm, ym);
+        FillBlock(shape, paint, xm, y0, x1, ym);
+        FillBlock(shape, paint, x0, ym, xm, y1);
+        FillBlock(shape, paint, xm, ym, x1, y1);
+        return;
+    }
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             Vec2 p(x + 0.5f, y + 0.5f);
             // Coverage falls from 1 to 0 across one pixel centred on the edge.
             float coverage = Clamp01(0.5f - shape(p));
             if (coverage > 0) Blend(x, y, paint(p), coverage);
         }
 }
+
+void SpriteCanvas::Fill(const Shape& shape, const Paint& paint) { FillBlock(shape, paint, 0, 0, width_, height_); }
 
 void SpriteCanvas::Fill(const Shape& shape, Color color) { Fill(shape, paints::Solid(color)); }
 

@@ -14,7 +14,10 @@
 
 namespace engine {
 
-// Signed distance to a shape's edge in pixels: negative inside.
+// Signed distance to a shape's edge in pixels: negative inside. A shape's
+// distance changes by at most one pixel per pixel moved (true of every shape
+// below and of their combinations); filling relies on that to skip the empty
+// parts of a sprite.
 using Shape = std::function<float(Vec2)>;
 // Colour of a paint at a point.
 using Paint = std::function<Color(Vec2)>;
@@ -76,6 +79,10 @@ public:
     const std::vector<Color>& Pixels() const { return pixels_; }
 
 private:
+    // Fills the pixels from (x0, y0) up to (x1, y1), splitting the block
+    // where the shape's edge may run through it.
+    void FillBlock(const Shape& shape, const Paint& paint, int x0, int y0, int x1, int y1);
+
     int width_, height_;
     std::vector<Color> pixels_;
 };

@@ -700,6 +700,55 @@ TEST(SpriteAtlasTest, DrawsEverySpriteIntoItsOwnRectangle) {
 
 // ---- Text ----
 
+// Filling skips blocks that one distance shows to be empty or full; it must
+// paint exactly what looking at every pixel would, for every kind of shape,
+// at edges that run along block borders, through corners and off the canvas.
+TEST(SpriteCanvasTest, FillPaintsExactlyWhatAPixelByPixelFillPaints) {
+    auto pixelByPixel = [](SpriteCanvas& c, const Shape& shape, const Paint& paint) {
+        for (int y = 0; y < c.Height(); ++y)
+            for (int x = 0; x < c.Width(); ++x) {
+                Vec2 p(x + 0.5f, y + 0.5f);
+                float coverage = Clamp01(0.5f - shape(p));
+                if (coverage > 0) c.Blend(x, y, paint(p), coverage);
+            }
+    };
+    struct Case {
+        const char* name;
+        int width, height;
+        Shape shape;
+    };
+    const Case cases[] = {
+        {"rounded rect", 96, 64, shapes::RoundedRect({8, 8}, {88, 56}, 12)},
+        {"edges on block borders", 64, 64, shapes::RoundedRect({8, 8}, {40, 32}, 0)},
+        {"tiny circle", 61, 37, shapes::Circle({30.2f, 18.7f}, 0.4f)},
+        {"ring", 128, 128, shapes::Ring({64, 64}, 40, 6)},
+        {"segment", 100, 30, shapes::Segment({-10, 5}, {110, 25}, 2.5f)},
+        {"self-crossing polygon", 80, 80, shapes::Polygon({{10, 10}, {70, 70}, {70, 10}, {10, 70}})},
+        {"polyline", 70, 50, shapes::Polyline({{5, 5}, {35, 45}, {65, 5}}, 3)},
+        {"cut-out outline", 90, 90,
+         shapes::Outline(shapes::Subtract(shapes::Circle({45, 45}, 35), shapes::Grow(shapes::Circle({60, 45}, 10), 2)),
+                         3)},
+        {"intersection, moved", 64, 64,
+         shapes::Translate(shapes::Intersection(shapes::Circle({20, 20}, 18), shapes::Circle({34, 20}, 18)), {5, 12})},
+        {"covers everything", 33, 17, shapes::Circle({16, 8}, 500)},
+        {"misses the canvas", 40, 40, shapes::Circle({-100, -100}, 5)},
+        {"one pixel", 1, 1, shapes::Circle({0.5f, 0.5f}, 0.3f)},
+    };
+    const Paint paint = paints::RadialGradient({20, 20}, 60, Color(1, 0.5f, 0, 0.8f), Color(0, 0.2f, 1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteCanvas fast(c.width, c.height), slow(c.width, c.height);
+        // Over something already painted, so blending is compared as well.
+        for (SpriteCanvas* canvas : {&fast, &slow}) canvas->Clear(Color(0.1f, 0.9f, 0.3f, 0.5f));
+        fast.Fill(c.shape, paint);
+        pixelByPixel(slow, c.shape, paint);
+        int differing = 0;
+        for (std::size_t i = 0; i < fast.Pixels().size(); ++i)
+            if (!(fast.Pixels()[i] == slow.Pixels()[i])) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(TextLayoutTest, DecodesUtf8) {
     struct Case {
         const char* text;
