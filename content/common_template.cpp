@@ -21,6 +21,8 @@
 #include "content/window_widgets.h"
 #include "platform/scene.h"
 #include "ui/WebGL_Control.h"
+#include "content/replay_bar_template.h"
+#include "run/ReplayViewer.h"
 
 namespace {
 
@@ -129,6 +131,8 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
             x->rimsPrice = ToVector(kRimsPrices);
             x->colorPrice = ToVector(kColorPrices);
             x->opponentColor.assign(kOpponentColors.begin(), kOpponentColors.end());
+            // Watching a run again from its results, beside the manager so it outlives the run.
+            root.AddComponent<ReplayViewer>()->bar = ReplayBarTemplate();
         }};
 }
 

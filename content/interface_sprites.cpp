@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/garage_sprites.h"
+#include "content/replay_sprites.h"
 #include "platform/font.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
@@ -460,4 +461,5 @@ void AddInterfaceSprites(engine::SpriteAtlasBuilder& builder) {
     AddHudSprites(builder);
     AddTutorialSprites(builder);
     AddGarageSprites(builder);
+    AddReplayIcons(builder);
 }

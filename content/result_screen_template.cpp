@@ -14,6 +14,7 @@
 #include "ui/ButtonRow.h"
 #include "ui/LString.h"
 #include "ui/ModeIcons.h"
+#include "ui/ReplayTextIds.h"
 #include "run/ResultScreen.h"
 #include "ui/WindowFit.h"
 
@@ -42,7 +43,7 @@ constexpr float kCoinX = 228;                 // centre of the coin after a numb
 constexpr float kLabelMaxPx = 300;            // a row label ends well before the numbers
 constexpr float kTitleMaxPx = 520;
 constexpr float kButtonsY = -200;
-constexpr Vec2 kButtonPx{260, 78};
+constexpr Vec2 kButtonPx{184, 78};
 
 constexpr float kTitlePx = 36;
 constexpr float kRowLabelPx = 26;
@@ -200,6 +201,9 @@ SceneObject* BuildResultScreen(SceneObject& parent, Game& game, int depth) {
     SceneObject* retry = widgets::Button(*buttons, run_names::kRetryButton, {}, kButtonPx, widgets::kGreenButton,
                                          "icon_retry", LString::RETRY, depth + 4, game, "RestartGame");
     results->btnRetryAlpha = Fader(*retry);
+    SceneObject* watch = widgets::Button(*buttons, result_names::kWatchButton, {}, kButtonPx, widgets::kBlueButton,
+                                         "icon_watch", replay_texts::WATCH, depth + 4, *results, "Watch");
+    results->btnWatchAlpha = Fader(*watch);
 
     holder->SetActive(false);
     return screen;

@@ -28,4 +28,5 @@ inline constexpr std::string_view kEndlessValues = "EndlessValues";
 inline constexpr std::string_view kRaceValues = "RaceValues";
 inline constexpr std::string_view kTotalValue = "TotalValue";  // the pulsing total
 inline constexpr std::string_view kButtons = "Buttons";
+inline constexpr std::string_view kWatchButton = "WatchButton";
 }  // namespace result_names

@@ -11,35 +11,10 @@
 #include "platform/scene.h"
 #include "run/Autopilot.h"
 #include "run/Game.h"
+#include "run/RecordedFrames.h"
+#include "run/RecordedInput.h"
 
 namespace nitro {
-
-namespace {
-
-// The recording's input, one frame per poll, from the first frame after the
-// run's root was built.
-class RecordedInput final : public engine::InputSource {
-public:
-    explicit RecordedInput(const RunRecording& recording) : recording_(recording) {}
-
-    void Poll(engine::Input& input) override {
-        ++frame_;
-        if (next_ < recording_.input.size() && recording_.input[next_].frame == frame_) {
-            state_ = recording_.input[next_].state;
-            ++next_;
-        }
-        input.SetFrameState(state_);
-        RunRecording::MakeQuiet(state_);
-    }
-
-private:
-    const RunRecording& recording_;
-    engine::Input::FrameState state_;  // this frame's input when nothing new was recorded
-    std::uint32_t frame_ = 0;
-    std::size_t next_ = 0;
-};
-
-}  // namespace
 
 void ApplyRecording(const RunRecording& recording, engine::SceneServices& services) {
     services.device.screenWidth = recording.screenWidth;
@@ -67,25 +42,6 @@ void StartReplay(engine::Scene& scene, const RunRecording& recording) {
     StartRunNow(*manager, RunRequest{recording.mode, recording.league, recording.car, recording.location});
     if (recording.autopilot == 1) addAutopilot();
     scene.SetInputSource(std::make_unique<RecordedInput>(recording));
-}
-
-double RecordedFrames::Next(engine::Scene& scene) {
-    ++frame_;
-    for (; event_ < recording_.appEvents.size() && recording_.appEvents[event_].frame <= frame_; ++event_) {
-        switch (recording_.appEvents[event_].event) {
-            case RunRecording::AppEvent::FocusLost: scene.SetApplicationFocused(false); break;
-            case RunRecording::AppEvent::FocusGained: scene.SetApplicationFocused(true); break;
-            case RunRecording::AppEvent::Paused: scene.SetApplicationPaused(true); break;
-            case RunRecording::AppEvent::Resumed: scene.SetApplicationPaused(false); break;
-        }
-    }
-    while (stretch_ < recording_.frameTimes.size() && usedOfStretch_ >= recording_.frameTimes[stretch_].frames) {
-        ++stretch_;
-        usedOfStretch_ = 0;
-    }
-    if (stretch_ >= recording_.frameTimes.size()) return 0;
-    ++usedOfStretch_;
-    return recording_.frameTimes[stretch_].seconds;
 }
 
 bool MatchesRecording(engine::Scene& scene, const RunRecording& recording, std::string& mismatch) {

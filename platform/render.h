@@ -179,6 +179,9 @@ public:
     float depth = 0;
     std::uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn; "no_render" never is ...
     bool drawsNoRender = false;               // ... unless this is set
+    // Draws nothing, while everything else about it stays (the game keeps
+    // reading it): another camera shows the scene in its place.
+    bool hidden = false;
     bool clearColor = true;   // else only depth is cleared
     Color backgroundColor = Color::FromBytes(120, 180, 230);
     // Vertex lighting instead of per-pixel lighting (the cheap quality path).

@@ -149,7 +149,7 @@ void RenderQueue::CollectComponents(Scene& scene) {
         if (auto* r = dynamic_cast<const MeshRenderer*>(c)) {
             renderers_.push_back(r);
         } else if (auto* cam = dynamic_cast<const Camera*>(c)) {
-            cameras_.push_back(cam);
+            if (!cam->hidden) cameras_.push_back(cam);
         } else if (auto* p = dynamic_cast<const ParticleSystem*>(c)) {
             particleSystems_.push_back(p);
         } else if (auto* t = dynamic_cast<const TrailRenderer*>(c)) {

@@ -273,6 +273,20 @@ void ForEachRunning(const std::vector<Component*>& components, Fn fn) {
 }  // namespace
 
 void Scene::RunFrame(double realSeconds) {
+    if (director_)
+        director_->RunShownFrame(*this, realSeconds);
+    else
+        RunPasses(realSeconds);
+    if (renderer_) renderer_->Render(*this);
+    FlushDestroyQueue();
+}
+
+void Scene::Step(double realSeconds) {
+    RunPasses(realSeconds);
+    FlushDestroyQueue();
+}
+
+void Scene::RunPasses(double realSeconds) {
     input_.BeginFrame();
     if (inputSource_) inputSource_->Poll(input_);
 
@@ -295,12 +309,23 @@ void Scene::RunFrame(double realSeconds) {
     ForEachRunning(frameComponents_, [](Component& c) {
         if (c.started_) c.OnLateFrame();
     });
-
-    if (renderer_) renderer_->Render(*this);
-    FlushDestroyQueue();
 }
 
 void Scene::SetApplicationPaused(bool paused) {
+    if (director_)
+        director_->OnLivePause(*this, paused);
+    else
+        PassApplicationPaused(paused);
+}
+
+void Scene::SetApplicationFocused(bool focused) {
+    if (director_)
+        director_->OnLiveFocus(*this, focused);
+    else
+        PassApplicationFocused(focused);
+}
+
+void Scene::PassApplicationPaused(bool paused) {
     appPaused_ = paused;
     audio_->SetPaused(paused || !appFocused_);
     const std::size_t count = components_.size();
@@ -308,7 +333,7 @@ void Scene::SetApplicationPaused(bool paused) {
         if (Component* c = components_[i]; c->created_ && !c->destroyed_) c->OnApplicationPause(paused);
 }
 
-void Scene::SetApplicationFocused(bool focused) {
+void Scene::PassApplicationFocused(bool focused) {
     appFocused_ = focused;
     audio_->SetPaused(appPaused_ || !appFocused_);
     if (!focused) input_.ReleaseAll();

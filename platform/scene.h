@@ -40,6 +40,22 @@
 namespace engine {
 
 class PhysicsWorld;
+class Scene;
+
+// Takes over the frames of a scene for a while (a replay viewer). The host
+// still calls RunFrame once for every frame it shows, with the real time it
+// took; the director runs the scene's own frames inside it (Scene::Step:
+// none to hold the scene still, more than one to play faster, each with the
+// real time it chooses), and the frame is drawn once after it. Focus and
+// background changes of the window go to the director instead of the
+// components; the scene passes on only those the director hands over.
+class FrameDirector {
+public:
+    virtual ~FrameDirector() = default;
+    virtual void RunShownFrame(Scene& scene, double realSeconds) = 0;
+    virtual void OnLiveFocus(Scene& scene, bool focused) = 0;
+    virtual void OnLivePause(Scene& scene, bool paused) = 0;
+};
 
 // Draws a frame; the window backend provides one, headless runs none.
 class FrameRenderer {
@@ -124,16 +140,39 @@ public:
     RoutineScheduler& Routines() { return routines_; }
     RenderSettings& GetRenderSettings() { return renderSettings_; }
     void SetInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
+    // Puts `source` in and hands back the one it replaces (still alive, so a
+    // host that feeds it keeps feeding it).
+    std::unique_ptr<InputSource> ReplaceInputSource(std::unique_ptr<InputSource> source) {
+        std::swap(inputSource_, source);
+        return source;
+    }
+    // The same for the preference store; null is refused (the old store is
+    // handed back and stays).
+    std::unique_ptr<PreferenceStore> ReplacePrefs(std::unique_ptr<PreferenceStore> prefs) {
+        if (prefs) std::swap(prefs_, prefs);
+        return prefs;
+    }
     InputSource* GetInputSource() { return inputSource_.get(); }
     void SetRenderer(std::unique_ptr<FrameRenderer> renderer) { renderer_ = std::move(renderer); }
     FrameRenderer* Renderer() { return renderer_.get(); }
 
     // ---- Frame ----
-    // Runs one frame that took `realSeconds` of wall time.
+    // Runs one frame that took `realSeconds` of wall time (with a director,
+    // what it runs; see FrameDirector).
     void RunFrame(double realSeconds);
-    // Application pause / resume and focus, delivered to every live component.
+    // A director's frame: everything of a frame but drawing it.
+    void Step(double realSeconds);
+    // Null ends the direction. The director must outlive its direction.
+    void SetFrameDirector(FrameDirector* director) { director_ = director; }
+    FrameDirector* GetFrameDirector() const { return director_; }
+    // Application pause / resume and focus, delivered to every live
+    // component (to the director instead, while there is one).
     void SetApplicationPaused(bool paused);
     void SetApplicationFocused(bool focused);
+    // Delivered to the components whether a director runs the frames or not
+    // (a replay's recorded changes).
+    void PassApplicationPaused(bool paused);
+    void PassApplicationFocused(bool focused);
     bool ApplicationPaused() const { return appPaused_; }
     bool ApplicationFocused() const { return appFocused_; }
 
@@ -157,6 +196,8 @@ private:
     void ReleaseDestroyed();
     void MarkDestroyRequested(SceneObject& o);
     void FinishConstruction();
+    // A frame's input, time, physics, callbacks and routines.
+    void RunPasses(double realSeconds);
 
     Log log_;
     Time time_;
@@ -170,6 +211,7 @@ private:
     std::unique_ptr<InputSource> inputSource_;
     std::unique_ptr<FrameRenderer> renderer_;
     std::unique_ptr<PhysicsWorld> physics_;
+    FrameDirector* director_ = nullptr;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;

@@ -34,6 +34,8 @@ public:
     bool Replaying() const { return replaying; }
     // The run has ended and the recording is complete.
     bool Closed() const { return closed; }
+    // The run is being recorded whole (or was): its recording will be complete when it ends.
+    bool RecordsWhole() const { return active || closed; }
     // The file kept for this run's mode and league below the data folder;
     // empty when the game keeps no files (no data folder).
     static std::filesystem::path BestRunFile(const std::filesystem::path& dataFolder, RaceMode mode, int league);

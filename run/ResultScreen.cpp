@@ -16,6 +16,8 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_mesh.h"
 #include "run/Game.h"
+#include "run/ReplayRecorder.h"
+#include "run/ReplayViewer.h"
 #include "ui/AlphaControl.h"
 #include "ui/LString.h"
 #include "ui/RunTextIds.h"
@@ -101,6 +103,7 @@ const engine::ClassInfo& ResultScreen::StaticClass() {
         c.Field("racePlace", &ResultScreen::racePlace);
         c.Field("racePrize", &ResultScreen::racePrize);
         c.Field("rewardPaid", &ResultScreen::rewardPaid);
+        c.Operation("Watch", &ResultScreen::Watch);
         c.Field("distance", std::function<engine::FieldValue(const ResultScreen&)>(
                                 [](const ResultScreen& s) { return std::int64_t{s.iAnimatedValues[0]}; }));
         c.Field("totalCoins", std::function<engine::FieldValue(const ResultScreen&)>(
@@ -127,9 +130,9 @@ bool ResultScreen::RaceLayout() const {
 
 void ResultScreen::OnCreate() {
     originalPos = GetTransform().LocalPosition();
-    for (AlphaControl* fader : {bgAlpha, btnRetryAlpha, btnGarageAlpha})
+    for (AlphaControl* fader : {bgAlpha, btnRetryAlpha, btnGarageAlpha, btnWatchAlpha})
         if (fader) fader->initLists();
-    for (AlphaControl* fader : {btnRetryAlpha, btnGarageAlpha})
+    for (AlphaControl* fader : {btnRetryAlpha, btnGarageAlpha, btnWatchAlpha})
         if (fader) fader->setAlpha(0);
     for (AlphaControl* fader : resultTableAlpha)
         if (fader) {
@@ -155,6 +158,7 @@ void ResultScreen::OnCreate() {
 }
 
 void ResultScreen::OnFirstFrame() {
+    if (btnWatchAlpha && !RunToWatch(false)) btnWatchAlpha->Object().SetActive(false);
     InitValues();
     RestTextMeshValues();
     StartAnimations();
@@ -167,6 +171,9 @@ void ResultScreen::InitValues() {
     if (RaceLayout()) {
         racePlace = game->GetPlayerRacePosition();
         racePrize = PrizeFor(*x, x->league, racePlace);
+        // A watched run shows the prize its driving won, before the win lowered the table.
+        if (const ReplayViewer* viewer = ReplayViewer::Find(GetScene()); viewer && viewer->Watching())
+            racePrize = viewer->ShownPrize();
         if (x->league >= 1 && x->league <= kLeagueCount) {
             if (resultIcon) resultIcon->SetSprite(LeagueMedalSprite(x->league));
             SetText(TextAt(raceValues, "league/title"), LookUpText(GetScene(), kLeagueTitles[x->league - 1]));
@@ -273,6 +280,8 @@ engine::Routine ResultScreen::AnimateEndless() {
     Fade(btnRetryAlpha);
     co_await X::WaitForUnscaledSeconds(kBetweenButtons);
     Fade(btnGarageAlpha);
+    co_await X::WaitForUnscaledSeconds(kBetweenButtons);
+    Fade(btnWatchAlpha);
     co_await engine::NextFrame{};
 }
 
@@ -310,6 +319,8 @@ engine::Routine ResultScreen::AnimateRace() {
     if (raceValues) raceValues->SetActive(true);
     co_await X::WaitForUnscaledSeconds(kRaceAfterValues);
     Fade(btnGarageAlpha);
+    co_await X::WaitForUnscaledSeconds(kBetweenButtons);
+    Fade(btnWatchAlpha);
     co_await engine::NextFrame{};
 }
 
@@ -342,6 +353,35 @@ void ResultScreen::OnFrame() {
     // The keyboard and a controller reach the buttons too.
     const engine::Input& input = scene.GetInput();
     if (menu_keys::Confirm(input)) PressShownButton();
+    if (input.GetKeyDown(engine::Key::W) || input.GetKeyDown(engine::Key::PadNorth)) {
+        if (btnWatchAlpha && btnWatchAlpha->Object().ActiveInHierarchy() && btnWatchAlpha->GetAlpha() >= 1.0f) Watch();
+    }
+}
+
+// ---- Watching the run again ----
+
+const RunRecording* ResultScreen::RunToWatch(bool complete) const {
+    const Game* game = RunController();
+    const auto* recorder = game ? game->Object().GetComponent<ReplayRecorder>() : nullptr;
+    const ReplayViewer* viewer = ReplayViewer::Find(GetScene());
+    if (!recorder || !viewer) return nullptr;
+    // The results of a watched run offer it once more.
+    if (recorder->Replaying()) {
+        const RunRecording* watched = viewer->Watched();
+        return watched && viewer->CanWatch(*watched) ? watched : nullptr;
+    }
+    // The recorder may close the recording a frame after the screen starts.
+    if (complete ? !recorder->Closed() : !recorder->RecordsWhole()) return nullptr;
+    const RunRecording& recording = recorder->Recording();
+    // Before the run's last frame, what it had so far tells the settings it was driven with.
+    return viewer->CanWatch(recording) || (!complete && recording.FrameCount() == 0) ? &recording : nullptr;
+}
+
+void ResultScreen::Watch() {
+    ReplayViewer* viewer = ReplayViewer::Find(GetScene());
+    const RunRecording* recording = RunToWatch(true);
+    if (!viewer || !recording) return;
+    viewer->Watch(*recording, racePrize);
 }
 
 bool ResultScreen::PressShownButton() {

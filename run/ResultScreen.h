@@ -29,6 +29,7 @@ class Transform;
 class AlphaControl;
 class Game;
 class X;
+struct RunRecording;
 
 // The four endless numbers of a run.
 struct EndlessResults {
@@ -80,6 +81,7 @@ public:
     std::array<AlphaControl*, 4> resultValuesAlpha{};  // faders of the four counted values
     AlphaControl* btnRetryAlpha = nullptr;  // fader of the retry button
     AlphaControl* btnGarageAlpha = nullptr;  // fader of the garage button
+    AlphaControl* btnWatchAlpha = nullptr;  // fader of the watch button (hidden when there is nothing to watch)
     engine::Transform* tTotal = nullptr;  // the total that pulses
 
     // ---- What the screen worked out (for inspection) ----
@@ -93,6 +95,10 @@ public:
     engine::Routine AnimateText(engine::TextMesh* text, float startValue, float targetValue, float startDelay,
                                 float duration);
 
+    // Watches the run just driven once more (the watch button; W or a
+    // controller's Y once the button shows).
+    void Watch();
+
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -105,6 +111,9 @@ private:
     // Enter or Space (a controller's A) presses the first button that has
     // faded in fully: retry, else the garage. Returns whether one was pressed.
     bool PressShownButton();
+    // The recording the watch button plays, or null when there is none;
+    // not `complete`: one that will be there when the run's last frame is recorded.
+    const RunRecording* RunToWatch(bool complete) const;
 
     void InitValues();
     void RestTextMeshValues();

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/xml.h"
 #include "ui/LString.h"
+#include "ui/ReplayTextIds.h"
 #include "ui/RunTextIds.h"
 #include "app/LocalizationManager.h"
 #include "app/XMLLocalizedStringContainer.h"
@@ -302,6 +303,7 @@ TEST_F(GameTextsTest, EveryIdHasATextInEverySupportedLanguage) {
         EXPECT_EQ(texts_.GetText(LString::LANG_ID), language.code);
         std::vector<std::string_view> ids(LString::ALL.begin(), LString::ALL.end());
         ids.insert(ids.end(), run_texts::ALL.begin(), run_texts::ALL.end());
+        ids.insert(ids.end(), replay_texts::ALL.begin(), replay_texts::ALL.end());
         for (std::string_view id : ids) {
             const std::string text = texts_.GetText(id);
             EXPECT_FALSE(text.empty()) << id;
@@ -328,6 +330,7 @@ TEST_F(GameTextsTest, FileHoldsEachGameIdOnceAndNothingElse) {
 
     std::set<std::string_view> known(LString::ALL.begin(), LString::ALL.end());
     known.insert(run_texts::ALL.begin(), run_texts::ALL.end());
+    known.insert(replay_texts::ALL.begin(), replay_texts::ALL.end());
     std::set<std::string> seen;
     for (const XMLLocalizedStringNode& node : container.xmlLocalizedStringNodes) {
         EXPECT_TRUE(seen.insert(node.id).second) << node.id << " appears twice (line " << node.line << ")";
