@@ -3,6 +3,9 @@
 // from the bar's centre at its full size; the bar scales itself to the screen.
 #include "content/replay_bar_template.h"
 
+#include <string>
+
+#include "app/Texts.h"
 #include "content/window_widgets.h"
 #include "platform/scene_object.h"
 #include "platform/ui/sprite.h"
@@ -49,9 +52,16 @@ SceneObject* Icon(SceneObject& button, std::string_view sprite) {
 constexpr float kLabelLeftPx = -ReplayBar::kButtonPx.x / 2 + 14 + kIconPx + 8;
 constexpr float kLabelRightPx = ReplayBar::kButtonPx.x / 2 - 10;
 
+// A text in the player's language, written when the bar is built: the bar
+// may show while the replay is paused, when no frame would fill it in.
+std::string Text(engine::Scene& scene, std::string_view textId, Letters letters) {
+    const std::string text = LookUpText(scene, textId);
+    return LocalizedLabel(text, letters, LookUpText(scene, LString::LANG_ID)).value_or(text);
+}
+
 SceneObject* Label(SceneObject& button, std::string_view textId) {
     SceneObject* label = Node(button, textId, Px((kLabelLeftPx + kLabelRightPx) / 2, 3));
-    widgets::AddLabel(*label, textId, kLabelPx, kDepth + 2, true, Letters::UPPER_CASE);
+    widgets::AddText(*label, kLabelPx, kDepth + 2, Text(button.GetScene(), textId, Letters::UPPER_CASE), true);
     widgets::LimitWidth(*label, kLabelRightPx - kLabelLeftPx, 2);
     return label;
 }
@@ -66,8 +76,8 @@ engine::Template ReplayBarTemplate() {
                 // The title at the left of the top row, the progress track after it.
                 constexpr float kLeft = -ReplayBar::kSizePx.x / 2 + 20;
                 SceneObject* title = Node(root, "Title", Px(kLeft, kTopRowYPx));
-                widgets::AddLabel(*title, replay_texts::REPLAY, 20, kDepth + 2, true, Letters::UPPER_CASE,
-                                  HorizontalAlignment::Left, VerticalAlignment::Middle, kProgressColor);
+                widgets::AddText(*title, 20, kDepth + 2, Text(root.GetScene(), replay_texts::REPLAY, Letters::UPPER_CASE),
+                                 true, HorizontalAlignment::Left, VerticalAlignment::Middle, kProgressColor);
                 widgets::LimitWidth(*title, 150);
                 constexpr float kTrackLeft = kLeft + 164, kTrackRight = ReplayBar::kSizePx.x / 2 - 20;
                 constexpr float kTrackWidth = kTrackRight - kTrackLeft;
@@ -81,7 +91,8 @@ engine::Template ReplayBarTemplate() {
 
                 // In the free orbit, how to turn it, above the strip.
                 SceneObject* hint = Node(root, "OrbitHint", Px(0, ReplayBar::kSizePx.y / 2 + 22));
-                widgets::AddLabel(*hint, replay_texts::ORBIT_HINT, 20, kDepth + 2, false, Letters::UPPER_FIRST);
+                // A sentence, shown as written.
+                widgets::AddText(*hint, 20, kDepth + 2, LookUpText(root.GetScene(), replay_texts::ORBIT_HINT));
                 widgets::LimitWidth(*hint, ReplayBar::kSizePx.x - 40);
                 view->orbitHint = hint;
 
@@ -101,11 +112,5 @@ engine::Template ReplayBarTemplate() {
                 SceneObject* back = BarButton(root, *view, ReplayBar::kBack, "Back");
                 Icon(*back, "icon_back");
                 Label(*back, LString::BACK);
-
-                // Both cameras' labels are made; the bar shows one.
-                view->cameraLabels[1]->SetActive(false);
-                view->pauseLabels[1]->SetActive(false);
-                view->pauseIcons[1]->SetActive(false);
-                hint->SetActive(false);
             }};
 }

@@ -43,7 +43,8 @@ constexpr float kCoinX = 228;                 // centre of the coin after a numb
 constexpr float kLabelMaxPx = 300;            // a row label ends well before the numbers
 constexpr float kTitleMaxPx = 520;
 constexpr float kButtonsY = -200;
-constexpr Vec2 kButtonPx{184, 78};
+constexpr Vec2 kButtonPx{186, 78};
+constexpr float kButtonGapPx = 10;
 
 constexpr float kTitlePx = 36;
 constexpr float kRowLabelPx = 26;
@@ -194,7 +195,8 @@ SceneObject* BuildResultScreen(SceneObject& parent, Game& game, int depth) {
 
     // Buttons: back to the garage, and (not after a race) once more.
     SceneObject* buttons = Node(*screen, result_names::kButtons, Px(0, kButtonsY));
-    buttons->AddComponent<ButtonRow>();
+    // Three buttons side by side within the panel.
+    buttons->AddComponent<ButtonRow>()->spacingPixels = kButtonGapPx;
     SceneObject* garage = widgets::Button(*buttons, run_names::kResultGarageButton, {}, kButtonPx, widgets::kBlueButton,
                                           "icon_garage", LString::GARAGE, depth + 4, game, "ModeGarage");
     results->btnGarageAlpha = Fader(*garage);

@@ -13,6 +13,7 @@
 #include "platform/transform.h"
 #include "run/Autopilot.h"
 #include "run/Game.h"
+#include "run/LocationLook.h"
 #include "run/RecordedInput.h"
 #include "ui/MenuKeys.h"
 #include "ui/ReplayBar.h"
@@ -238,9 +239,12 @@ void ReplayViewer::EndDirection() {
 }
 
 void ReplayViewer::DestroyViewObjects() {
-    if (Game* run = Run())
-        if (run->gameCamera) run->gameCamera->hidden = false;
     view_ = View::Run;
+    if (Game* run = Run())
+        if (run->gameCamera) {
+            run->gameCamera->hidden = false;
+            PlaceBackdrop(run->gameCamera->GetTransform());
+        }
     engine::Scene& scene = GetScene();
     for (engine::SceneObject* o : {barObject_.Get(), orbitObject_.Get()}) {
         if (!o) continue;
@@ -321,10 +325,15 @@ void ReplayViewer::ToggleView() {
         view_ = View::Orbit;
         orbit->Object().SetActive(true);
         run->gameCamera->hidden = true;
+        if (auto* look = run->Object().GetComponentInChildren<LocationLook>()) {
+            backdrop_ = &look->Object();
+            backdropRotation_ = look->GetTransform().Rotation();
+        }
     } else {
         view_ = View::Run;
         orbit->Object().SetActive(false);
         run->gameCamera->hidden = false;
+        PlaceBackdrop(run->gameCamera->GetTransform());
     }
     PlaceOrbitCamera();
 }
@@ -474,6 +483,19 @@ void ReplayViewer::PlaceOrbitCamera() {
                               std::cos(yaw) * std::cos(pitch) * distance_};
     const engine::Vec3 position = target + offset;
     orbit->GetTransform().SetPositionAndRotation(position, engine::Quat::LookRotation(target - position));
+    PlaceBackdrop(orbit->GetTransform());
+}
+
+void ReplayViewer::PlaceBackdrop(const engine::Transform& eye) {
+    engine::SceneObject* backdrop = backdrop_.Get();
+    if (!backdrop) return;
+    // Where the run puts it (each frame, from its camera), turned to face
+    // the way the orbit looks; nothing of the run reads it.
+    const engine::Vec3 at = eye.Position();
+    const bool orbit = view_ == View::Orbit;
+    const engine::Quat turn = orbit ? engine::Quat::Euler(0, eye.EulerAngles().y, 0) : backdropRotation_;
+    backdrop->GetTransform().SetPositionAndRotation({at.x, 0, at.z}, turn);
+    if (!orbit) backdrop_ = nullptr;
 }
 
 void ReplayViewer::UpdateBar() {

@@ -35,6 +35,7 @@
 
 namespace engine {
 class Camera;
+class Transform;
 class PreferenceStore;
 class SceneObject;
 }  // namespace engine
@@ -126,6 +127,9 @@ private:
     // The watched run's results were left: the profile as it was.
     void Restore();
     void PlaceOrbitCamera();
+    // The horizon's backdrop stands ahead of the camera that shows it: ahead
+    // of the orbit while it shows, of the run's camera again after.
+    void PlaceBackdrop(const engine::Transform& eye);
     void UpdateBar();
     void HoldAudio();
     void DestroyViewObjects();
@@ -167,4 +171,6 @@ private:
     engine::Handle<engine::SceneObject> barObject_;
     engine::Handle<engine::SceneObject> orbitObject_;
     float yaw_ = 0, pitch_ = 20, distance_ = 9;  // the orbit around the car
+    engine::Handle<engine::SceneObject> backdrop_;  // the run's sky and horizon, turned with the orbit
+    engine::Quat backdropRotation_;                 // its own turn, given back after the orbit
 };

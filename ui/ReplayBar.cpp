@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
 #include "platform/ui/sprite.h"
@@ -78,15 +79,22 @@ void ReplayBar::Show(const engine::Device& device, bool orbit, bool paused, int 
 
     for (int b = 0; b < kButtonCount; ++b)
         if (faces[b]) faces[b]->SetColor(b == pressed ? kPressedFace : b == focused ? kFocusedFace : kFace);
-    auto showOne = [](const std::array<engine::SceneObject*, 2>& pair, bool second) {
-        if (pair[0]) pair[0]->SetActive(!second);
-        if (pair[1]) pair[1]->SetActive(second);
+    // Hidden by their alpha, not switched off: a switched-on label would wait
+    // for a frame of the scene to fit its width, and a paused replay runs none.
+    auto shown = [](engine::SceneObject* o, bool on) {
+        if (!o) return;
+        for (engine::Colorable* c : o->GetComponentsInChildren<engine::Colorable>(true))
+            c->SetColor(c->GetColor().WithAlpha(on ? 1.0f : 0.0f));
+    };
+    auto showOne = [&](const std::array<engine::SceneObject*, 2>& pair, bool second) {
+        shown(pair[0], !second);
+        shown(pair[1], second);
     };
     // The camera button names the camera shown; pause and play name what a press does.
     showOne(cameraLabels, orbit);
     showOne(pauseLabels, paused);
     showOne(pauseIcons, paused);
-    if (orbitHint) orbitHint->SetActive(orbit);
+    shown(orbitHint, orbit);
     if (speedText && speed != shownSpeed_) {
         shownSpeed_ = speed;
         speedText->SetText(std::to_string(speed) + "x");
