@@ -25,7 +25,7 @@ using widgets::Px;
 
 // Over the run's display and its windows.
 constexpr int kDepth = 70;
-constexpr Color kStripColor = Color(0.04f, 0.06f, 0.12f, 0.78f);
+constexpr Color kStripColor = Color(0.04f, 0.06f, 0.12f, 0.88f);
 constexpr Color kTrackColor = Color(1, 1, 1, 0.18f);
 constexpr Color kProgressColor = Color::FromBytes(255, 170, 60);
 constexpr float kTopRowYPx = 44;  // the title, the progress track and the hint

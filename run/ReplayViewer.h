@@ -134,27 +134,27 @@ private:
     void HoldAudio();
     void DestroyViewObjects();
 
-    Phase phase_ = Phase::Idle;
-    View view_ = View::Run;
-    bool paused_ = false;
-    std::size_t speedIndex_ = 0;
-    int shownPrize_ = 0;
-    std::optional<RunRecording> watched_;
-    std::optional<RecordedFrames> frames_;
+    Phase phase_ = Phase::Idle;         // where watching is
+    View view_ = View::Run;             // the camera shown
+    bool paused_ = false;               // held: no recorded frame plays
+    std::size_t speedIndex_ = 0;        // into kSpeeds
+    int shownPrize_ = 0;                // the prize the driven run's results showed
+    std::optional<RunRecording> watched_;  // the copy being watched (kept to watch again)
+    std::optional<RecordedFrames> frames_;  // its frames, from the run's first one, while they play
     int loadingFrames_ = 0;  // shown frames since watch was pressed, while loading
 
     // The player's own input while the scene reads the recorded one.
-    std::unique_ptr<engine::InputSource> liveSource_;
-    engine::Input live_;
-    bool liveFocused_ = true, livePaused_ = false;
+    std::unique_ptr<engine::InputSource> liveSource_;  // the window's input, taken out of the scene
+    engine::Input live_;  // what the player pressed this shown frame
+    bool liveFocused_ = true, livePaused_ = false;  // the window's own focus and background state
     int focused_ = 1;           // the bar button the keys press (pause at first)
     int pressedButton_ = -1;    // the bar button under a press that has not ended
     bool dragging_ = false;     // a press that began off the bar turns the orbit
-    engine::Vec2 dragFrom_{};
+    engine::Vec2 dragFrom_{};   // where the turning press was a shown frame ago (pixels)
 
     // What watching puts aside and gives back.
-    std::unique_ptr<engine::PreferenceStore> realPrefs_;
-    std::filesystem::path dataFolder_;
+    std::unique_ptr<engine::PreferenceStore> realPrefs_;  // the player's store, under the overlay
+    std::filesystem::path dataFolder_;  // the scene's data folder, hidden while watching
     struct ProfileValues {
         std::array<CarStat, kCarCount> playerCars;
         int coins = 0;
@@ -164,12 +164,12 @@ private:
         int steering = 0;
         AccessSettings access;
     };
-    ProfileValues saved_;
+    ProfileValues saved_;  // the profile's values in memory when watching began
 
     // The watched run and what is shown over it.
-    engine::Handle<engine::SceneObject> runRoot_;
-    engine::Handle<engine::SceneObject> barObject_;
-    engine::Handle<engine::SceneObject> orbitObject_;
+    engine::Handle<engine::SceneObject> runRoot_;      // the watched run's root; gone once its results are left
+    engine::Handle<engine::SceneObject> barObject_;    // the bar, under the run's 2D camera
+    engine::Handle<engine::SceneObject> orbitObject_;  // the free orbit's camera
     float yaw_ = 0, pitch_ = 20, distance_ = 9;  // the orbit around the car
     engine::Handle<engine::SceneObject> backdrop_;  // the run's sky and horizon, turned with the orbit
     engine::Quat backdropRotation_;                 // its own turn, given back after the orbit

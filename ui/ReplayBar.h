@@ -54,5 +54,5 @@ public:
               float played);
 
 private:
-    int shownSpeed_ = 0;
+    int shownSpeed_ = 0;  // the speed the text shows (0: not written yet)
 };

@@ -143,6 +143,16 @@ protected:
                r->btnWatchAlpha->GetAlpha() >= 1.0f;
     }
     void Frames(int n) { driver_->RunFrames(n); }
+    void WatchAndCompare(const std::vector<std::string>& args, const std::vector<std::pair<int, Key>>& presses);
+    // A fresh game with a fresh store and data folder for the next case.
+    void TearDownGame() {
+        driver_.reset();
+        scene_.reset();
+        storage_.texts.clear();
+        std::filesystem::remove_all(data_.Path());
+        std::filesystem::create_directories(data_.Path());
+        driven_.reset();
+    }
     void Tap(Key k) {
         driver_->Input().KeyTap(k);
         driver_->RunFrame();
@@ -176,11 +186,34 @@ const std::vector<std::pair<int, Key>> kPresses = {{40, Key::Right}, {80, Key::R
                                                    {320, Key::Space}, {400, Key::Escape}, {460, Key::Escape},
                                                    {500, Key::Left},  {700, Key::Right}};
 
+// An endless run with presses, and a race (a first win's prize is paid
+// before the win lowers the league's prizes: the watched results show the
+// prize of the driven run, not the lower one).
 TEST_F(WatchReplay, WatchingReplaysTheDrivenRunAndLeavesTheProfileAsItWas) {
-    Drive({"--mode", "endless", "--car", "3", "--seed", "11"}, kPresses);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::pair<int, Key>> presses;
+    };
+    const Case cases[] = {
+        {"endless", {"--mode", "endless", "--car", "3", "--seed", "11"}, kPresses},
+        {"race", {"--mode", "race", "--league", "1", "--seed", "4"}, {{60, Key::Right}, {300, Key::Space}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchAndCompare(c.args, c.presses);
+        TearDownGame();
+    }
+}
+
+void WatchReplay::WatchAndCompare(const std::vector<std::string>& args, const std::vector<std::pair<int, Key>>& presses) {
+    Drive(args, presses);
     const std::map<std::string, std::string> storeBefore = storage_.texts;
     const std::map<std::string, std::string> filesBefore = FilesBelow(data_.Path());
-    ASSERT_FALSE(filesBefore.empty()) << "the driven run was kept as the best endless run";
+    ASSERT_FALSE(filesBefore.empty()) << "the driven run was kept as the best run";
+    // As a first win does, the league's prizes changed after the driven run's was paid.
+    for (int& prize : App().racePrize[0]) prize += 1000;
+    const RacePrizeTable prizes = App().racePrize;
     const int coins = App().coins, best = App().bestScoreMode0;
 
     // Watched with the free orbit turned and zoomed, paused a while and played faster.
@@ -219,6 +252,7 @@ TEST_F(WatchReplay, WatchingReplaysTheDrivenRunAndLeavesTheProfileAsItWas) {
     EXPECT_EQ(FilesBelow(data_.Path()), filesBefore);
     EXPECT_EQ(App().coins, coins);
     EXPECT_EQ(App().bestScoreMode0, best);
+    EXPECT_EQ(App().racePrize, prizes);
     EXPECT_NE(dynamic_cast<engine::SnapshotPreferenceStore*>(&scene_->Prefs()), nullptr) << "the player's own store";
     EXPECT_EQ(scene_->GetDevice().dataFolder, data_.Path());
 }

@@ -33,6 +33,7 @@
 
 #include "platform/log.h"
 #include "platform/memory_prefs.h"
+#include "platform/overlay_prefs.h"
 #include "platform/prefs.h"
 #include "platform/snapshot_prefs.h"
 #include "platform/sqlite/sqlite_prefs.h"
@@ -112,6 +113,17 @@ private:
     Log log_;
 };
 
+// The store a watched replay writes into, over an empty store of its own
+// (what it lets through from a filled one: OverlayStore below).
+struct OverlayBackend {
+    std::unique_ptr<PreferenceStore> Open() { return std::make_unique<OverlayPreferenceStore>(below_); }
+    std::unique_ptr<PreferenceStore> Reopen(std::unique_ptr<PreferenceStore> store) { return store; }
+    const Log* log() const { return nullptr; }
+
+private:
+    MemoryPreferenceStore below_;
+};
+
 template <class Backend>
 class PrefsTest : public testing::Test {
 protected:
@@ -132,11 +144,12 @@ struct BackendNames {
     template <class T>
     static std::string GetName(int) {
         if (std::is_same_v<T, MemoryBackend>) return "Memory";
+        if (std::is_same_v<T, OverlayBackend>) return "Overlay";
         return std::is_same_v<T, SnapshotBackend> ? "Snapshot" : "Sqlite";
     }
 };
 
-using Backends = testing::Types<MemoryBackend, SqliteBackend, SnapshotBackend>;
+using Backends = testing::Types<MemoryBackend, SqliteBackend, SnapshotBackend, OverlayBackend>;
 TYPED_TEST_SUITE(PrefsTest, Backends, BackendNames);
 
 TYPED_TEST(PrefsTest, AbsentKeysReadAsTheDefault) {
@@ -805,6 +818,58 @@ TEST_F(SqlitePrefsTest, FileHeldByAnotherStoreIsLeftAlone) {
     for (const auto& entry : fs::directory_iterator(dir.Path())) {
         EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
     }
+}
+
+// The overlay reads through to the store below until a key is written,
+// removed or the whole store cleared, and the store below never changes,
+// inside a batch or out of one.
+TEST(OverlayStore, ReadsThroughAndNeverWritesBelow) {
+    MemoryPreferenceStore below;
+    below.SetInt("coins", 120);
+    below.SetFloat("time", 61.5f);
+    below.SetInt("kept", 3);
+    auto expectBelowUntouched = [&] {
+        EXPECT_EQ(below.GetInt("coins"), 120);
+        EXPECT_EQ(below.GetFloat("time"), 61.5f);
+        EXPECT_EQ(below.GetInt("kept"), 3);
+        EXPECT_FALSE(below.HasKey("new"));
+    };
+    OverlayPreferenceStore over(below);
+    EXPECT_EQ(over.GetInt("coins"), 120);
+    EXPECT_EQ(over.GetFloat("time"), 61.5f);
+    EXPECT_FALSE(over.IsEmpty());
+
+    {
+        WriteBatch batch(over);
+        over.SetInt("coins", 630);
+        over.SetInt("new", 1);
+        over.DeleteKey("time");
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(over.GetInt("coins"), 630);
+    EXPECT_EQ(over.GetInt("new"), 1);
+    EXPECT_FALSE(over.HasKey("time"));
+    EXPECT_EQ(over.GetFloat("time", -1), -1);
+    EXPECT_EQ(over.GetInt("kept"), 3);
+    expectBelowUntouched();
+
+    {
+        // A batch left without a commit undoes the overlay's own writes only.
+        WriteBatch batch(over);
+        over.DeleteAll();
+        EXPECT_FALSE(over.HasKey("kept"));
+        EXPECT_TRUE(over.IsEmpty());
+    }
+    EXPECT_EQ(over.GetInt("kept"), 3);
+    EXPECT_EQ(over.GetInt("coins"), 630);
+
+    over.DeleteAll();
+    EXPECT_TRUE(over.IsEmpty());
+    EXPECT_EQ(over.GetInt("coins", -1), -1);
+    over.SetInt("coins", 5);
+    EXPECT_EQ(over.GetInt("coins"), 5);
+    EXPECT_FALSE(over.HasKey("kept"));
+    expectBelowUntouched();
 }
 
 }  // namespace
