@@ -295,6 +295,63 @@ TEST(Lifecycle, ApplicationPauseAndFocusReachEveryComponent) {
     EXPECT_EQ(j, (Journal{"a:pause", "b:pause", "a:blur", "b:blur", "a:focus", "b:focus", "a:resume", "b:resume"}));
 }
 
+// A frame director runs as many of the scene's frames as it wants inside
+// one shown frame (none, or two) with the real time it chooses, the frame is
+// drawn once, and the window's focus changes go to it, not to the
+// components, which hear only what it passes on.
+TEST(Lifecycle, AFrameDirectorRunsTheFramesAndHearsTheFocus) {
+    struct Director final : engine::FrameDirector {
+        int steps = 0;
+        Journal heard;
+        void RunShownFrame(Scene& scene, double) override {
+            for (int i = 0; i < steps; ++i) scene.Step(0.02);
+        }
+        void OnLiveFocus(Scene&, bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
+        void OnLivePause(Scene&, bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+    };
+    struct CountingRenderer final : engine::FrameRenderer {
+        int frames = 0;
+        void Render(Scene&) override { ++frames; }
+    };
+    Journal j;  // outlives the scene, whose teardown still writes to it
+    Director director;
+    Scene scene;
+    auto renderer = std::make_unique<CountingRenderer>();
+    CountingRenderer& drawn = *renderer;
+    scene.SetRenderer(std::move(renderer));
+    scene.CreateObject("a")->AddComponent<Probe>(j, "a");
+    scene.RunFrame(0.02);
+    scene.SetFrameDirector(&director);
+    struct Case {
+        int steps;
+        std::size_t frames;
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{1, 1}}) {
+        j.clear();
+        director.steps = c.steps;
+        scene.RunFrame(1.0);  // the host's time is the director's to use or not
+        EXPECT_EQ(Only(j, "frame").size(), c.frames) << c.steps << " steps";
+        EXPECT_EQ(Only(j, "step").size(), c.frames) << "one physics step of 0.02 s each";
+    }
+    EXPECT_EQ(drawn.frames, 4) << "drawn once a shown frame";
+
+    j.clear();
+    scene.SetApplicationFocused(false);
+    scene.SetApplicationPaused(true);
+    EXPECT_EQ(director.heard, (Journal{"blur", "pause"}));
+    EXPECT_TRUE(j.empty());
+    EXPECT_TRUE(scene.ApplicationFocused());
+    scene.PassApplicationFocused(false);
+    EXPECT_EQ(j, (Journal{"a:blur"}));
+
+    scene.SetFrameDirector(nullptr);
+    j.clear();
+    scene.RunFrame(0.02);
+    EXPECT_EQ(Only(j, "frame").size(), 1u);
+    scene.SetApplicationFocused(true);
+    EXPECT_EQ(j.back(), "a:focus");
+}
+
 TEST(Layers, NamedLayersAreFoundByName) {
     Scene scene;
     EXPECT_EQ(scene.LayerFromName("Default"), 0);
