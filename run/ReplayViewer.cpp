@@ -106,8 +106,6 @@ bool ReplayViewer::Watch(const RunRecording& recording, int shownPrize) {
         realPrefs_ = scene.ReplacePrefs(std::make_unique<engine::OverlayPreferenceStore>(scene.Prefs()));
         dataFolder_ = scene.GetDevice().dataFolder;
         scene.GetDevice().dataFolder.clear();
-        liveFocused_ = scene.ApplicationFocused();
-        livePaused_ = scene.ApplicationPaused();
     } else {
         // Watching again: the results just left wrote into the last overlay.
         scene.ReplacePrefs(std::make_unique<engine::OverlayPreferenceStore>(*realPrefs_));
@@ -118,6 +116,9 @@ bool ReplayViewer::Watch(const RunRecording& recording, int shownPrize) {
     }
     watched_ = std::move(copy);
     shownPrize_ = shownPrize;
+    // The window's own state; from here on its changes come to the viewer.
+    liveFocused_ = scene.ApplicationFocused();
+    livePaused_ = scene.ApplicationPaused();
 
     // The settings the run was driven with, as a replay from the command line sets them.
     const RunRecording& r = *watched_;
