@@ -95,7 +95,11 @@ int RunWindow(const CommandLine& cl) {
     {
         // The scene goes before the host: its renderer needs the GL context.
         engine::Scene scene(std::move(services));
-        BuildGameScene(scene, cl);
+        // A run asked for on the command line takes a while to build: the
+        // loading view is shown meanwhile, so the window is not left empty.
+        BuildGameScene(scene, cl, [&host](X& manager) {
+            ShowLoadingView(manager, [&host](engine::Scene& s) { host.PresentNow(s); });
+        });
         // The back-quote console: the same commands as a headless script.
         scene.CreateObject("Console Overlay")->AddComponent<engine::ConsoleOverlay>(InterfaceHooks(scene));
         if (script) script->Start(scene, nullptr, std::cout, InterfaceHooks(scene));
