@@ -66,3 +66,21 @@ TEST(InterfaceResources, TheAtlasesHoldTheSpritesTheirViewsName) {
         EXPECT_TRUE(InterfaceAtlas()->Has(name)) << name;
     EXPECT_TRUE(LoadingAtlas()->Has("logo_road"));
 }
+
+TEST(InterfaceResources, TheSaveNoticeDrawsFromTheLoadingViewsAtlas) {
+    // Built at every start; it used to paint an atlas of its own with the
+    // very same pictures.
+    engine::SceneServices services;
+    services.prefs = std::make_unique<engine::MemoryPreferenceStore>();
+    engine::Scene scene(std::move(services));
+    scene.GetLog().SetEcho(false);
+    engine::SceneObject* common = InstantiateStartScene(scene);
+    engine::SceneObject* notice = common->FindChild("Save Notice");
+    ASSERT_NE(notice, nullptr);
+    const auto sprites = notice->GetComponentsInChildren<engine::Sprite>(true);
+    ASSERT_FALSE(sprites.empty());
+    for (engine::Sprite* s : sprites) {
+        EXPECT_EQ(s->Atlas(), LoadingAtlas()) << s->SpriteName();
+        EXPECT_TRUE(LoadingAtlas()->Has(s->SpriteName())) << s->SpriteName();
+    }
+}
