@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "app/X.h"
 #include "content/common_template.h"
@@ -83,4 +84,22 @@ TEST(InterfaceResources, TheSaveNoticeDrawsFromTheLoadingViewsAtlas) {
         EXPECT_EQ(s->Atlas(), LoadingAtlas()) << s->SpriteName();
         EXPECT_TRUE(LoadingAtlas()->Has(s->SpriteName())) << s->SpriteName();
     }
+}
+
+TEST(InterfaceResources, TheStartResourcesMadeOnAnotherThreadAreTheOnesTheBootUses) {
+    // The window makes them on a thread while it opens; the boot may reach
+    // them at the same moment and must then wait for, not repeat, the work.
+    std::thread preparing(&PrepareStartResources);
+    engine::SceneServices services;
+    services.prefs = std::make_unique<engine::MemoryPreferenceStore>();
+    engine::Scene scene(std::move(services));
+    scene.GetLog().SetEcho(false);
+    InstantiateStartScene(scene);
+    preparing.join();
+    PrepareStartResources();
+    X* manager = X::Instance(scene);
+    ASSERT_NE(manager, nullptr);
+    for (engine::Sprite* s : manager->loadingCamera->GetComponentsInChildren<engine::Sprite>(true))
+        EXPECT_EQ(s->Atlas(), LoadingAtlas()) << s->SpriteName();
+    EXPECT_EQ(engine::Font::SharedDefault(scene.GetLog()), engine::Font::SharedDefault(scene.GetLog()));
 }
