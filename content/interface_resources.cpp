@@ -4,6 +4,7 @@
 
 #include "app/X.h"
 #include "content/interface_sprites.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui.h"
@@ -28,6 +29,16 @@ std::shared_ptr<const engine::SpriteAtlas> InterfaceAtlas() {
 std::shared_ptr<const engine::SpriteAtlas> LoadingAtlas() {
     static const std::shared_ptr<const engine::SpriteAtlas> atlas = BuildAtlas(&AddLoadingSprites, "loading_ui");
     return atlas;
+}
+
+void PrepareStartResources() {
+    LoadingAtlas();
+    // A font that cannot be loaded is not kept, so the scene's own first
+    // call tries again and reports it in the scene's log.
+    engine::Log quiet;
+    quiet.SetEcho(false);
+    engine::Font::SharedDefault(quiet);
+    engine::Font::SharedDefault(quiet, true);
 }
 
 void EnsureInterfaceResources(engine::SceneObject& root) {

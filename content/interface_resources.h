@@ -17,6 +17,12 @@ std::shared_ptr<const engine::SpriteAtlas> InterfaceAtlas();
 // The generic shapes and the loading view's emblem.
 std::shared_ptr<const engine::SpriteAtlas> LoadingAtlas();
 
+// Makes the loading view's atlas and both fonts (without glyph pages, which
+// are baked where texts are laid out), so that another thread can make them
+// while the window opens: the boot then finds them made. Safe to call from
+// any thread, and at any time (what is made already is not made again).
+void PrepareStartResources();
+
 // Makes sure the scene has the interface resources (engine::UIResources)
 // that sprites and texts without their own atlas or font use. They go on
 // the manager's long-lived "Common" object when the scene has one, so every

@@ -317,7 +317,8 @@ void ChordNote(LoopBuffer& out, std::size_t start, std::size_t frames, float hz,
     }
 }
 
-void LeadNote(LoopBuffer& out, std::size_t start, std::size_t frames, float hz, const LeadVoice& voice) {
+// The lead is the same on both sides, so it is played into one channel.
+void LeadNote(MonoLoopBuffer& out, std::size_t start, std::size_t frames, float hz, const LeadVoice& voice) {
     const int rate = out.Rate();
     const float r = static_cast<float>(rate);
     const bool bell = voice.wave == LeadWave::Bell;
@@ -364,24 +365,24 @@ void LeadNote(LoopBuffer& out, std::size_t start, std::size_t frames, float hz, 
         }
         tone = filter2.LowPass(filter.LowPass(tone));
         if (i >= frames) e *= 1.0f - static_cast<float>(i - frames) / static_cast<float>(release);
-        const float s = voice.level * e * tone;
-        out.Add(start + i, s, s);
+        out.Add(start + i, voice.level * e * tone);
     }
 }
 
 // ---- Bus effects ----
 
-// Dotted-eighth echoes bouncing left and right, added around the loop.
-void AddEcho(const LoopBuffer& dry, LoopBuffer& out, std::size_t delayFrames, float mix) {
+// The dry part and its dotted-eighth echoes bouncing left and right, added
+// around the loop.
+void AddEcho(const MonoLoopBuffer& dry, LoopBuffer& out, std::size_t delayFrames, float mix) {
     constexpr int kRepeats = 4;
     const std::size_t frames = dry.Frames();
     for (std::size_t i = 0; i < frames; ++i) {
-        float left = dry.Left(i), right = dry.Right(i);
+        float left = dry.At(i), right = left;
         float gain = mix;
         for (int r = 1; r <= kRepeats; ++r) {
             const std::size_t offset = static_cast<std::size_t>(r) * delayFrames % frames;
             const std::size_t back = i >= offset ? i - offset : i + frames - offset;
-            const float mono = 0.5f * (dry.Left(back) + dry.Right(back));
+            const float mono = dry.At(back);
             if (r % 2) right += gain * mono;
             else left += gain * mono;
             gain *= 0.55f;
@@ -390,19 +391,27 @@ void AddEcho(const LoopBuffer& dry, LoopBuffer& out, std::size_t delayFrames, fl
     }
 }
 
-// The gain of the chords at each frame: a dip under every kick that
-// recovers over a beat, the "pump" of dance music.
-std::vector<float> PumpCurve(const std::vector<std::size_t>& kicks, std::size_t frames, float depth, int rate) {
-    std::vector<float> gain(frames, 1.0f);
-    if (kicks.empty() || depth <= 0) return gain;
+// Adds the chords to the mix under a gain that dips under every kick and
+// recovers over a beat, the "pump" of dance music. The gain is worked out
+// as it goes, kick to kick (the last one's recovery runs on round the
+// loop's end), rather than kept for the whole loop. `kicks` are sorted.
+void MixPumped(const LoopBuffer& chords, LoopBuffer& mix, const std::vector<std::size_t>& kicks, float depth, int rate) {
+    const std::size_t frames = chords.Frames();
+    if (kicks.empty() || depth <= 0) {
+        for (std::size_t i = 0; i < frames; ++i) mix.Add(i, chords.Left(i), chords.Right(i));
+        return;
+    }
     const float recover = 0.16f * static_cast<float>(rate);
     for (std::size_t k = 0; k < kicks.size(); ++k) {
         const std::size_t from = kicks[k];
         const std::size_t to = k + 1 < kicks.size() ? kicks[k + 1] : kicks[0] + frames;
         Decay dip(depth, recover / static_cast<float>(rate), static_cast<float>(rate));
-        for (std::size_t i = from; i < to; ++i) gain[i < frames ? i : i - frames] = 1.0f - dip.Next();
+        for (std::size_t i = from; i < to; ++i) {
+            const std::size_t at = i < frames ? i : i - frames;
+            const float gain = 1.0f - dip.Next();
+            mix.Add(at, chords.Left(at) * gain, chords.Right(at) * gain);
+        }
     }
-    return gain;
 }
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
@@ -422,7 +431,12 @@ std::shared_ptr<const engine::AudioClip> RenderMusicLoop(int index, const std::a
     timing.stepFrames = rate * 60.0 / song.beatsPerMinute / 4.0;
     timing.swingFrames = song.swing * timing.stepFrames;
     const auto frames = static_cast<std::size_t>(std::llround(timing.stepFrames * kStepsPerBar * kBars));
-    LoopBuffer mix(rate, frames), chords(rate, frames), lead(rate, frames);
+    // The chords and the lead have buffers of their own until they are
+    // mixed in (the chords pump, the lead echoes); each is given back as
+    // soon as it is, so a loop's peak working memory is the mix, the
+    // chords and one channel of lead.
+    LoopBuffer mix(rate, frames), chords(rate, frames);
+    MonoLoopBuffer lead(rate, frames);
     std::vector<std::size_t> kickFrames;
 
     for (int bar = 0; bar < kBars; ++bar) {
@@ -498,9 +512,10 @@ std::shared_ptr<const engine::AudioClip> RenderMusicLoop(int index, const std::a
 
     // Chords pump under the kicks; the lead gets its echoes.
     std::sort(kickFrames.begin(), kickFrames.end());
-    const std::vector<float> pump = PumpCurve(kickFrames, frames, song.pumpDepth, rate);
-    for (std::size_t i = 0; i < frames; ++i) mix.Add(i, chords.Left(i) * pump[i], chords.Right(i) * pump[i]);
+    MixPumped(chords, mix, kickFrames, song.pumpDepth, rate);
+    chords.Release();
     AddEcho(lead, mix, static_cast<std::size_t>(std::llround(3 * timing.stepFrames)), song.lead.echoMix);
+    lead.Release();
 
     // A gentle tape-like saturation rounds off the drum peaks, so the loop
     // sits fuller under its peak without an audible squash.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/interface_resources.h"
 #include "content/interface_sprites.h"
 #include "content/window_widgets.h"
 #include "platform/font.h"
@@ -44,10 +45,9 @@ SaveNotice* BuildSaveNotice(SceneObject& parent) {
     engine::Camera& cam = engine::SetUpUICamera(*camera, kNoticeDepth);
     cam.clearColor = false;
 
-    engine::SpriteAtlasBuilder builder;
-    engine::AddDefaultSprites(builder);
-    AddLoadingSprites(builder);
-    std::shared_ptr<const engine::SpriteAtlas> atlas = builder.Build("save_notice_ui");
+    // The loading view's atlas holds the same pictures (the default shapes
+    // and the loading sprites), made once per process.
+    std::shared_ptr<const engine::SpriteAtlas> atlas = LoadingAtlas();
 
     SceneObject* top = Node(*camera, engine::AnchorObjectName(engine::AnchorSide::UpperCenter), {0, 0, kContentDepth});
     top->AddComponent<engine::ScreenAnchor>()->side = engine::AnchorSide::UpperCenter;

@@ -157,9 +157,35 @@ public:
     float Right(std::size_t frame) const { return samples_[Wrap(frame) * 2 + 1]; }
     std::size_t Wrap(std::size_t frame) const { return frame < frames_ ? frame : frame % frames_; }
     std::vector<float>& Samples() { return samples_; }
+    // Gives the samples' memory back once the buffer has been mixed down.
+    void Release() {
+        samples_ = {};
+        frames_ = 0;
+    }
     // Adds `other` (the same length) times `gain`.
     void Mix(const LoopBuffer& other, float gain) {
         for (std::size_t i = 0; i < samples_.size(); ++i) samples_[i] += other.samples_[i] * gain;
+    }
+
+private:
+    int rate_;
+    std::size_t frames_;
+    std::vector<float> samples_;
+};
+
+// One channel that wraps around at the end, as LoopBuffer does: for a part
+// that is the same on both sides (half the memory of a stereo buffer).
+class MonoLoopBuffer {
+public:
+    MonoLoopBuffer(int sampleRate, std::size_t frames) : rate_(sampleRate), frames_(frames), samples_(frames, 0.0f) {}
+    int Rate() const { return rate_; }
+    std::size_t Frames() const { return frames_; }
+    void Add(std::size_t frame, float sample) { samples_[Wrap(frame)] += sample; }
+    float At(std::size_t frame) const { return samples_[Wrap(frame)]; }
+    std::size_t Wrap(std::size_t frame) const { return frame < frames_ ? frame : frame % frames_; }
+    void Release() {
+        samples_ = {};
+        frames_ = 0;
     }
 
 private:

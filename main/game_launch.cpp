@@ -18,6 +18,8 @@
 #endif
 #include "run/Autopilot.h"
 #include "run/Game.h"
+#include "ui/LoadingHint.h"
+#include "ui/SetLocalizedText.h"
 
 namespace nitro {
 
@@ -125,18 +127,30 @@ void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services) {
     if (!cl.gpuName.empty()) services.device.graphicsDeviceName = cl.gpuName;
 }
 
-X* BuildGameScene(engine::Scene& scene, const CommandLine& cl) {
+X* BuildGameScene(engine::Scene& scene, const CommandLine& cl, const std::function<void(X&)>& beforeRun) {
     InstantiateStartScene(scene);
     X* manager = X::Instance(scene);
     if (manager) manager->showFps = cl.showFps;
     // The autopilot drives a run: an endless one unless another was asked for.
     std::optional<RunRequest> run = cl.run;
     if (cl.autopilot && !run) run.emplace();
-    if (manager && run) StartRunNow(*manager, *run);
+    if (manager && run) {
+        if (beforeRun) beforeRun(*manager);
+        StartRunNow(*manager, *run);
+    }
     // Beside the start scene, not under a run root, so that it stays for
     // every run that follows a retry.
     if (cl.autopilot) scene.CreateObject(kAutopilotObjectName)->AddComponent<Autopilot>();
     return manager;
+}
+
+void ShowLoadingView(X& manager, const std::function<void(engine::Scene&)>& present) {
+    if (!manager.loadingCamera) return;
+    manager.loadingCamera->SetActive(true);
+    // No frame runs before it is shown, so its texts are filled here.
+    for (SetLocalizedText* text : manager.loadingCamera->GetComponentsInChildren<SetLocalizedText>()) text->Apply();
+    for (LoadingHint* hint : manager.loadingCamera->GetComponentsInChildren<LoadingHint>()) hint->Show();
+    present(manager.GetScene());
 }
 
 engine::SceneObject* StartRunNow(X& manager, const RunRequest& run) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,8 +53,16 @@ void ApplyCommandLine(const CommandLine& cl, engine::SceneServices& services);
 // Builds the start scene (the manager boots in it and loads or creates the
 // profile) and, when the command line asks for a run, starts it at once;
 // with --autopilot it adds the driver (and starts an endless run when no
-// other was asked for). Returns the manager.
-X* BuildGameScene(engine::Scene& scene, const CommandLine& cl);
+// other was asked for). `beforeRun`, when given, is called after the boot
+// and before such a run is built (the window shows the loading view there).
+// Returns the manager.
+X* BuildGameScene(engine::Scene& scene, const CommandLine& cl, const std::function<void(X&)>& beforeRun = {});
+
+// Switches the loading view on and hands the scene to `present` to be
+// shown as it stands, without running a frame (so nothing of the game moves
+// on): what the window shows while a run the command line asked for is
+// built. The run's start switches the view off again.
+void ShowLoadingView(X& manager, const std::function<void(engine::Scene&)>& present);
 
 // Starts a run now: the boot's loading is cancelled, the manager's run
 // fields are set (no tutorial, no entry fee) and the run root is built at

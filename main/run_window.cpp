@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
+#include <system_error>
 
+#include "content/interface_resources.h"
 #include "main/console_hooks.h"
 #include "main/game_launch.h"
 #include "main/replay_player.h"
@@ -66,6 +69,14 @@ int ReplayInWindow(const CommandLine& cl) {
 
 int RunWindow(const CommandLine& cl) {
     if (!cl.replayPath.empty()) return ReplayInWindow(cl);
+    // Opening the window (loading the GL driver) takes a while; the loading
+    // view's pictures and fonts are made meanwhile on a thread of their own.
+    std::future<void> prepared;
+    try {
+        prepared = std::async(std::launch::async, &PrepareStartResources);
+    } catch (const std::system_error&) {
+        // No thread to be had: the boot makes them itself.
+    }
     engine::DesktopOptions options;
     options.rendererFactory = [] { return engine::CreateGlRenderer(); };
     options.windowWidth = cl.windowWidth;
@@ -95,7 +106,11 @@ int RunWindow(const CommandLine& cl) {
     {
         // The scene goes before the host: its renderer needs the GL context.
         engine::Scene scene(std::move(services));
-        BuildGameScene(scene, cl);
+        // A run asked for on the command line takes a while to build: the
+        // loading view is shown meanwhile, so the window is not left empty.
+        BuildGameScene(scene, cl, [&host](X& manager) {
+            ShowLoadingView(manager, [&host](engine::Scene& s) { host.PresentNow(s); });
+        });
         // The back-quote console: the same commands as a headless script.
         scene.CreateObject("Console Overlay")->AddComponent<engine::ConsoleOverlay>(InterfaceHooks(scene));
         if (script) script->Start(scene, nullptr, std::cout, InterfaceHooks(scene));

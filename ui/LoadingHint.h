@@ -16,9 +16,9 @@ public:
     engine::Handle<LoadingText> source;  // where the hint's words come from
     engine::Handle<engine::TextMesh> text;  // the text mesh that shows them
 
+    // Copies the hint now (also done when enabled and every late frame).
+    void Show();
+
     void OnEnable() override;
     void OnLateFrame() override;
-
-private:
-    void Show();
 };

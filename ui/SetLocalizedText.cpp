@@ -28,7 +28,9 @@ const engine::ClassInfo& SetLocalizedText::StaticClass() {
     return info;
 }
 
-void SetLocalizedText::OnFirstFrame() {
+void SetLocalizedText::OnFirstFrame() { Apply(); }
+
+void SetLocalizedText::Apply() {
     const LocalizationManager& texts = localization ? *localization : LocalizationManager::Instance();
     std::optional<std::string> label = LocalizedLabel(texts.GetText(StringID), letters, texts.CurrentLanguage());
     if (!label) return;

@@ -29,5 +29,9 @@ public:
     // instance when null (tests hand in their own).
     LocalizationManager* localization = nullptr;
 
+    // Fills the text mesh now (its first frame does it too): for a view
+    // shown before any frame has run.
+    void Apply();
+
     void OnFirstFrame() override;
 };

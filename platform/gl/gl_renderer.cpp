@@ -15,6 +15,7 @@
 
 #include "platform/gl/gl_shaders.h"
 #include "platform/image.h"
+#include "platform/mip_chain.h"
 #include "platform/render_queue.h"
 
 namespace engine {
@@ -431,10 +432,17 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         if (texture->smooth) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            // The smaller levels are made here rather than by glGenerateMipmap,
+            // which on the software renderer first compiles a shader for it.
+            int level = 0;
+            for (const MipLevel& mip : MipChainBelow(texture->rgba, texture->width, texture->height))
+                glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             mip.rgba.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }

@@ -43,9 +43,14 @@ struct DesktopHost::Gl {
 
 namespace {
 
-// Taken while the program is loaded, before main runs: the start the first
-// frame's time is counted from.
+// Taken while the program is loaded, before main runs; ProcessStart (in
+// host_helpers) reaches back before the loading of the libraries where it can.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+std::chrono::steady_clock::time_point ProcessStart() {
+    static const std::chrono::steady_clock::time_point start = ProcessStartOnSteadyClock(kProgramStart);
+    return start;
+}
 
 // How long a minimised or backgrounded game sleeps between looks at its events.
 constexpr std::uint32_t kHiddenIdleMilliseconds = 20;
@@ -307,17 +312,28 @@ bool DesktopHost::RunOneFrame(Scene& scene) {
         if (capturing) captureStatus_ = WriteScreenshot(options_.screenshotPath) ? 0 : 1;
         captureDone_ = true;
     }
-    SDL_GL_SwapWindow(AsWindow(window_));
-    if (framesRun_ == 1) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                              kProgramStart);
-        log_.Info("window: first frame presented " + std::to_string(ms.count()) + " ms after the program started");
-    }
+    SwapAndNote();
     if (captureDone_) return false;
 
     const double frameSeconds = Seconds(SDL_GetPerformanceCounter() - start);
     SleepFor(pacing_->pacer.SleepAfter(frameSeconds, scene.GetDevice().targetFrameRate));
     return !scene.GetDevice().quitRequested;
+}
+
+void DesktopHost::PresentNow(Scene& scene) {
+    if (!window_) return;
+    if (attached_ != &scene) Attach(scene);
+    if (FrameRenderer* renderer = scene.Renderer()) renderer->Render(scene);
+    SwapAndNote();
+}
+
+void DesktopHost::SwapAndNote() {
+    SDL_GL_SwapWindow(AsWindow(window_));
+    if (presented_) return;
+    presented_ = true;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                          ProcessStart());
+    log_.Info("window: first frame presented " + std::to_string(ms.count()) + " ms after the program started");
 }
 
 int DesktopHost::Run(Scene& scene) {

@@ -85,6 +85,10 @@ public:
     int Run(Scene& scene);
     // One pass of the loop: events, one scene frame, swap, pacing. False when the loop should end.
     bool RunOneFrame(Scene& scene);
+    // Draws the scene as it stands and shows it, without running a frame (no
+    // time passes, no callback runs): something to look at while the first
+    // frame is still being built, such as the loading view.
+    void PresentNow(Scene& scene);
 
     // The pixels of the frame just drawn, RGBA, rows bottom to top. Only
     // meaningful between drawing and showing it: in onFrameDrawn (the host
@@ -107,6 +111,7 @@ private:
     void Attach(Scene& scene);
     void HandleEvents(Scene& scene);
     void UpdateDrawableSize(Scene* scene);
+    void SwapAndNote();
 
     DesktopOptions options_;
     Log& log_;
@@ -123,6 +128,7 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to return to from fullscreen
     int framesRun_ = 0;
+    bool presented_ = false;  // a frame has been shown
     bool captureDone_ = false;
     int captureStatus_ = 0;
     std::uint64_t lastFrameCounter_ = 0;

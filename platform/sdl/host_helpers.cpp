@@ -1,9 +1,16 @@
-// Host helpers: window size text, screenshot folder and name, frame pacing.
+// Host helpers: window size text, screenshot folder and name, frame pacing,
+// the process's start.
 #include "platform/sdl/host_helpers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -63,6 +70,49 @@ double FramePacer::SleepAfter(double frameSeconds, int targetFrameRate) {
         if (vsync_ && target < displayPeriod_ * 1.5) return 0.0;
     }
     return std::max(0.0, target - frameSeconds);
+}
+
+
+std::optional<double> ProcessStartSinceBoot(std::string_view stat, long ticksPerSecond) {
+    // The command name (field 2) is in parentheses and may hold spaces and
+    // parentheses itself: the fields after it start after the last ')'.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string_view::npos || ticksPerSecond <= 0) return std::nullopt;
+    std::string_view rest = stat.substr(close + 1);
+    // Fields 3 onward; the start time is field 22.
+    for (int field = 3;; ++field) {
+        const std::size_t begin = rest.find_first_not_of(' ');
+        if (begin == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(begin);
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (field == 22) {
+            unsigned long long ticks = 0;
+            const auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + end, ticks);
+            if (ec != std::errc() || ptr != rest.data() + end) return std::nullopt;
+            return static_cast<double>(ticks) / static_cast<double>(ticksPerSecond);
+        }
+        rest.remove_prefix(end);
+    }
+}
+
+std::chrono::steady_clock::time_point ProcessStartOnSteadyClock(std::chrono::steady_clock::time_point fallback) {
+#if defined(__linux__)
+    std::FILE* file = std::fopen("/proc/self/stat", "r");
+    if (!file) return fallback;
+    char buffer[1024];
+    const std::size_t length = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    const std::optional<double> started = ProcessStartSinceBoot(std::string_view(buffer, length), sysconf(_SC_CLK_TCK));
+    timespec boot{};
+    if (!started || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return fallback;
+    const auto nowSteady = std::chrono::steady_clock::now();
+    const double sinceStart = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9 - *started;
+    const auto start = nowSteady - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(sinceStart));
+    return start < fallback ? start : fallback;
+#else
+    return fallback;
+#endif
 }
 
 }  // namespace engine

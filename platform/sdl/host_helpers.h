@@ -1,8 +1,10 @@
 // Host helpers: the small pure decisions of the desktop host, kept apart so
 // they are tested without a window: the --window-size text, where F12
-// screenshots go and what they are called, and when the frame loop sleeps.
+// screenshots go and what they are called, when the frame loop sleeps, and
+// when the process started.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,16 @@ std::filesystem::path ScreenshotFolder(const char* xdgPicturesDir, const char* h
                                        const std::function<bool(const std::filesystem::path&)>& isFolder);
 // "nitrolanes-2026-12-23_06-38-39.png", with "-2", "-3" … added while `taken` says the name is used.
 std::string ScreenshotFileName(const std::tm& localTime, const std::function<bool(const std::string&)>& taken);
+
+// The process's start in seconds since the system booted, from the text of
+// /proc/self/stat (its 22nd field, in clock ticks); nothing if the text
+// does not have it.
+std::optional<double> ProcessStartSinceBoot(std::string_view procSelfStat, long ticksPerSecond);
+// When the process started, on the steady clock: on Linux from the kernel's
+// record, which includes the loading of the libraries before main, to the
+// kernel's clock tick (10 ms); `fallback` (a time taken before main) where
+// that is not known or comes out later than it.
+std::chrono::steady_clock::time_point ProcessStartOnSteadyClock(std::chrono::steady_clock::time_point fallback);
 
 // When the loop sleeps to hold the target frame rate. Vsync paces by itself
 // when it works; under a virtual X server or with vsync off in the driver the

@@ -103,16 +103,18 @@ std::shared_ptr<SpriteAtlas> SpriteAtlasBuilder::Build(std::string name, std::ve
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return entries_[a].height > entries_[b].height; });
 
-    // The smallest square-ish power-of-two texture that holds everything.
+    // The smallest square-ish power-of-two width that holds everything; the
+    // height is only what the shelves use (rounded up to 16 rows), not the
+    // next power of two, which left the interface atlas nearly half empty.
     std::vector<Placement> placements;
-    int width = 64, height = 64;
+    int width = 64, height = 64, used = 0;
     for (width = 64;; width *= 2) {
-        int used = PackShelves(order, entries_, width, padding, maxTextureSize, placements);
+        used = PackShelves(order, entries_, width, padding, maxTextureSize, placements);
         bool all = std::all_of(placements.begin(), placements.end(), [](const Placement& p) { return p.placed; });
         height = NextPowerOfTwo(std::max(used, 1));
         if ((all && height <= width) || width >= maxTextureSize) break;
     }
-    height = std::min(height, maxTextureSize);
+    height = std::min((std::max(used, 1) + 15) / 16 * 16, maxTextureSize);
 
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->name_ = name;

@@ -7,10 +7,12 @@
 // and spectrograms); nothing is written otherwise.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +200,48 @@ TEST(MusicLoops, FiveDistinctLoopsOfWholeBarsAtTheirPeak) {
     for (std::size_t a = 0; a < loops.size(); ++a)
         for (std::size_t b = a + 1; b < loops.size(); ++b) EXPECT_NE(loops[a]->FloatSamples(), loops[b]->FloatSamples());
     EXPECT_EQ(names.front(), "music_garage");
+}
+
+TEST(MusicLoops, SoundAsTheyWereRecorded) {
+    // Samples of each loop at fixed places, as the loops came out when this
+    // table was written: a change in how they are made (the working buffers,
+    // the order of the parts) must not change how they sound. A deliberate
+    // change of the music rewrites the table (the test prints the new one).
+    struct Fingerprint {
+        float scale16;
+        std::array<std::array<int, 2>, 6> samples;  // left and right at frames × (k + 0.5) / 6
+    };
+    const std::array<Fingerprint, sound::kMusicLoopCount> expected = {{
+        {8.54518294e-06f, {{{838, 1745}, {6471, 7703}, {4757, 4628}, {4159, 6912}, {10160, 10393}, {4757, 4628}}}},
+        {8.54518294e-06f, {{{493, -1196}, {2002, 1787}, {-2210, -1997}, {-1519, -716}, {3009, 3765}, {-2210, -1997}}}},
+        {8.54518294e-06f, {{{-3607, -5599}, {3759, 3437}, {-4658, -7593}, {-1751, 1190}, {7979, 8860}, {-4658, -7593}}}},
+        {8.54518294e-06f, {{{2371, 2516}, {6289, 7091}, {-1765, -1442}, {2005, 2289}, {6347, 7209}, {-1765, -1442}}}},
+        {8.54518294e-06f, {{{-9540, -4041}, {12876, 12463}, {-3992, -698}, {-926, 884}, {5957, 3736}, {-3992, -698}}}},
+    }};
+    const auto& loops = MusicLoops();
+    std::string table;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(loops[i]);
+        const engine::AudioClip& c = *loops[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.samples16.empty());
+        const std::size_t frames = c.samples16.size() / 2;
+        char line[256];
+        std::snprintf(line, sizeof line, "        {%.9gf, {{", c.scale16);
+        table += line;
+        EXPECT_NEAR(c.scale16, expected[i].scale16, expected[i].scale16 * 1e-5f);
+        for (std::size_t k = 0; k < 6; ++k) {
+            const std::size_t frame = frames * (2 * k + 1) / 12;
+            const int left = c.samples16[frame * 2], right = c.samples16[frame * 2 + 1];
+            std::snprintf(line, sizeof line, "%s{%d, %d}", k ? ", " : "", left, right);
+            table += line;
+            // Two steps of 16 bits leave room for rounding, nothing audible.
+            EXPECT_NEAR(left, expected[i].samples[k][0], 2) << "at frame " << frame;
+            EXPECT_NEAR(right, expected[i].samples[k][1], 2) << "at frame " << frame;
+        }
+        table += "}}},\n";
+    }
+    if (::testing::Test::HasFailure()) std::printf("the loops as they are now:\n%s", table.c_str());
 }
 
 TEST(MusicLoops, RenderingStopsWhenCancelled) {

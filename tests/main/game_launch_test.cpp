@@ -4,6 +4,7 @@
 // its own way.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,15 +18,17 @@
 #include "run/Autopilot.h"
 #include "run/Game.h"
 #include "app/LocalizationManager.h"
+#include "platform/ui/text_mesh.h"
 
 namespace {
 
 struct Launch {
     explicit Launch(const std::vector<std::string>& args,
-                    std::unique_ptr<engine::PreferenceStore> prefs = std::make_unique<engine::MemoryPreferenceStore>())
+                    std::unique_ptr<engine::PreferenceStore> prefs = std::make_unique<engine::MemoryPreferenceStore>(),
+                    const std::function<void(X&)>& beforeRun = {})
         : scene(Services(args, std::move(prefs))), driver(scene) {
         scene.GetLog().SetEcho(false);
-        manager = nitro::BuildGameScene(scene, cl);
+        manager = nitro::BuildGameScene(scene, cl, beforeRun);
     }
 
     engine::SceneServices Services(const std::vector<std::string>& args, std::unique_ptr<engine::PreferenceStore> prefs) {
@@ -120,6 +123,44 @@ TEST(GameLaunch, WithoutARunTheBootGoesItsOwnWay) {
     EXPECT_EQ(x.tutorialStep, 1);
     launch.driver.RunSeconds(5.1);
     EXPECT_EQ(launch.RunRoots(), 1);
+}
+
+TEST(GameLaunch, TheWindowCanShowTheLoadingViewWhileADirectRunIsBuilt) {
+    // What the window shows first: the loading view with its texts, before
+    // any frame has run and before the run root exists.
+    struct Shown {
+        int times = 0;
+        std::uint64_t frame = 99;
+        bool loadingView = false, runRoot = true;
+        std::vector<std::string> texts;
+    } shown;
+    Launch launch({"--mode", "endless"}, std::make_unique<engine::MemoryPreferenceStore>(), [&shown](X& manager) {
+        nitro::ShowLoadingView(manager, [&](engine::Scene& scene) {
+            ++shown.times;
+            shown.frame = scene.GetTime().FrameCount();
+            shown.loadingView = manager.loadingCamera->ActiveInHierarchy();
+            shown.runRoot = manager.GameRoot() != nullptr;
+            for (engine::TextMesh* t : manager.loadingCamera->GetComponentsInChildren<engine::TextMesh>())
+                shown.texts.push_back(t->GetText());
+        });
+    });
+    EXPECT_EQ(shown.times, 1);
+    EXPECT_EQ(shown.frame, 0u);
+    EXPECT_TRUE(shown.loadingView);
+    EXPECT_FALSE(shown.runRoot);
+    ASSERT_EQ(shown.texts.size(), 3u);
+    EXPECT_EQ(shown.texts[1], "LOADING...");
+    EXPECT_FALSE(shown.texts[2].empty()) << "the hint";
+    // The run then starts as it does without the view.
+    X& x = *launch.manager;
+    ASSERT_NE(x.GameScript(), nullptr);
+    EXPECT_FALSE(x.loadingCamera->ActiveSelf());
+    EXPECT_EQ(launch.scene.GetTime().FrameCount(), 0u);
+
+    // Without a run there is nothing to wait for: the boot shows its own way.
+    int calls = 0;
+    Launch boot({"--headless"}, std::make_unique<engine::MemoryPreferenceStore>(), [&calls](X&) { ++calls; });
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(GameLaunch, TheLanguageFlagChoosesTheTexts) {

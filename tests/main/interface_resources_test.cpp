@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "app/X.h"
 #include "content/common_template.h"
@@ -65,4 +66,40 @@ TEST(InterfaceResources, TheAtlasesHoldTheSpritesTheirViewsName) {
     for (const char* name : {"window_panel", "button_face", "coin", "hud_dial", "icon_flag"})
         EXPECT_TRUE(InterfaceAtlas()->Has(name)) << name;
     EXPECT_TRUE(LoadingAtlas()->Has("logo_road"));
+}
+
+TEST(InterfaceResources, TheSaveNoticeDrawsFromTheLoadingViewsAtlas) {
+    // Built at every start; it used to paint an atlas of its own with the
+    // very same pictures.
+    engine::SceneServices services;
+    services.prefs = std::make_unique<engine::MemoryPreferenceStore>();
+    engine::Scene scene(std::move(services));
+    scene.GetLog().SetEcho(false);
+    engine::SceneObject* common = InstantiateStartScene(scene);
+    engine::SceneObject* notice = common->FindChild("Save Notice");
+    ASSERT_NE(notice, nullptr);
+    const auto sprites = notice->GetComponentsInChildren<engine::Sprite>(true);
+    ASSERT_FALSE(sprites.empty());
+    for (engine::Sprite* s : sprites) {
+        EXPECT_EQ(s->Atlas(), LoadingAtlas()) << s->SpriteName();
+        EXPECT_TRUE(LoadingAtlas()->Has(s->SpriteName())) << s->SpriteName();
+    }
+}
+
+TEST(InterfaceResources, TheStartResourcesMadeOnAnotherThreadAreTheOnesTheBootUses) {
+    // The window makes them on a thread while it opens; the boot may reach
+    // them at the same moment and must then wait for, not repeat, the work.
+    std::thread preparing(&PrepareStartResources);
+    engine::SceneServices services;
+    services.prefs = std::make_unique<engine::MemoryPreferenceStore>();
+    engine::Scene scene(std::move(services));
+    scene.GetLog().SetEcho(false);
+    InstantiateStartScene(scene);
+    preparing.join();
+    PrepareStartResources();
+    X* manager = X::Instance(scene);
+    ASSERT_NE(manager, nullptr);
+    for (engine::Sprite* s : manager->loadingCamera->GetComponentsInChildren<engine::Sprite>(true))
+        EXPECT_EQ(s->Atlas(), LoadingAtlas()) << s->SpriteName();
+    EXPECT_EQ(engine::Font::SharedDefault(scene.GetLog()), engine::Font::SharedDefault(scene.GetLog()));
 }

@@ -698,6 +698,32 @@ TEST(SpriteAtlasTest, DrawsEverySpriteIntoItsOwnRectangle) {
     EXPECT_EQ(centre[1], 0);
 }
 
+TEST(SpriteAtlasTest, TheTextureIsNoTallerThanItsShelvesNeed) {
+    // The width stays the smallest power of two that holds the sprites with
+    // the height no larger; the height is only the rows used (to 16).
+    SpriteAtlasBuilder builder;
+    for (int i = 0; i < 3; ++i)
+        builder.Add("box" + std::to_string(i), 60, 60, [](SpriteCanvas& c) { c.Fill(shapes::Circle(c.Centre(), 20), Color(0, 1, 0)); });
+    auto atlas = builder.Build();
+    const Texture& tex = *atlas->GetTexture();
+    EXPECT_EQ(tex.width, 128);
+    EXPECT_EQ(tex.height, 128);  // 2 × 64 rows: already a multiple of 16
+    builder.Add("thin", 120, 10, [](SpriteCanvas& c) { c.Fill(shapes::Circle(c.Centre(), 4), Color(1, 0, 0)); });
+    auto taller = builder.Build();
+    const Texture& t2 = *taller->GetTexture();
+    // Too tall for 128 wide, so 256 wide: the boxes in one row of 64, the
+    // thin one in a row of 14 below; 78 rows make 80, not 128.
+    EXPECT_EQ(t2.width, 256);
+    EXPECT_EQ(t2.height, 80);
+    EXPECT_EQ(t2.rgba.size(), static_cast<std::size_t>(t2.width) * t2.height * 4);
+    // Texture coordinates follow the real height.
+    const SpriteDef* thin = taller->Find("thin");
+    ASSERT_NE(thin, nullptr);
+    EXPECT_FLOAT_EQ(thin->uvMax.y * static_cast<float>(t2.height), static_cast<float>(thin->rect.y + thin->rect.height));
+    const std::uint8_t* centre = &t2.rgba[(static_cast<std::size_t>(thin->rect.y + 5) * t2.width + thin->rect.x + 60) * 4];
+    EXPECT_EQ(centre[0], 255);
+}
+
 // ---- Text ----
 
 // Filling skips blocks that one distance shows to be empty or full; it must

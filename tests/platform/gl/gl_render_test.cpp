@@ -269,6 +269,26 @@ TEST_F(GlRender, TexturesAndTheirOffsetReachThePixels) {
     EXPECT_TRUE(Near(PixelOf(leftOfFront), {0, 0, 255}, 2));
 }
 
+TEST_F(GlRender, AMinifiedSmoothTextureShowsTheAverageOfItsPixels) {
+    // A fine black and white checkerboard seen from afar: every mipmap level
+    // must be there (an incomplete chain samples black) and be the average.
+    auto checks = std::make_shared<Texture>();
+    checks->width = 64;
+    checks->height = 32;
+    checks->smooth = true;
+    for (int y = 0; y < checks->height; ++y)
+        for (int x = 0; x < checks->width; ++x) {
+            const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+            checks->rgba.insert(checks->rgba.end(), {v, v, v, 255});
+        }
+    auto material = MakeMaterial(ShaderRole::Unlit, Color::White());
+    material->mainTexture = checks;
+    Add("far checks", {0, 3, 60}, {2, 1, 2}, material);
+    Frame();
+    const Rgb c = PixelOf({0, 3, 59});
+    EXPECT_TRUE(Near(c, {128, 128, 128}, 12)) << c.r << "," << c.g << "," << c.b;
+}
+
 TEST_F(GlRender, ReflectionStripScrollsWithTheOffset) {
     // A strip: dark at the bottom, bright (and strongly reflective) at the top.
     auto strip = std::make_shared<Texture>();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <set>
 
 namespace {
@@ -94,6 +96,36 @@ TEST(HostHelpers, PacerSleepsOnlyWhenVsyncDoesNotPace) {
         engine::FramePacer half(true, 60);
         EXPECT_GT(half.SleepAfter(kFrame60, 30), 0.01);
     }
+}
+
+TEST(HostHelpers, TheProcessStartIsReadFromTheKernelsRecord) {
+    // Field 22 of /proc/self/stat, in clock ticks; the command name may
+    // hold spaces and parentheses.
+    const std::string tail = " S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 ";
+    struct Case {
+        std::string stat;
+        long ticksPerSecond;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"4242 (nitrolanes)" + tail + "123456 9 10\n", 100, 1234.56},
+        {"4242 (odd ) name) (x)" + tail + "250 9", 100, 2.5},
+        {"4242 (nitrolanes)" + tail + "500", 250, 2.0},
+        {"4242 (nitrolanes) S 1 2 3", 100, std::nullopt},   // cut short
+        {"4242 (nitrolanes)" + tail + "12x4 9", 100, std::nullopt},
+        {"no parentheses at all", 100, std::nullopt},
+        {"4242 (nitrolanes)" + tail + "100 9", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> got = engine::ProcessStartSinceBoot(c.stat, c.ticksPerSecond);
+        ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.stat;
+        if (got) EXPECT_NEAR(*got, *c.seconds, 1e-9) << c.stat;
+    }
+    // This process: no later than a moment taken now, and not long before.
+    const auto now = std::chrono::steady_clock::now();
+    const auto start = engine::ProcessStartOnSteadyClock(now);
+    EXPECT_LE(start, now);
+    EXPECT_LT(now - start, std::chrono::hours(1));
 }
 
 }  // namespace
