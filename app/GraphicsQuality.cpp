@@ -55,3 +55,5 @@ QualityMode ApplyQualityOverride(QualityMode automatic, int stored) {
             return automatic;
     }
 }
+
+float RunRenderScale(QualityMode quality) { return quality == QualityMode::HIGH ? 1.0f : kLowRenderScale; }

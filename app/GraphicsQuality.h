@@ -26,3 +26,9 @@ QualityMode ChooseQuality(std::string_view deviceName, int screenHeight);
 // value (1 to 3) wins, anything else (0 for "automatic", no value) leaves
 // `automatic`.
 QualityMode ApplyQualityOverride(QualityMode automatic, int stored);
+
+// Share of the screen's width and height the run's 3D picture is drawn at
+// before it is stretched over the screen: the whole screen at HIGH, less at
+// the cheap levels (the interface is always drawn at the screen's size).
+inline constexpr float kLowRenderScale = 0.7f;
+float RunRenderScale(QualityMode quality);

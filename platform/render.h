@@ -124,8 +124,9 @@ public:
     int sortingOrder = 0;
     // A coarser stand-in drawn instead of `mesh` once the object is so far
     // from a perspective camera that one world unit covers fewer than
-    // `farPixelsPerUnit` pixels of the view's height there (so the switch
-    // happens at the same size on any screen). Null: always `mesh`.
+    // `farPixelsPerUnit` pixels of the drawn picture's height there (so the
+    // switch happens at the same size on any screen, and nearer on a camera
+    // drawn at a lower render scale). Null: always `mesh`.
     std::shared_ptr<Mesh> farMesh;
     float farPixelsPerUnit = 0;
     // The mesh drawn when `drawn` is this renderer's mesh or its far one.
@@ -186,6 +187,12 @@ public:
     Color backgroundColor = Color::FromBytes(120, 180, 230);
     // Vertex lighting instead of per-pixel lighting (the cheap quality path).
     bool vertexLit = false;
+    // Share of the viewport's width and height the picture is drawn at, in
+    // (0, 1]. Below 1 the camera draws into a smaller offscreen picture that
+    // is then stretched over its viewport: a fill-bound renderer pays about
+    // the square of it. Projection, far-mesh switch and screen points stay
+    // those of the full viewport. The cheap quality levels use it.
+    float renderScale = 1;
     // Viewport as fractions of the screen.
     float viewportX = 0, viewportY = 0, viewportW = 1, viewportH = 1;
 

@@ -108,6 +108,7 @@ const ClassInfo& Camera::StaticClass() {
         c.Field("depth", &Camera::depth);
         c.Field("orthographic", &Camera::orthographic);
         c.Field("vertexLit", &Camera::vertexLit);
+        c.Field("renderScale", &Camera::renderScale);
     });
     return info;
 }

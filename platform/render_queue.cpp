@@ -112,6 +112,15 @@ Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a
 
 }  // namespace
 
+Camera::PixelRect ScaledDrawSize(const Camera::PixelRect& viewport, float renderScale) {
+    Camera::PixelRect size{0, 0, viewport.width, viewport.height};
+    if (!(renderScale < 1.0f) || viewport.width <= 0 || viewport.height <= 0) return size;
+    const float scale = std::max(renderScale, 0.0f);
+    size.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.width) * scale)));
+    size.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.height) * scale)));
+    return size;
+}
+
 RenderQueue::RenderQueue() {
     shadowTexture_ = MakeShadowTexture();
     particleTexture_ = MakeParticleTexture();
@@ -222,6 +231,7 @@ void RenderQueue::BuildPass(const Camera& camera, int noRenderLayer) {
     pass.up = ct.Up();
     pass.forward = ct.Forward();
     pass.viewport = camera.PixelViewport();
+    pass.drawSize = ScaledDrawSize(pass.viewport, camera.renderScale);
     pass.clearColor = camera.clearColor;
     pass.backgroundColor = camera.backgroundColor;
     pass.vertexLit = camera.vertexLit;
@@ -232,13 +242,14 @@ void RenderQueue::BuildPass(const Camera& camera, int noRenderLayer) {
     const std::uint32_t mask = camera.cullingMask;
     if (camera.drawsNoRender) noRenderLayer = -1;
     std::uint32_t sequence = 0;
-    // Pixels of the view's height that one world unit covers at distance 1
-    // (the focal length in pixels); at distance d it covers this / d, so a
-    // renderer's far mesh is drawn where d × farPixelsPerUnit exceeds it.
-    // Orthographic views keep every mesh.
+    // Pixels of the drawn picture's height that one world unit covers at
+    // distance 1 (the focal length in pixels); at distance d it covers this
+    // / d, so a renderer's far mesh is drawn where d × farPixelsPerUnit
+    // exceeds it. A camera drawn at a lower render scale has fewer pixels to
+    // a metre and so switches nearer. Orthographic views keep every mesh.
     const float focalPixels =
         camera.orthographic ? 0.0f
-                            : static_cast<float>(pass.viewport.height) /
+                            : static_cast<float>(pass.drawSize.height) /
                                   (2 * std::tan(camera.VerticalFieldOfView() * 0.5f * kDegToRad));
 
     for (const MeshRenderer* r : renderers_) {

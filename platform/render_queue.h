@@ -109,6 +109,10 @@ struct CameraPass {
     Vec3 eye;
     Vec3 right, up, forward;  // the camera's axes in the world
     Camera::PixelRect viewport;
+    // Size of the picture the pass draws (origin 0, 0): the viewport's own
+    // size, or smaller by the camera's render scale, then stretched over
+    // the viewport.
+    Camera::PixelRect drawSize;
     bool clearColor = true;
     Color backgroundColor;
     bool vertexLit = false;
@@ -126,6 +130,11 @@ struct FrameLighting {
     Color fogColor;
     float fogStart = 0, fogEnd = 1;
 };
+
+// The size a viewport is drawn at for a render scale: each side scaled and
+// rounded to the nearest pixel, at least one pixel; a scale of 1 or more (or
+// not a number) and an empty viewport keep the viewport's size.
+Camera::PixelRect ScaledDrawSize(const Camera::PixelRect& viewport, float renderScale);
 
 class RenderQueue {
 public:

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/GraphicsQuality.h"
 #include "app/ProfileKeys.h"
 #include "app/X.h"
 #include "platform/physics.h"
@@ -244,7 +245,10 @@ void Game::SetUpSteering() {
 
 void Game::SetQuality() {
     if (App().quality == QualityMode::HIGH || !cameraTransform) return;
-    if (auto* camera = cameraTransform->Owner().GetComponent<engine::Camera>()) camera->vertexLit = true;
+    if (auto* camera = cameraTransform->Owner().GetComponent<engine::Camera>()) {
+        camera->vertexLit = true;
+        camera->renderScale = RunRenderScale(App().quality);
+    }
 }
 
 void Game::CreatePools() {

@@ -38,6 +38,13 @@ struct MeshEntry {
     GLsizei indexCount = 0;
 };
 
+// The offscreen picture that cameras with a render scale below 1 draw into.
+struct ScaledTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool complete = false;
+};
+
 struct TextureEntry {
     std::weak_ptr<const Texture> owner;
     DataVersion version = 0;
@@ -163,6 +170,11 @@ public:
         glDeleteBuffers(1, &dynamicIbo_);
         glDeleteBuffers(1, &instanceVbo_);
         glDeleteVertexArrays(1, &dynamicVao_);
+        if (scaledTarget_.fbo) {
+            glDeleteFramebuffers(1, &scaledTarget_.fbo);
+            glDeleteRenderbuffers(1, &scaledTarget_.color);
+            glDeleteRenderbuffers(1, &scaledTarget_.depth);
+        }
     }
 
     void SetFramebuffer(unsigned framebuffer) override { options_.framebuffer = framebuffer; }
@@ -215,9 +227,20 @@ private:
     void DrawPass(const CameraPass& pass) {
         ++passSerial_;
         const Camera::PixelRect& vp = pass.viewport;
-        glViewport(vp.x, vp.y, vp.width, vp.height);
+        const Camera::PixelRect& size = pass.drawSize;
+        // A pass drawn smaller than its viewport goes into the offscreen
+        // picture first and is stretched over the viewport at the end.
+        const bool scaled = size.width != vp.width || size.height != vp.height;
+        if (scaled && !UseScaledTarget(size.width, size.height)) return;
+        if (scaled && !pass.clearColor) {
+            // It draws over what earlier passes left there: start from that.
+            BlitColor(options_.framebuffer, vp, scaledTarget_.fbo, size);
+            glBindFramebuffer(GL_FRAMEBUFFER, scaledTarget_.fbo);
+        }
+        const Camera::PixelRect drawn = scaled ? size : vp;
+        glViewport(drawn.x, drawn.y, drawn.width, drawn.height);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(vp.x, vp.y, vp.width, vp.height);
+        glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
         glDepthMask(GL_TRUE);
         GLbitfield clear = GL_DEPTH_BUFFER_BIT;
         if (pass.clearColor) {
@@ -231,6 +254,48 @@ private:
         const auto batches = queue_.Batches();
         for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b)
             DrawBatchNow(pass, batches[b]);
+
+        if (scaled) {
+            BlitColor(scaledTarget_.fbo, size, options_.framebuffer, vp);
+            glBindFramebuffer(GL_FRAMEBUFFER, options_.framebuffer);
+            stats_.scaledWidth = size.width;
+            stats_.scaledHeight = size.height;
+        }
+    }
+
+    // Stretches the colour of one rectangle of a framebuffer over a rectangle
+    // of another, filtered.
+    static void BlitColor(GLuint from, const Camera::PixelRect& source, GLuint to, const Camera::PixelRect& target) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(source.x, source.y, source.x + source.width, source.y + source.height, target.x, target.y,
+                          target.x + target.width, target.y + target.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+
+    // Binds the offscreen picture of scaled passes, (re)made at this size
+    // when it has another one; false if the driver cannot make it.
+    bool UseScaledTarget(int width, int height) {
+        ScaledTarget& t = scaledTarget_;
+        if (!t.fbo || t.width != width || t.height != height) {
+            if (!t.fbo) {
+                glGenFramebuffers(1, &t.fbo);
+                glGenRenderbuffers(1, &t.color);
+                glGenRenderbuffers(1, &t.depth);
+            }
+            t.width = width;
+            t.height = height;
+            glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+            t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            if (!t.complete) Fail("the offscreen picture of a scaled camera cannot be made");
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, t.complete ? t.fbo : options_.framebuffer);
+        return t.complete;
     }
 
     void DrawBatchNow(const CameraPass& pass, const DrawBatch& batch) {
@@ -493,6 +558,7 @@ private:
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::vector<DynamicVertex> scratchVertices_;
     GLuint white_ = 0;
+    ScaledTarget scaledTarget_;
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0, instanceVbo_ = 0;
     std::size_t dynamicVboCapacity_ = 0, dynamicIboCapacity_ = 0, instanceCapacity_ = 0;
 };

@@ -27,6 +27,9 @@ struct GlFrameStats {
     std::size_t triangles = 0;
     std::size_t items = 0;
     std::size_t cameras = 0;
+    // Size of the offscreen picture a scaled camera drew into (0 when every
+    // camera drew at its viewport's size).
+    int scaledWidth = 0, scaledHeight = 0;
 };
 
 class GlRenderer : public FrameRenderer {

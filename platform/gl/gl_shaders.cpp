@@ -42,7 +42,9 @@ out float v_fogDistance;
 #ifdef LIT
 #ifdef VERTEX_LIT
 out vec3 v_diffuse;
+#ifdef SPECULAR
 out vec3 v_specular;
+#endif
 #else
 out vec3 v_normal;
 out vec3 v_toEye;
@@ -66,7 +68,6 @@ void main() {
     vec3 n = normalize(vec3(dot(i_normal0.xyz, a_normal), dot(i_normal1.xyz, a_normal), dot(i_normal2.xyz, a_normal)));
 #ifdef VERTEX_LIT
     v_diffuse = u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
-    v_specular = vec3(0.0);
 #ifdef SPECULAR
     vec3 h = normalize(u_toLight + normalize(toEye));
     v_specular = u_lightColor * (0.6 * pow(max(dot(n, h), 0.0), 24.0));
@@ -99,7 +100,9 @@ in float v_fogDistance;
 #ifdef LIT
 #ifdef VERTEX_LIT
 in vec3 v_diffuse;
+#ifdef SPECULAR
 in vec3 v_specular;
+#endif
 #else
 in vec3 v_normal;
 in vec3 v_toEye;
@@ -131,7 +134,11 @@ void main() {
 #ifdef LIT
 #ifdef VERTEX_LIT
     vec3 diffuse = v_diffuse;
+#ifdef SPECULAR
     vec3 specular = v_specular;
+#else
+    const vec3 specular = vec3(0.0);
+#endif
 #else
     vec3 n = normalize(v_normal);
     vec3 diffuse = u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0);

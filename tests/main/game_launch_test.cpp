@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GraphicsQuality.h"
 #include "app/X.h"
 #include "main/command_line.h"
 #include "main/game_launch.h"
@@ -198,6 +199,18 @@ TEST(GameLaunch, TheGpuNameFlagChoosesTheQualityLevel) {
         ASSERT_NE(game, nullptr);
         ASSERT_NE(game->gameCamera, nullptr);
         EXPECT_EQ(game->gameCamera->vertexLit, c.quality != QualityMode::HIGH);
+        // The cheap levels draw the road smaller and stretch it; the
+        // interface's cameras stay at the screen's own size.
+        EXPECT_EQ(game->gameCamera->renderScale, c.quality == QualityMode::HIGH ? 1.0f : kLowRenderScale);
+        EXPECT_LT(kLowRenderScale, 1.0f);
+        int interfaceCameras = 0;
+        for (engine::SceneObject* root : launch.scene.RootObjects())
+            for (const engine::Camera* camera : root->GetComponentsInChildren<engine::Camera>(true))
+                if (camera != game->gameCamera && camera->orthographic) {
+                    EXPECT_EQ(camera->renderScale, 1.0f) << camera->Object().Name();
+                    ++interfaceCameras;
+                }
+        EXPECT_GT(interfaceCameras, 0);
     }
     EXPECT_NE(nitro::ParseCommandLine({"--gpu-name", ""}).error, "");
     EXPECT_NE(nitro::ParseCommandLine({"--gpu-name"}).error, "");

@@ -3,6 +3,8 @@
 // behaviour of particles, trails and animations.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,6 +282,7 @@ TEST(RenderQueue, TheFarMeshStandsInWhereAUnitCoversFewerPixelsThanItsThreshold)
         int screenHeight;
         bool orthographic;
         bool far;
+        float renderScale = 1;
     } cases[] = {
         // A 90° field: a unit covers screenHeight / 2 / distance pixels.
         {"near: 36 pixels a unit", 10, 720, false, false},
@@ -288,6 +291,9 @@ TEST(RenderQueue, TheFarMeshStandsInWhereAUnitCoversFewerPixelsThanItsThreshold)
         {"far: 12 pixels", 30, 720, false, true},
         {"the same distance on a view twice as tall: 24 pixels", 30, 1440, false, false},
         {"an orthographic view keeps the full mesh", 30, 720, true, false},
+        // Drawn at half size, the picture has half the pixels to a unit.
+        {"near, drawn at half size: 18 pixels", 10, 720, false, true, 0.5f},
+        {"twice as tall, drawn at half size: 12 pixels", 30, 1440, false, true, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,6 +303,7 @@ TEST(RenderQueue, TheFarMeshStandsInWhereAUnitCoversFewerPixelsThanItsThreshold)
         f.camera->fieldOfView = 90;
         f.camera->orthographic = c.orthographic;
         f.camera->orthographicSize = 40;
+        f.camera->renderScale = c.renderScale;
         auto full = MakeCube("full");
         auto coarse = MakeCube("coarse");
         MeshRenderer* r = f.AddBox("car", {0, 2, -10 + c.distance}, full, MakeMaterial());
@@ -314,6 +321,45 @@ TEST(RenderQueue, TheFarMeshStandsInWhereAUnitCoversFewerPixelsThanItsThreshold)
         EXPECT_EQ(r->MeshDrawn(drawn), c.far ? coarse : full);
         if (!c.orthographic) EXPECT_EQ(shadow, full.get());
     }
+}
+
+TEST(RenderQueue, APassIsDrawnAtItsViewportScaledByTheRenderScale) {
+    struct Case {
+        const char* what;
+        Camera::PixelRect viewport;
+        float scale;
+        int width, height;
+    } cases[] = {
+        {"full scale keeps the size", {0, 0, 1280, 720}, 1, 1280, 720},
+        {"above 1 keeps the size", {0, 0, 1280, 720}, 2, 1280, 720},
+        {"0.7 of 1280x720, rounded", {0, 0, 1280, 720}, 0.7f, 896, 504},
+        {"an upright screen", {0, 0, 720, 1280}, 0.7f, 504, 896},
+        {"the viewport's place does not matter", {640, 0, 640, 720}, 0.5f, 320, 360},
+        {"at least one pixel", {0, 0, 3, 2}, 0.01f, 1, 1},
+        {"zero or less is the smallest picture, not none", {0, 0, 100, 100}, -1, 1, 1},
+        {"not a number keeps the size", {0, 0, 100, 100}, std::nanf(""), 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Camera::PixelRect size = ScaledDrawSize(c.viewport, c.scale);
+        EXPECT_EQ(size.x, 0);
+        EXPECT_EQ(size.y, 0);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+    }
+    // The pass carries it; the viewport (screen points, the interface) stays.
+    RenderFixture f;
+    f.scene.GetDevice().screenWidth = 1280;
+    f.scene.GetDevice().screenHeight = 720;
+    f.camera->renderScale = 0.5f;
+    f.AddBox("box", {0, 0, 0}, MakeCube(), MakeMaterial());
+    f.Frame();
+    ASSERT_EQ(f.recorder->Queue().Passes().size(), 1u);
+    const CameraPass& pass = f.recorder->Queue().Passes()[0];
+    EXPECT_EQ(pass.viewport.width, 1280);
+    EXPECT_EQ(pass.viewport.height, 720);
+    EXPECT_EQ(pass.drawSize.width, 640);
+    EXPECT_EQ(pass.drawSize.height, 360);
 }
 
 TEST(RenderQueue, CamerasDrawInDepthOrderEachWithItsOwnLayers) {

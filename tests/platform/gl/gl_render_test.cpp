@@ -420,6 +420,59 @@ TEST_F(GlRender, LaterCamerasDrawOverEarlierOnes) {
     EXPECT_EQ(renderer_->LastFrame().cameras, 2u);
 }
 
+// A camera with a render scale below 1 draws into a smaller offscreen
+// picture stretched over its viewport: the same scene in the same places,
+// the framebuffer (and so a screenshot) still the full size, and a later
+// camera at full scale still drawing sharp over it.
+TEST_F(GlRender, AScaledCameraIsStretchedOverItsViewportAndLaterCamerasStaySharp) {
+    const int ui = scene_->AddLayer("ui");
+    camera_->cullingMask = ~(1u << ui);
+    MeshRenderer* red = BuildRoadScene();
+    Frame();
+    const std::vector<std::uint8_t> full = pixels_;
+    EXPECT_EQ(renderer_->LastFrame().scaledWidth, 0);
+
+    camera_->renderScale = 0.5f;
+    Frame();
+    EXPECT_EQ(renderer_->LastFrame().scaledWidth, kWidth / 2);
+    EXPECT_EQ(renderer_->LastFrame().scaledHeight, kHeight / 2);
+    ASSERT_EQ(pixels_.size(), full.size());
+    EXPECT_TRUE(Reddish(PixelOf(red->GetTransform().Position())));
+    Rgb sky = PixelAt(kWidth / 2, kHeight - 2);
+    EXPECT_TRUE(Near(sky, {26, 26, 77}, 2)) << "the background colour above the horizon";
+    // Away from edges the pictures agree; the scaled one is softer, not moved.
+    int differing = 0;
+    for (std::size_t i = 0; i < full.size(); i += 4)
+        differing += std::abs(full[i] - pixels_[i]) + std::abs(full[i + 1] - pixels_[i + 1]) +
+                         std::abs(full[i + 2] - pixels_[i + 2]) > 60;
+    EXPECT_LT(differing, kWidth * kHeight / 20) << "pixels far from the unscaled picture";
+
+    // A full-scale overlay camera over the scaled one: its panel's edge is
+    // sharp to the pixel.
+    SceneObject* uiObject = scene_->CreateObject("ui camera");
+    uiObject->GetTransform().SetPosition({0, 0, -10});
+    auto* uiCam = uiObject->AddComponent<Camera>();
+    uiCam->orthographic = true;
+    uiCam->orthographicSize = kHeight / 200.0f;
+    uiCam->clearColor = false;
+    uiCam->depth = 1;
+    uiCam->cullingMask = 1u << ui;
+    MeshRenderer* panel = Add("panel", {-1.0f, -0.6f, 0}, {0.4f, 0.4f, 0.01f},
+                              MakeMaterial(ShaderRole::UnlitTransparent, Color(1, 1, 1, 1)));
+    panel->Object().SetLayer(ui);
+    Frame();
+    // The panel spans 40 pixels around (-100, -60) from the centre.
+    EXPECT_TRUE(Near(PixelAt(kWidth / 2 - 100 - 19, kHeight / 2 - 60), {255, 255, 255}, 2));
+    EXPECT_FALSE(Near(PixelAt(kWidth / 2 - 100 - 21, kHeight / 2 - 60), {255, 255, 255}, 30));
+    // A scaled camera that does not clear starts from what was drawn before:
+    // the overlay, scaled too, keeps the scene under its panel.
+    uiCam->renderScale = 0.5f;
+    Frame();
+    EXPECT_TRUE(Reddish(PixelOf(red->GetTransform().Position())));
+    EXPECT_TRUE(Near(PixelAt(kWidth / 2 - 100, kHeight / 2 - 60), {255, 255, 255}, 2));
+    EXPECT_TRUE(renderer_->Ready());
+}
+
 // A material without textures is drawn by a program that samples none; it
 // must look exactly as the same material with plain white textures does, in
 // every role, per pixel and per vertex.
