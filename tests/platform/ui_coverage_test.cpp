@@ -316,3 +316,37 @@ TEST_F(SpriteTrimTest, TheSameSpritesCoverFarFewerPixelsTrimmed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpriteTrimTest, ItemsOfOneTextureShareADrawWhereNothingBetweenCoversThem) {
+    auto a = TestAtlas(true);
+    auto b = TestAtlas(false);  // another texture: another draw state
+    // Drawn in this order: a, b, a, b side by side, nothing over anything.
+    Sprite* first = Add(a, "solid", {60, 60}, {-4, 0, 5});
+    Sprite* second = Add(b, "solid", {60, 60}, {-2, 0, 5});
+    Sprite* third = Add(a, "dot", {60, 60}, {0, 0, 5});
+    Sprite* fourth = Add(b, "dot", {60, 60}, {2, 0, 5});
+    int depth = 0;
+    for (Sprite* s : {first, second, third, fourth}) s->SetDepth(depth++);
+    EXPECT_EQ(Drawn().drawCalls, 2u) << "one draw per texture";
+
+    // The second one over the third: the third must still draw after it.
+    second->Object().GetTransform().SetLocalPosition({0.2f, 0, 5});
+    driver_->RunFrame();
+    const auto draws = recorder_->Draws();
+    ASSERT_EQ(MeasureUIPasses(recorder_->Queue()).drawCalls, 3u);
+    // By the items' order: first (a), second (b), then third (a) and fourth (b)
+    // with the one it does not cover.
+    const RenderQueue& queue = recorder_->Queue();
+    std::vector<const Component*> order;
+    for (const CameraPass& pass : queue.Passes())
+        for (std::uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i)
+            order.push_back(queue.Items()[i].source);
+    auto at = [&](const Sprite* s) { return std::find(order.begin(), order.end(), s->Renderer()) - order.begin(); };
+    EXPECT_LT(at(first), at(second));
+    EXPECT_LT(at(second), at(third)) << "an item never moves back past one that covers it";
+    EXPECT_FALSE(draws.empty());
+}
+
+}  // namespace
