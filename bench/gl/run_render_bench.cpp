@@ -15,12 +15,13 @@
 // With NITRO_BENCH_SNAPSHOT=/path/prefix the first measured frame of each
 // level is saved as /path/prefix-<level>.png.
 //
-// The ui_* counters are the heads-up display's share, from a render queue
-// built again from the scene after each frame (not timed): ui_px_blended and
-// ui_px_opaque the screen pixels its triangles cover (each layer counted),
-// ui_draw_calls its draws and ui_texture_switches the draws whose texture
-// differs from the one before. With NITRO_BENCH_UI_ITEMS set, the 2D items
-// of the first measured frame are listed on stderr with the pixels each covers.
+// The ui_* counters are the heads-up display's share of the frame drawn just
+// before the measured ones (the one NITRO_BENCH_SNAPSHOT saves), from a
+// render queue built again from the scene: ui_px_blended and ui_px_opaque
+// the screen pixels its triangles cover (each layer counted), ui_draw_calls
+// its draws and ui_texture_switches the draws whose texture differs from the
+// one before. With NITRO_BENCH_UI_ITEMS set, those 2D items are listed on
+// stderr with the pixels each covers.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -143,8 +144,14 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
 
     std::uint64_t allocations = 0, frames = 0, carsAlive = 0, drawCalls = 0, triangles = 0;
     double cpuSeconds = 0;
-    engine::RenderQueue uiQueue;
+    // The display's share of the frame just drawn: the same moment in every run.
     engine::UIDrawStats ui;
+    {
+        engine::RenderQueue uiQueue;
+        uiQueue.Build(run.GetScene());
+        ui = engine::MeasureUIPasses(uiQueue);
+        if (std::getenv("NITRO_BENCH_UI_ITEMS")) PrintUIItems(uiQueue);
+    }
     for (auto _ : state) {
         carsAlive += static_cast<std::uint64_t>(run.KeepCrowded());
         const std::uint64_t before = engine::HeapAllocations();
@@ -159,15 +166,12 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
         triangles += gl->LastFrame().triangles;
         ++frames;
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-        uiQueue.Build(run.GetScene());
-        ui += engine::MeasureUIPasses(uiQueue);
-        if (frames == 1 && std::getenv("NITRO_BENCH_UI_ITEMS")) PrintUIItems(uiQueue);
     }
     const double n = frames ? static_cast<double>(frames) : 1.0;
-    state.counters["ui_px_blended"] = ui.blendedPixels / n;
-    state.counters["ui_px_opaque"] = ui.opaquePixels / n;
-    state.counters["ui_draw_calls"] = static_cast<double>(ui.drawCalls) / n;
-    state.counters["ui_texture_switches"] = static_cast<double>(ui.textureSwitches) / n;
+    state.counters["ui_px_blended"] = ui.blendedPixels;
+    state.counters["ui_px_opaque"] = ui.opaquePixels;
+    state.counters["ui_draw_calls"] = static_cast<double>(ui.drawCalls);
+    state.counters["ui_texture_switches"] = static_cast<double>(ui.textureSwitches);
     state.counters["cpu_ms_all_threads"] = 1000 * cpuSeconds / n;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
