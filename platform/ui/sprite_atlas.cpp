@@ -136,9 +136,9 @@ std::shared_ptr<SpriteCoverage> MeasureCoverage(const Texture& t, const PixelRec
         return counts.Any(rect.x + x0 - margin, rect.y + y0 - margin, rect.x + x1 + margin, rect.y + y1 + margin);
     };
     auto coverage = std::make_shared<SpriteCoverage>();
-    // Cells of 8 texels (4 on sprites up to 64 texels): finer cells leave
-    // out more, at the price of more triangles.
-    const int cell = std::min(rect.width, rect.height) > 64 ? 8 : 4;
+    // Cells of a 32nd of the sprite's shorter side, 2 to 8 texels: finer
+    // cells leave out more, at the price of more triangles.
+    const int cell = std::clamp(std::min(rect.width, rect.height) / 32, 2, 8);
     const int columns = (rect.width + cell - 1) / cell, rows = (rect.height + cell - 1) / cell;
     std::vector<bool> kept(static_cast<std::size_t>(columns) * rows);
     for (int level = 0; level < SpriteCoverage::kLevels; ++level) {

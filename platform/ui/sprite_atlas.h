@@ -53,8 +53,10 @@ struct SpriteCoverage {
     // sprite is drawn whole.
     static constexpr int kLevels = 4;
     // Texels of margin per level: at least 1.5 × 2^k, what bilinear
-    // filtering between mipmap levels k - 1 and k reaches, plus one.
-    static constexpr std::array<int, kLevels> kMarginTexels = {3, 4, 7, 13};
+    // filtering between mipmap levels k - 1 and k reaches, and one more;
+    // an enlarged sprite (level 0) is read from its own level only, at most
+    // a texel and a half around a pixel.
+    static constexpr std::array<int, kLevels> kMarginTexels = {2, 4, 7, 13};
 
     // A rectangle of the sprite's own texels, [x0, x1) × [y0, y1) from its
     // lower-left corner.
