@@ -19,8 +19,8 @@
 // before the measured ones (the one NITRO_BENCH_SNAPSHOT saves), from a
 // render queue built again from the scene: ui_px_blended and ui_px_opaque
 // the screen pixels its triangles cover (each layer counted), ui_draw_calls
-// its draws and ui_texture_switches the draws whose texture differs from the
-// one before. With NITRO_BENCH_UI_ITEMS set, those 2D items are listed on
+// its draws, ui_texture_switches the draws whose texture differs from the
+// one before, and ui_triangles its triangles. With NITRO_BENCH_UI_ITEMS set, those 2D items are listed on
 // stderr with the pixels each covers.
 #include <benchmark/benchmark.h>
 
@@ -172,6 +172,7 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
     state.counters["ui_px_opaque"] = ui.opaquePixels;
     state.counters["ui_draw_calls"] = static_cast<double>(ui.drawCalls);
     state.counters["ui_texture_switches"] = static_cast<double>(ui.textureSwitches);
+    state.counters["ui_triangles"] = static_cast<double>(ui.triangles);
     state.counters["cpu_ms_all_threads"] = 1000 * cpuSeconds / n;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
