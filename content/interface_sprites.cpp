@@ -274,9 +274,21 @@ void AddHudSprites(engine::SpriteAtlasBuilder& b) {
         // A soft gloss over the upper half.
         c.Fill(shapes::Intersection(shapes::Circle(centre, 118), shapes::Circle(centre + Vec2{-30, 90}, 110)),
                Color(1, 1, 1, 0.06f));
+        // The gauges' tracks: the upper halves of the two rings, as the
+        // display once drew them over the face as half-filled rings of
+        // their own (one layer, not three, for a software renderer).
+        const auto upperHalf = shapes::RoundedRect({0, centre.y}, c.Size(), 0);
+        for (float ringPx : {dial_look::kNitroArcPx, dial_look::kComboArcPx}) {
+            const float k = ringPx / dial_look::kDialPx;  // the ring's size in the face's pixels
+            c.Fill(shapes::Intersection(
+                       shapes::Ring(centre, dial_look::kRingRadius * k, dial_look::kRingThickness * k), upperHalf),
+                   dial_look::kTrackColor);
+        }
     });
-    // A thin full ring; its radial fill draws the gauges' arcs and tracks.
-    b.Add("hud_ring", 256, 256, [](SpriteCanvas& c) { c.Fill(shapes::Ring(c.Centre(), 120, 7), Color::White()); });
+    // A thin full ring; its radial fill draws the gauges' arcs.
+    b.Add("hud_ring", 256, 256, [](SpriteCanvas& c) {
+        c.Fill(shapes::Ring(c.Centre(), dial_look::kRingRadius, dial_look::kRingThickness), Color::White());
+    });
     // The needle: a tapered blade with a lighter edge, its pivot at 14 % of its length.
     b.Add("hud_needle", 128, 16, [](SpriteCanvas& c) {
         c.Fill(shapes::Polygon({{0, 5}, {18, 2}, {124, 7}, {128, 8}, {124, 9}, {18, 14}, {0, 11}}),

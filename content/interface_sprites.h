@@ -15,7 +15,7 @@
 //   "icon_music", "icon_sound", "icon_retry", "icon_garage"   white icons
 //   "switch_on", "switch_off"    on/off switch (104 × 56), in colour
 // The run's display:
-//   "hud_dial"                   speed dial face with its scale (256), in colour
+//   "hud_dial"                   speed dial face with its scale and the gauges' dark tracks (256), in colour
 //   "hud_ring"                   thin white ring (256) whose radial fill draws the gauges' arcs
 //   "hud_needle"                 red needle (128 × 16), pivot at 14 % of its length
 //   "hud_hub"                    the needle's hub, in colour
@@ -32,6 +32,22 @@
 // The loading view has its own small atlas (AddLoadingSprites): "logo_road",
 // a road running into the distance under a flame (256 × 160), in colour.
 #pragma once
+
+#include "platform/math.h"
+
+// The speed dial's sizes in the run's display (pixels at scale 1). The
+// dial's picture has the dark upper halves of the two gauge rings painted
+// in, where the display draws the gauges' arcs over it, so the sizes are
+// shared.
+namespace dial_look {
+inline constexpr float kDialPx = 200;
+inline constexpr float kNitroArcPx = 196;  // outer ring: the nitro tank
+inline constexpr float kComboArcPx = 164;  // inner ring: the combo time
+inline constexpr engine::Color kTrackColor = engine::Color(0, 0, 0, 0.45f);
+// The ring's middle line and thickness in "hud_ring"'s 256 pixels.
+inline constexpr float kRingRadius = 120;
+inline constexpr float kRingThickness = 7;
+}  // namespace dial_look
 
 namespace engine {
 class SceneObject;

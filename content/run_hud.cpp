@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/hud_captions.h"
+#include "content/interface_sprites.h"
 #include "content/pause_window_template.h"
 #include "content/result_screen_template.h"
 #include "content/run_template.h"
@@ -48,7 +49,7 @@ constexpr Color kButtonRimColor = Color(1, 1, 1, 0.75f);
 constexpr Color kLabelColor = Color::FromBytes(170, 200, 255);
 constexpr Color kNitroColor = Color::FromBytes(255, 140, 26);
 constexpr Color kComboColor = Color::FromBytes(80, 210, 255);
-constexpr Color kTrackColor = Color(0, 0, 0, 0.45f);
+constexpr Color kTrackColor = dial_look::kTrackColor;
 constexpr Color kPoliceFill = Color::FromBytes(70, 130, 255);
 constexpr Color kSirenRedLight = Color::FromBytes(255, 50, 50);
 constexpr Color kSirenBlueLight = Color::FromBytes(50, 120, 255);
@@ -99,11 +100,11 @@ constexpr float kTurnIconPx = 64;
 // The speed dial: at the right above the middle of a wide view (the car
 // reaches up to the middle of the screen), below the pause button in an
 // upright one.
-constexpr float kDialPx = 200;
+constexpr float kDialPx = dial_look::kDialPx;
 constexpr Vec2 kDialOffsetPx{kBottomMarginPx.x + kTurnButtonPx / 2, 384 + kDialPx / 2};
 constexpr Vec2 kDialPortraitOffsetPx{kTopMarginPx.x + kDialPx / 2 - 6, 204 + kDialPx / 2};
-constexpr float kNitroArcPx = 196;
-constexpr float kComboArcPx = 164;
+constexpr float kNitroArcPx = dial_look::kNitroArcPx;
+constexpr float kComboArcPx = dial_look::kComboArcPx;
 constexpr float kNeedleLengthPx = 76;
 // The gauges sweep over the top of the dial from the left to the right.
 constexpr float kGaugeMinAngle = 90;
@@ -327,11 +328,8 @@ void BuildTurnButtons(SceneObject& camera2D, Game& game) {
 DepthMaskProgress* Gauge(SceneObject& dial, std::string_view name, float ringPx, Color color, float markerPx,
                          int depth) {
     SceneObject* holder = Node(dial, std::string(name) + "Arc");
-    // The track: the dark upper half of the ring, radial fill from the left.
-    engine::Sprite* track = AddSprite(*Node(*holder, "Track"), "hud_ring", {ringPx, ringPx}, kTrackColor, depth);
-    track->SetFillDirection(engine::FillDirection::Radial);
-    track->SetFillOrigin(270);
-    track->SetFillAmount(0.5f);
+    // The track, the dark upper half of the ring, is painted into the
+    // dial's face; the arc fills it from the left.
     engine::Sprite* arc = AddSprite(*Node(*holder, "Fill"), "hud_ring", {ringPx, ringPx}, color, depth + 1);
     arc->SetFillDirection(engine::FillDirection::Radial);
     arc->SetFillOrigin(270);

@@ -344,6 +344,9 @@ void RenderQueue::BuildPass(const Camera& camera, int noRenderLayer) {
         return a.sequence < b.sequence;
     });
 
+    if (camera.orthographic)
+        GroupApart2D(pass, static_cast<std::size_t>(blendedBegin - items_.begin()), items_.size());
+
     pass.itemCount = static_cast<std::uint32_t>(items_.size()) - pass.firstItem;
     pass.firstBatch = static_cast<std::uint32_t>(batches_.size());
     const std::size_t opaqueEnd = static_cast<std::size_t>(shadowsBegin - items_.begin());

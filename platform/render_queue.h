@@ -10,7 +10,11 @@
 //   - small meshes that appear alone in a state are merged on the CPU into
 //     the frame's dynamic vertex buffer, one draw per state;
 //   - particles, trails and blob shadows are built into the same buffer, one
-//     draw per run of a state.
+//     draw per run of a state;
+//   - on an orthographic (2D) camera, a blended item moves back beside the
+//     last earlier item of its draw state when nothing drawn between them
+//     overlaps it on screen, so the sprites of one atlas and the texts of
+//     one glyph page share draws without any pixel changing.
 // Backends (GL, the headless recorder) consume the passes and batches. All
 // storage is reused from frame to frame: no heap allocation once warmed up.
 #pragma once
@@ -170,6 +174,7 @@ private:
     void BatchOpaque(std::size_t first, std::size_t last);
     void BatchShadows(const CameraPass& pass, std::size_t first, std::size_t last);
     void BatchBlended(const CameraPass& pass, std::size_t first, std::size_t last);
+    void GroupApart2D(const CameraPass& pass, std::size_t first, std::size_t last);
     void AppendInstance(const DrawItem& item);
     void AppendMerged(const DrawItem& item);
     void AppendShadow(const DrawItem& item);
@@ -196,6 +201,7 @@ private:
     std::vector<InstanceData> instances_;
     std::vector<DynamicVertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::vector<Vec4> screenBoxes_;  // GroupApart2D's items on screen (min x, min y, max x, max y)
     FrameLighting lighting_;
 };
 

@@ -14,11 +14,20 @@
 //
 // With NITRO_BENCH_SNAPSHOT=/path/prefix the first measured frame of each
 // level is saved as /path/prefix-<level>.png.
+//
+// The ui_* counters are the heads-up display's share of the frame drawn just
+// before the measured ones (the one NITRO_BENCH_SNAPSHOT saves), from a
+// render queue built again from the scene: ui_px_blended and ui_px_opaque
+// the screen pixels its triangles cover (each layer counted), ui_draw_calls
+// its draws, ui_texture_switches the draws whose texture differs from the
+// one before, and ui_triangles its triangles. With NITRO_BENCH_UI_ITEMS set, those 2D items are listed on
+// stderr with the pixels each covers.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +39,8 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/heap_counter.h"
 #include "platform/render.h"
+#include "platform/render_queue.h"
+#include "platform/ui/ui_draw_stats.h"
 #include "run/Game.h"
 #include "run/Segment.h"
 #include "vehicles/Wehicle.h"
@@ -75,6 +86,38 @@ void CountContent(Game& game, double& perCar, double& perSegment) {
     perSegment = segments ? static_cast<double>(segmentTriangles) / static_cast<double>(segments) : 0;
 }
 
+// Lists the 2D items of the queue's orthographic passes, drawing order, with
+// the screen pixels each item's triangles cover.
+void PrintUIItems(const engine::RenderQueue& queue) {
+    for (const engine::CameraPass& pass : queue.Passes()) {
+        if (!pass.camera || !pass.camera->orthographic) continue;
+        double total = 0;
+        for (std::uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+            const engine::DrawItem& item = queue.Items()[i];
+            if (item.kind != engine::DrawItemKind::Mesh || !item.mesh) continue;
+            const engine::Mesh& mesh = *item.mesh;
+            const engine::Mat4 toScreen = pass.viewProjection * *item.model;
+            double area = 0;
+            for (std::size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+                engine::Vec2 p[3];
+                for (int c = 0; c < 3; ++c) {
+                    const engine::Vec3 v = mesh.positions[mesh.indices[k + c]];
+                    const engine::Vec4 clip = toScreen * engine::Vec4{v.x, v.y, v.z, 1};
+                    p[c] = {clip.x / clip.w * 0.5f * pass.viewport.width, clip.y / clip.w * 0.5f * pass.viewport.height};
+                }
+                area += 0.5 * std::fabs((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y));
+            }
+            total += area;
+            const engine::SceneObject& o = item.source->Object();
+            std::fprintf(stderr, "%8.0f  order %3d  tex %p  %s/%s\n", area, item.sortingOrder,
+                         static_cast<const void*>(item.material->mainTexture.get()),
+                         o.Parent() ? o.Parent()->Name().c_str() : "",
+                         o.Name().c_str());
+        }
+        std::fprintf(stderr, "%8.0f  in all\n", total);
+    }
+}
+
 void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, const char* level) {
     engine::OffscreenGlContext* context = bench::SharedGlContext();
     if (!context) {
@@ -101,6 +144,14 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
 
     std::uint64_t allocations = 0, frames = 0, carsAlive = 0, drawCalls = 0, triangles = 0;
     double cpuSeconds = 0;
+    // The display's share of the frame just drawn: the same moment in every run.
+    engine::UIDrawStats ui;
+    {
+        engine::RenderQueue uiQueue;
+        uiQueue.Build(run.GetScene());
+        ui = engine::MeasureUIPasses(uiQueue);
+        if (std::getenv("NITRO_BENCH_UI_ITEMS")) PrintUIItems(uiQueue);
+    }
     for (auto _ : state) {
         carsAlive += static_cast<std::uint64_t>(run.KeepCrowded());
         const std::uint64_t before = engine::HeapAllocations();
@@ -117,6 +168,11 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
     const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["ui_px_blended"] = ui.blendedPixels;
+    state.counters["ui_px_opaque"] = ui.opaquePixels;
+    state.counters["ui_draw_calls"] = static_cast<double>(ui.drawCalls);
+    state.counters["ui_texture_switches"] = static_cast<double>(ui.textureSwitches);
+    state.counters["ui_triangles"] = static_cast<double>(ui.triangles);
     state.counters["cpu_ms_all_threads"] = 1000 * cpuSeconds / n;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;

@@ -1,6 +1,8 @@
 // Sprite: atlas lookup by name, quad building and change tracking.
 #include "platform/ui/sprite.h"
 
+#include <cmath>
+
 #include "platform/scene.h"
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/ui_camera.h"
@@ -104,8 +106,10 @@ void Sprite::SetFillOrigin(float degrees) {
 
 void Sprite::SetColor(Color c) {
     if (c == color_) return;
+    // Fading out to nothing or back in changes what is drawn, not only its colour.
+    const bool shownChanges = (c.a > 0) != (color_.a > 0);
     color_ = c;
-    Changed(false);
+    Changed(shownChanges);
 }
 
 void Sprite::SetDepth(int sortingOrder) {
@@ -145,7 +149,27 @@ void Sprite::OnDisable() {
     if (renderer_) renderer_->SetEnabled(false);
 }
 
-void Sprite::OnLateFrame() { Update(); }
+void Sprite::OnLateFrame() {
+    // A group scaled with the screen (or pulsing) may need other margins.
+    if (def_ && def_->coverage && CoverageLevelNow() != coverageLevel_) geometryDirty_ = true;
+    Update();
+}
+
+int Sprite::CoverageLevelNow() {
+    // Only the 2D camera draws the "UI" layer, at 100 pixels per unit; a
+    // scene without a renderer draws nothing.
+    if (!def_ || !def_->coverage || !GetScene().Renderer() || Object().Layer() != UILayer(GetScene())) return -1;
+    const Mat4& m = GetTransform().LocalToWorld();
+    const Vec3 ax{m.m[0][0], m.m[0][1], m.m[0][2]}, ay{m.m[1][0], m.m[1][1], m.m[1][2]};
+    const float sx = ax.Length(), sy = ay.Length();
+    // Turned or tilted, neighbouring quads would no longer meet on exact
+    // pixel boundaries: such a sprite is drawn whole.
+    constexpr float kStraight = 1e-5f;
+    if (std::fabs(ax.y) > kStraight * sx || std::fabs(ax.z) > kStraight * sx || std::fabs(ay.x) > kStraight * sy ||
+        std::fabs(ay.z) > kStraight * sy)
+        return -1;
+    return SpriteCoverageLevel(*def_, shape_, {sx, sy});
+}
 
 void Sprite::Changed(bool geometry) {
     if (geometry) geometryDirty_ = true;
@@ -185,13 +209,23 @@ void Sprite::Update() {
         }
         quads_.clear();
         triangles_.clear();
+        coverageLevel_ = CoverageLevelNow();
+        // Nothing to draw when fully transparent (the mesh keeps its room).
+        const bool shown = color_.a > 0;
         if (def_ && IsRadialFill(shape_)) {
-            // A full circle's sectors, so a filling gauge never has to grow.
-            ReserveAhead(triangles_, kFullRadialFillVertices);
-            BuildRadialFill(*def_, shape_, triangles_);
+            // Room for a full circle's pieces, so a filling gauge never has to grow.
+            if (def_ != radialRoomDef_ || coverageLevel_ != radialRoomLevel_) {
+                const std::size_t room = RadialFillVertexBound(*def_, shape_, coverageLevel_, triangles_);
+                triangles_.clear();
+                ReserveAhead(triangles_, room);
+                ReserveTriangles(*mesh_, room);
+                radialRoomDef_ = def_;
+                radialRoomLevel_ = coverageLevel_;
+            }
+            if (shown) BuildRadialFill(*def_, shape_, triangles_, coverageLevel_);
             WriteTriangles(*mesh_, triangles_, color_);
         } else {
-            if (def_) BuildSpriteQuads(*def_, shape_, color_, quads_);
+            if (def_ && shown) BuildSpriteQuads(*def_, shape_, color_, quads_, coverageLevel_);
             WriteQuads(*mesh_, quads_);
         }
         if (haveAtlas && r.SharedMaterial() != atlas_->GetMaterial()) r.SetSharedMaterial(atlas_->GetMaterial());

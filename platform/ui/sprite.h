@@ -9,6 +9,12 @@
 // material, and rebuilds only when something it shows has changed; a
 // colour change rewrites vertex colours only. Objects on the "Default"
 // layer are moved to the "UI" layer when the sprite is created.
+//
+// What is drawn is only what shows: a fully transparent sprite (alpha 0)
+// leaves its mesh empty, and on the 2D camera the quads leave out the
+// transparent parts of the picture (see SpriteCoverage), chosen for the
+// size the sprite has on screen. Its bounds, and so what a press target
+// on it answers to, stay the whole rectangle.
 #pragma once
 
 #include <memory>
@@ -71,6 +77,8 @@ public:
     UIRect LocalBounds();
     // The mesh as it will be drawn (built now if something changed).
     const Mesh* GetMesh();
+    // The coverage level the mesh was built for (-1: the whole rectangle).
+    int CoverageLevelDrawn() const { return coverageLevel_; }
     MeshRenderer* Renderer() const { return renderer_; }
 
     void OnCreate() override;
@@ -83,6 +91,8 @@ private:
     void Update();
     bool ResolveAtlas();
     MeshRenderer& EnsureRenderer();
+    // The coverage level for the sprite's size on screen now.
+    int CoverageLevelNow();
 
     std::shared_ptr<const SpriteAtlas> atlas_;
     std::string name_;
@@ -97,6 +107,10 @@ private:
     std::vector<UIVertex> triangles_;  // a radial fill
     bool geometryDirty_ = true;
     bool colorDirty_ = true;
+    int coverageLevel_ = -1;  // the coverage level the mesh was built for (-1: whole)
+    // The sprite and level the radial fill's room was made for.
+    const SpriteDef* radialRoomDef_ = nullptr;
+    int radialRoomLevel_ = -2;
 };
 
 // Gets a MeshRenderer of `object` that no other 2D item uses (one without a

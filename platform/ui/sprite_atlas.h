@@ -9,6 +9,8 @@
 //   std::shared_ptr<SpriteAtlas> atlas = builder.Build("ui");
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,11 +39,45 @@ struct SpriteBorder {
     bool IsZero() const { return left == 0 && right == 0 && bottom == 0 && top == 0; }
 };
 
+// Where a sprite's picture shows anything, so that a 2D item can leave out
+// the transparent parts (a ring's hole, a round button's corners, a frame's
+// middle): a software renderer shades every pixel of a triangle, transparent
+// or not. Smooth filtering reads texels around a pixel's own, further the
+// more the sprite is shrunk on screen (each mipmap level doubles the reach),
+// so each level of shrinking has its own margin: a part is left out only
+// where every texel within that margin (neighbours in the atlas included)
+// is fully transparent, and the picture drawn stays the same to the pixel.
+struct SpriteCoverage {
+    // Level k serves a sprite shown at up to 2^k texels per screen pixel
+    // (level 0: shown at its size or larger); past the last level the
+    // sprite is drawn whole.
+    static constexpr int kLevels = 4;
+    // Texels of margin per level: at least 1.5 × 2^k, what bilinear
+    // filtering between mipmap levels k - 1 and k reaches, and one more;
+    // an enlarged sprite (level 0) is read from its own level only, at most
+    // a texel and a half around a pixel.
+    static constexpr std::array<int, kLevels> kMarginTexels = {2, 4, 7, 13};
+
+    // A rectangle of the sprite's own texels, [x0, x1) × [y0, y1) from its
+    // lower-left corner.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // Per level: rectangles that together cover every part of the sprite
+    // that may show, laid on a grid of cells, side by side without overlap
+    // (a 9-sliced sprite cuts them at its borders).
+    std::array<std::vector<TexelRect>, kLevels> rects;
+    // Whether a level leaves anything out at all (else draw the sprite whole).
+    std::array<bool, kLevels> trims{};
+};
+
 struct SpriteDef {
     std::string name;
     PixelRect rect;
     SpriteBorder border;
     Vec2 uvMin, uvMax;  // texture coordinates of the rectangle's corners
+    // Null: drawn whole (an atlas built without trimming).
+    std::shared_ptr<const SpriteCoverage> coverage;
     Vec2 SizePixels() const { return {static_cast<float>(rect.width), static_cast<float>(rect.height)}; }
 };
 
@@ -75,6 +111,9 @@ public:
     // into it so smooth filtering never reads a neighbour.
     int padding = 2;
     int maxTextureSize = 4096;
+    // Works out each sprite's coverage, so that 2D items draw only where it
+    // shows; off, every sprite is drawn as its whole rectangle.
+    bool trimTransparent = true;
 
     // Adds (or replaces) a sprite of width × height pixels drawn by `paint`.
     void Add(std::string name, int width, int height, Painter paint, SpriteBorder border = {});

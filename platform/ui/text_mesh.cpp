@@ -227,7 +227,7 @@ void TextMesh::Update() {
             LayoutAtRenderScale();
         }
         BuildQuads();
-        WriteQuads(*mesh_, quads_);
+        WriteShownQuads();
         if (layout_.page) {
             builtGeneration_ = layout_.page->Generation();
             if (renderer_->SharedMaterial() != layout_.page->GetMaterial())
@@ -236,7 +236,10 @@ void TextMesh::Update() {
         geometryDirty_ = false;
     } else {
         ApplyColors();
-        WriteQuadColors(*mesh_, quads_);
+        if (color_.a > 0)
+            WriteQuadColors(*mesh_, quads_);  // all of them again after a fade from nothing
+        else
+            WriteShownQuads();
     }
     colorDirty_ = false;
 }
@@ -287,6 +290,12 @@ void TextMesh::BuildQuads() {
     effectQuads_ = quads_.size();
     add({0, 0}, color_);
     ApplyColors();
+}
+
+void TextMesh::WriteShownQuads() {
+    // A fully transparent text (its effect fades with it) draws nothing.
+    static const std::vector<UIQuad> kNothing;
+    WriteQuads(*mesh_, color_.a > 0 ? quads_ : kNothing);
 }
 
 void TextMesh::ApplyColors() {

@@ -3,7 +3,8 @@
 // right; top, middle, bottom), line spacing, optional word wrap, colour
 // with alpha, and an optional shadow or outline in a second colour for
 // legibility over busy backgrounds. Rebuilds its mesh only when the text or
-// its look changed (a colour change rewrites vertex colours only).
+// its look changed (a colour change rewrites vertex colours only). A fully
+// transparent text (alpha 0) leaves its mesh empty; its bounds stay.
 //
 // A text drawn larger than its font size (under a group scaled with the
 // screen) takes its glyphs from the font's page for the size it is shown
@@ -86,6 +87,7 @@ private:
     bool ResolveFont();
     void BuildQuads();
     void ApplyColors();
+    void WriteShownQuads();
     void EnsureRenderer();
     void RefreshRenderScale();
     void LayoutAtRenderScale();

@@ -2,6 +2,7 @@
 #include "platform/ui/ui_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/render.h"
@@ -42,7 +43,63 @@ bool ClipQuad(UIQuad& q, bool vertical, float lo, float hi) {
 }
 }  // namespace
 
-void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color color, std::vector<UIQuad>& out) {
+int CoverageLevel(float texelsPerPixel) {
+    if (!(texelsPerPixel > 0) || !std::isfinite(texelsPerPixel)) return -1;
+    // A little slack, so that a pulse or a one-frame-late scale does not
+    // reach past the margin chosen.
+    const float lambda = std::log2(texelsPerPixel) + 0.15f;
+    const int level = lambda <= 0 ? 0 : static_cast<int>(std::ceil(lambda));
+    return level < SpriteCoverage::kLevels ? level : -1;
+}
+
+namespace {
+float TexelsPerPixel(float texels, float units, float screenScale) {
+    const float pixels = units * kUIPixelsPerUnit * screenScale;
+    return texels > 0 && pixels > 0 ? texels / pixels : 0.0f;
+}
+
+// The borders in units after they shrank to fit the size (x: left and
+// right, y: bottom and top).
+void SlicedBorders(const SpriteDef& def, Vec2 size, float& l, float& r, float& b, float& t) {
+    l = def.border.left / kUIPixelsPerUnit, r = def.border.right / kUIPixelsPerUnit;
+    b = def.border.bottom / kUIPixelsPerUnit, t = def.border.top / kUIPixelsPerUnit;
+    if (l + r > size.x) {
+        float k = size.x / (l + r);
+        l *= k, r *= k;
+    }
+    if (b + t > size.y) {
+        float k = size.y / (b + t);
+        b *= k, t *= k;
+    }
+}
+}  // namespace
+
+int SpriteCoverageLevel(const SpriteDef& def, const SpriteShape& shape, Vec2 screenScale) {
+    if (!def.coverage || !(screenScale.x > 0) || !(screenScale.y > 0)) return -1;
+    const Vec2 signedSize = SpriteDrawnSize(def, shape);
+    const Vec2 size(std::fabs(signedSize.x) / kUIPixelsPerUnit, std::fabs(signedSize.y) / kUIPixelsPerUnit);
+    if (size.x <= 0 || size.y <= 0) return -1;
+    const float w = static_cast<float>(def.rect.width), h = static_cast<float>(def.rect.height);
+    if (shape.mode != SpriteMode::Sliced || def.border.IsZero())
+        return CoverageLevel(std::max(TexelsPerPixel(w, size.x, screenScale.x), TexelsPerPixel(h, size.y, screenScale.y)));
+    // Each part of a 9-slice is stretched or squeezed on its own.
+    float l, r, b, t;
+    SlicedBorders(def, size, l, r, b, t);
+    const float texelsX[3] = {def.border.left, w - def.border.left - def.border.right, def.border.right};
+    const float unitsX[3] = {l, size.x - l - r, r};
+    const float texelsY[3] = {def.border.bottom, h - def.border.bottom - def.border.top, def.border.top};
+    const float unitsY[3] = {b, size.y - b - t, t};
+    float most = 0;
+    for (int k = 0; k < 3; ++k) {
+        most = std::max(most, TexelsPerPixel(texelsX[k], unitsX[k], screenScale.x));
+        most = std::max(most, TexelsPerPixel(texelsY[k], unitsY[k], screenScale.y));
+    }
+    return CoverageLevel(most);
+}
+
+void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color color, std::vector<UIQuad>& out,
+                      int coverageLevel) {
+    if (!def.coverage) coverageLevel = -1;
     Vec2 signedSize = SpriteDrawnSize(def, shape);
     float sx = signedSize.x < 0 ? -1.0f : 1.0f, sy = signedSize.y < 0 ? -1.0f : 1.0f;
     // Geometry is laid out unmirrored, then mirrored about the origin.
@@ -57,16 +114,8 @@ void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color colo
     if (shape.mode == SpriteMode::Sliced && !def.border.IsZero()) {
         // Borders in units and in texture coordinates; borders wider than
         // the sprite shrink together so the corners meet in the middle.
-        float l = def.border.left / kUIPixelsPerUnit, r = def.border.right / kUIPixelsPerUnit;
-        float b = def.border.bottom / kUIPixelsPerUnit, t = def.border.top / kUIPixelsPerUnit;
-        if (l + r > size.x) {
-            float k = size.x / (l + r);
-            l *= k, r *= k;
-        }
-        if (b + t > size.y) {
-            float k = size.y / (b + t);
-            b *= k, t *= k;
-        }
+        float l, r, b, t;
+        SlicedBorders(def, size, l, r, b, t);
         float du = (def.uvMax.x - def.uvMin.x) / std::max(1, def.rect.width);
         float dv = (def.uvMax.y - def.uvMin.y) / std::max(1, def.rect.height);
         const float xs[4] = {x0, x0 + l, x1 - r, x1};
@@ -75,14 +124,61 @@ void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color colo
                              def.uvMax.x};
         const float vs[4] = {def.uvMin.y, def.uvMin.y + def.border.bottom * dv, def.uvMax.y - def.border.top * dv,
                              def.uvMax.y};
+        const bool trim = coverageLevel >= 0 && def.coverage->trims[static_cast<std::size_t>(coverageLevel)];
+        const float w = static_cast<float>(def.rect.width), h = static_cast<float>(def.rect.height);
+        // The parts' edges in the sprite's texels.
+        const float txs[4] = {0, def.border.left, w - def.border.right, w};
+        const float tys[4] = {0, def.border.bottom, h - def.border.top, h};
+        // A texel boundary inside a part, mapped through that part's stretch;
+        // the part's own edges map exactly, so neighbours meet.
+        auto map = [](float texel, const float* t, const float* to, int k) {
+            if (texel <= t[k]) return to[k];
+            if (texel >= t[k + 1]) return to[k + 1];
+            return to[k] + (to[k + 1] - to[k]) * ((texel - t[k]) / (t[k + 1] - t[k]));
+        };
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
-                out.push_back({{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
-                               {us[col + 1], vs[row + 1]}, color});
+                if (!trim) {
+                    out.push_back({{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+                                   {us[col + 1], vs[row + 1]}, color});
+                    continue;
+                }
+                // Only what shows of the part (nothing of a frame's middle).
+                for (const SpriteCoverage::TexelRect& shows : def.coverage->rects[static_cast<std::size_t>(coverageLevel)]) {
+                    const float left = std::max(static_cast<float>(shows.x0), txs[col]);
+                    const float right = std::min(static_cast<float>(shows.x1), txs[col + 1]);
+                    const float bottom = std::max(static_cast<float>(shows.y0), tys[row]);
+                    const float top = std::min(static_cast<float>(shows.y1), tys[row + 1]);
+                    if (right <= left || top <= bottom) continue;
+                    out.push_back({{map(left, txs, xs, col), map(bottom, tys, ys, row)},
+                                   {map(right, txs, xs, col), map(top, tys, ys, row)},
+                                   {map(left, txs, us, col), map(bottom, tys, vs, row)},
+                                   {map(right, txs, us, col), map(top, tys, vs, row)},
+                                   color});
+                }
             }
     } else {
-        out.push_back({{x0, y0}, {x1, y1}, def.uvMin, def.uvMax, color});
+        if (coverageLevel >= 0 && def.coverage->trims[static_cast<std::size_t>(coverageLevel)]) {
+            // Only the rectangles that show; a texel boundary maps to the
+            // same place and texture coordinate in every rectangle, so
+            // neighbours meet without a gap or an overlap.
+            const float w = static_cast<float>(def.rect.width), h = static_cast<float>(def.rect.height);
+            auto x = [&](int texel) { return texel == def.rect.width ? x1 : x0 + size.x * (static_cast<float>(texel) / w); };
+            auto y = [&](int texel) { return texel == def.rect.height ? y1 : y0 + size.y * (static_cast<float>(texel) / h); };
+            auto u = [&](int texel) {
+                return texel == def.rect.width ? def.uvMax.x
+                                               : def.uvMin.x + (def.uvMax.x - def.uvMin.x) * (static_cast<float>(texel) / w);
+            };
+            auto v = [&](int texel) {
+                return texel == def.rect.height ? def.uvMax.y
+                                                : def.uvMin.y + (def.uvMax.y - def.uvMin.y) * (static_cast<float>(texel) / h);
+            };
+            for (const SpriteCoverage::TexelRect& r : def.coverage->rects[static_cast<std::size_t>(coverageLevel)])
+                out.push_back({{x(r.x0), y(r.y0)}, {x(r.x1), y(r.y1)}, {u(r.x0), v(r.y0)}, {u(r.x1), v(r.y1)}, color});
+        } else {
+            out.push_back({{x0, y0}, {x1, y1}, def.uvMin, def.uvMax, color});
+        }
     }
 
     if (fill < 1 && shape.fillDirection != FillDirection::Radial) {
@@ -119,7 +215,46 @@ bool IsRadialFill(const SpriteShape& shape) {
     return shape.fillDirection == FillDirection::Radial && shape.fillAmount < 1;
 }
 
-void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector<UIVertex>& out) {
+namespace {
+// A convex polygon: a triangle cut by up to four axis-aligned lines.
+struct ClipPolygon {
+    std::array<Vec2, 8> points;
+    int count = 0;
+};
+
+// Keeps the part of `poly` on one side of the line x = value (axis 0) or
+// y = value (axis 1). A crossing point is worked out from the edge's ends
+// in one fixed order, so an edge shared by two pieces is cut at exactly the
+// same point in both.
+void ClipToAxis(ClipPolygon& poly, int axis, float value, bool keepGreater) {
+    ClipPolygon kept;
+    auto inside = [&](Vec2 p) {
+        const float v = axis == 0 ? p.x : p.y;
+        return keepGreater ? v >= value : v <= value;
+    };
+    for (int i = 0; i < poly.count; ++i) {
+        Vec2 p = poly.points[static_cast<std::size_t>(i)];
+        Vec2 q = poly.points[static_cast<std::size_t>((i + 1) % poly.count)];
+        const bool inP = inside(p), inQ = inside(q);
+        if (inP) kept.points[static_cast<std::size_t>(kept.count++)] = p;
+        if (inP != inQ) {
+            if (q.x < p.x || (q.x == p.x && q.y < p.y)) std::swap(p, q);
+            Vec2 cut;
+            if (axis == 0) {
+                cut = {value, p.y + (q.y - p.y) * ((value - p.x) / (q.x - p.x))};
+            } else {
+                cut = {p.x + (q.x - p.x) * ((value - p.y) / (q.y - p.y)), value};
+            }
+            kept.points[static_cast<std::size_t>(kept.count++)] = cut;
+        }
+    }
+    poly = kept;
+}
+}  // namespace
+
+void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector<UIVertex>& out, int coverageLevel) {
+    if (!def.coverage || (coverageLevel >= 0 && !def.coverage->trims[static_cast<std::size_t>(coverageLevel)]))
+        coverageLevel = -1;
     Vec2 signedSize = SpriteDrawnSize(def, shape);
     Vec2 size(std::fabs(signedSize.x) / kUIPixelsPerUnit, std::fabs(signedSize.y) / kUIPixelsPerUnit);
     float fill = Clamp01(shape.fillAmount);
@@ -141,6 +276,14 @@ void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector
         if (d.y > 1e-7f) t = std::min(t, (y1 - c.y) / d.y);
         if (d.y < -1e-7f) t = std::min(t, (y0 - c.y) / d.y);
         return c + d * t;
+    };
+    // The sprite's texel boundaries in local units, as plain quads place them.
+    auto texelX = [&](int texel) {
+        return texel >= def.rect.width ? x1 : x0 + size.x * (static_cast<float>(texel) / static_cast<float>(def.rect.width));
+    };
+    auto texelY = [&](int texel) {
+        return texel >= def.rect.height ? y1
+                                        : y0 + size.y * (static_cast<float>(texel) / static_cast<float>(def.rect.height));
     };
     auto vertex = [&](Vec2 p) {
         Vec2 uv(def.uvMin.x + (p.x - x0) / size.x * (def.uvMax.x - def.uvMin.x),
@@ -165,11 +308,51 @@ void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector
             if (candidate <= a + 1e-4f) candidate += 360.0f;
             next = std::min(next, candidate);
         }
-        out.push_back(vertex(c));
-        out.push_back(vertex(edge(a)));
-        out.push_back(vertex(edge(next)));
+        const Vec2 ea = edge(a), en = edge(next);
+        if (coverageLevel < 0) {
+            out.push_back(vertex(c));
+            out.push_back(vertex(ea));
+            out.push_back(vertex(en));
+        } else {
+            // Only the parts of the sector triangle over what shows.
+            for (const SpriteCoverage::TexelRect& r : def.coverage->rects[static_cast<std::size_t>(coverageLevel)]) {
+                ClipPolygon poly;
+                poly.points[0] = c, poly.points[1] = ea, poly.points[2] = en;
+                poly.count = 3;
+                ClipToAxis(poly, 0, texelX(r.x0), true);
+                if (poly.count >= 3) ClipToAxis(poly, 0, texelX(r.x1), false);
+                if (poly.count >= 3) ClipToAxis(poly, 1, texelY(r.y0), true);
+                if (poly.count >= 3) ClipToAxis(poly, 1, texelY(r.y1), false);
+                for (int k = 1; k + 1 < poly.count; ++k) {
+                    out.push_back(vertex(poly.points[0]));
+                    out.push_back(vertex(poly.points[static_cast<std::size_t>(k)]));
+                    out.push_back(vertex(poly.points[static_cast<std::size_t>(k + 1)]));
+                }
+            }
+        }
         a = next;
     }
+}
+
+std::size_t RadialFillVertexBound(const SpriteDef& def, const SpriteShape& shape, int coverageLevel,
+                                  std::vector<UIVertex>& scratch) {
+    if (!def.coverage || coverageLevel < 0) return kFullRadialFillVertices;
+    // The whole circle, plus what the sector's cut edge may add: it splits
+    // a piece in two at most once per rectangle.
+    SpriteShape full = shape;
+    full.fillAmount = 1;
+    scratch.clear();
+    BuildRadialFill(def, full, scratch, coverageLevel);
+    return scratch.size() + 6 * def.coverage->rects[static_cast<std::size_t>(coverageLevel)].size() +
+           kFullRadialFillVertices;
+}
+
+void ReserveTriangles(Mesh& mesh, std::size_t vertices) {
+    ReserveAhead(mesh.positions, vertices);
+    ReserveAhead(mesh.normals, vertices);
+    ReserveAhead(mesh.colors, vertices);
+    ReserveAhead(mesh.uv0, vertices);
+    ReserveAhead(mesh.indices, vertices);
 }
 
 void WriteTriangles(Mesh& mesh, const std::vector<UIVertex>& vertices, Color color) {

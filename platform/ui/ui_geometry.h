@@ -75,14 +75,34 @@ bool IsRadialFill(const SpriteShape& shape);
 Vec2 SpriteDrawnSize(const SpriteDef& def, const SpriteShape& shape);
 // The rectangle a sprite covers unclipped, in local units.
 UIRect SpriteBounds(const SpriteDef& def, const SpriteShape& shape);
-// Appends the quads of a sprite.
-void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color color, std::vector<UIQuad>& out);
+// Appends the quads of a sprite. With a coverage level (see
+// SpriteCoverageLevel) and an atlas that measured its coverage, the quads
+// leave out what is transparent at that size; -1 draws every rectangle
+// whole. Either way the same pixels show the same picture.
+void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color color, std::vector<UIQuad>& out,
+                      int coverageLevel = -1);
+// The coverage level for a sprite drawn at `screenScale` (screen pixels
+// per pixel of its own layout, along x and y, on a view that neither turns
+// nor tilts it), or -1 when it is shrunk too far to leave anything out or
+// its atlas has no coverage.
+int SpriteCoverageLevel(const SpriteDef& def, const SpriteShape& shape, Vec2 screenScale);
+// The same from the most texels any part of a sprite packs into one screen pixel.
+int CoverageLevel(float texelsPerPixel);
 
 // A full circle takes at most five triangles: one per stretch from corner
 // to corner, and the stretch where the circle closes.
 inline constexpr std::size_t kFullRadialFillVertices = 15;
-// Appends the triangles (three vertices each) of a radial fill.
-void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector<UIVertex>& out);
+// Appends the triangles (three vertices each) of a radial fill; with a
+// coverage level, only their parts over what shows (as BuildSpriteQuads).
+void BuildRadialFill(const SpriteDef& def, const SpriteShape& shape, std::vector<UIVertex>& out,
+                     int coverageLevel = -1);
+// The most vertices a radial fill of this sprite and level takes at any
+// fill amount (`scratch` is used to work it out), so a filling gauge can
+// have its room from the start.
+std::size_t RadialFillVertexBound(const SpriteDef& def, const SpriteShape& shape, int coverageLevel,
+                                  std::vector<UIVertex>& scratch);
+// Makes room in a mesh for that many triangle vertices.
+void ReserveTriangles(Mesh& mesh, std::size_t vertices);
 
 // Rewrites `mesh` with the quads at local z 0, facing the 2D camera.
 void WriteQuads(Mesh& mesh, const std::vector<UIQuad>& quads);

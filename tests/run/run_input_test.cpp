@@ -13,6 +13,7 @@
 #include "platform/headless/recording_audio.h"
 #include "platform/ui/press_target.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/ui_camera.h"
 #include "ui/TouchControlsFade.h"
 #include "run_fixture.h"
 
@@ -462,6 +463,11 @@ TEST(RunInput, OnScreenButtonsFadeWhileKeysDriveAndReturnOnATouch) {
                 EXPECT_LT(alphaOf(buttons[i]), 0.02f) << buttons[i]->Name();
             else
                 EXPECT_NEAR(alphaOf(buttons[i]), shown[i], 1e-4f) << buttons[i]->Name();
+            // Faded all the way, a button draws nothing at all.
+            bool drawsSomething = false;
+            for (engine::Sprite* sprite : buttons[i]->GetComponentsInChildren<engine::Sprite>())
+                drawsSomething |= !sprite->GetMesh()->indices.empty();
+            EXPECT_EQ(drawsSomething, !step.faded) << buttons[i]->Name();
         }
     }
     // Faded buttons still answer their keys and presses.
@@ -471,4 +477,13 @@ TEST(RunInput, OnScreenButtonsFadeWhileKeysDriveAndReturnOnATouch) {
     game.btnTurnLeft->GetComponent<engine::PressTarget>()->onPress = [&] { ++left; };
     game.btnTurnLeft->GetComponent<engine::PressTarget>()->Press();
     EXPECT_EQ(left, 1);
+    // A tap where the faded button is reaches it as before.
+    ASSERT_EQ(alphaOf(game.btnTurnLeft), 0.0f);
+    const engine::Camera& ui = *game.UICameraT->Owner().GetComponent<engine::Camera>();
+    const engine::Vec2 at = engine::OrthographicWorldToScreen(ui, world.GetScene().GetDevice(),
+                                                              game.btnTurnLeft->GetTransform().Position());
+    world.Input().TouchBegin(2, at);
+    world.Input().TouchEnd(2, at);
+    world.Frames(2);
+    EXPECT_EQ(left, 2) << "the tap at " << at.x << ", " << at.y << " missed the faded button";
 }
