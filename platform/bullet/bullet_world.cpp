@@ -203,6 +203,16 @@ public:
         : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
     void performDiscreteCollisionDetection() override;
 
+protected:
+    // What Bullet's own step does before collision detection, minus two
+    // passes whose work is thrown away here: no body has continuous
+    // collision detection (no motion threshold), so the predictive contact
+    // pass only predicts every body's move and drops it; and Bullet's
+    // damping is off (drag is applied in ApplyMotion), so its damping pass
+    // multiplies every velocity by exactly 1.
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
+
 private:
     BulletWorld& owner_;
 };
@@ -1089,6 +1099,30 @@ private:
 void EngineDynamicsWorld::performDiscreteCollisionDetection() {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     owner_.GatherContacts();
+}
+
+void EngineDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject()) continue;
+        // Bodies are made without damping (and without Bullet's extra
+        // damping); one that had some would still get it.
+        if (body.getLinearDamping() != 0 || body.getAngularDamping() != 0) body.applyDamping(timeStep);
+        // Where the body would go without contacts: its swept box for this
+        // step's collision detection.
+        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    }
+}
+
+void EngineDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    // Bullet's pass sets each body's hit fraction to 1 (the transform pass
+    // does that again) and makes contacts only for bodies with a motion
+    // threshold for continuous collision detection.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->getCcdMotionThreshold() != 0) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
 }
 
 }  // namespace
