@@ -23,6 +23,7 @@
 // boxes). Triggers are separate objects without contact response; those on
 // bodies are placed at the body's pose before every step. Static colliders
 // are sleeping static objects, moved only when their object moves.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -212,9 +213,39 @@ protected:
     // multiplies every velocity by exactly 1.
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
+    // Islands of one body that touches nothing skip the contact solver;
+    // see ContactIslands.
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
 
 private:
+    // Hands the islands to the solver the way Bullet's own island callback
+    // does (islands gathered into batches, a batch solved once it holds
+    // more contact manifolds than the solver's batch size, the rest at the
+    // end), except that an island of one body without contacts is not
+    // added. For such a body the solver would only write its velocities
+    // back unchanged: velocity plus a zero correction plus the impulse of
+    // Bullet's own accumulated force and torque. That is done here with
+    // the same sums, so not a bit of any result changes. Most cars on the
+    // road touch nothing, and the solver's set-up and write-back for them
+    // cost more than all the contacts.
+    struct ContactIslands final : btSimulationIslandManager::IslandCallback {
+        btConstraintSolver* solver = nullptr;
+        btContactSolverInfo* info = nullptr;
+        btIDebugDraw* debugDrawer = nullptr;
+        btDispatcher* dispatcher = nullptr;
+        btAlignedObjectArray<btCollisionObject*> bodies;
+        btAlignedObjectArray<btPersistentManifold*> manifolds;
+
+        void processIsland(btCollisionObject** islandBodies, int numBodies, btPersistentManifold** islandManifolds,
+                           int numManifolds, int islandId) override;
+        void SolveBatch();
+        // What the solver would do to a body of an island without contacts.
+        void PassThrough(btCollisionObject& o) const;
+        static bool PassesThrough(const btCollisionObject& o);
+    };
+
     BulletWorld& owner_;
+    ContactIslands islands_;
 };
 
 BodyRecord* OwnerBodyOf(const btCollisionObject* o) {
@@ -1112,6 +1143,76 @@ void EngineDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         // step's collision detection.
         body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
     }
+}
+
+void EngineDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    // Joints (none are made here) or unbatched solving: Bullet's own way.
+    if (m_constraints.size() > 0 || solverInfo.m_minimumSolverBatchSize <= 1 || !m_islandManager->getSplitIslands()) {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        return;
+    }
+    islands_.solver = m_constraintSolver;
+    islands_.info = &solverInfo;
+    islands_.debugDrawer = getDebugDrawer();
+    islands_.dispatcher = getDispatcher();
+    islands_.bodies.resize(0);
+    islands_.manifolds.resize(0);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.SolveBatch();
+    m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
+}
+
+void EngineDynamicsWorld::ContactIslands::processIsland(btCollisionObject** islandBodies, int numBodies,
+                                                        btPersistentManifold** islandManifolds, int numManifolds,
+                                                        int islandId) {
+    if (islandId >= 0 && numManifolds == 0 && numBodies == 1 && PassesThrough(*islandBodies[0])) {
+        PassThrough(*islandBodies[0]);
+        return;
+    }
+    for (int i = 0; i < numBodies; ++i) bodies.push_back(islandBodies[i]);
+    for (int i = 0; i < numManifolds; ++i) manifolds.push_back(islandManifolds[i]);
+    if (manifolds.size() > info->m_minimumSolverBatchSize) SolveBatch();
+}
+
+void EngineDynamicsWorld::ContactIslands::SolveBatch() {
+    if (bodies.size() == 0 && manifolds.size() == 0) return;
+    solver->solveGroup(bodies.size() ? &bodies[0] : nullptr, bodies.size(), manifolds.size() ? &manifolds[0] : nullptr,
+                       manifolds.size(), nullptr, 0, *info, debugDrawer, dispatcher);
+    bodies.resize(0);
+    manifolds.resize(0);
+}
+
+constexpr int kGyroscopicFlags = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                                 BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+
+bool EngineDynamicsWorld::ContactIslands::PassesThrough(const btCollisionObject& o) {
+    // A kinematic body may stand in another island's contacts too, and
+    // gyroscopic terms change the velocity: those go to the solver.
+    const btRigidBody* body = btRigidBody::upcast(&o);
+    return !body || (!body->isKinematicObject() && (body->getFlags() & kGyroscopicFlags) == 0);
+}
+
+void EngineDynamicsWorld::ContactIslands::PassThrough(btCollisionObject& o) const {
+    btRigidBody* body = btRigidBody::upcast(&o);
+    // Objects without mass (lone triggers) only lose their solver slot.
+    if (body && body->getInvMass() != 0) {
+        const btScalar dt = info->m_timeStep;
+        const btVector3 forceImpulse = body->getTotalForce() * body->getInvMass() * dt;
+        const btVector3 torqueImpulse = body->getTotalTorque() * body->getInvInertiaTensorWorld() * dt;
+        const btTransform pose = body->getWorldTransform();
+        // The correction the solver found: none. Adding it still turns a
+        // velocity of -0 into +0, as the solver's sum does.
+        const btVector3 noCorrection(0, 0, 0);
+        btVector3 velocity = body->getLinearVelocity();
+        btVector3 angularVelocity = body->getAngularVelocity();
+        velocity += noCorrection;
+        angularVelocity += noCorrection;
+        body->setLinearVelocity(velocity + forceImpulse);
+        body->setAngularVelocity(angularVelocity + torqueImpulse);
+        if (info->m_splitImpulse) body->setWorldTransform(pose);
+    }
+    o.setCompanionId(-1);
 }
 
 void EngineDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
