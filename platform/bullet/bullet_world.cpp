@@ -191,6 +191,18 @@ float SafeMass(float m) { return m > 1e-6f ? m : 1e-6f; }
 
 class BulletWorld;
 
+// Bullet's contact solver, with room kept for every body. The solver only
+// sees the bodies of islands with contacts (EngineDynamicsWorld), so its
+// body list would otherwise grow a little at every bigger pile-up, long
+// after the road filled up; with room for all of them it grows only while
+// bodies come.
+class EngineSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    void KeepRoomFor(int bodies) {
+        if (m_tmpSolverBodyPool.capacity() < bodies + 1) m_tmpSolverBodyPool.reserve(bodies + 1);
+    }
+};
+
 class EngineDispatcher final : public btCollisionDispatcher {
 public:
     EngineDispatcher(btCollisionConfiguration* config, BulletWorld& owner) : btCollisionDispatcher(config), owner(owner) {}
@@ -315,6 +327,7 @@ public:
         registrationsChanged_ = true;  // the step's own writes are looked at by the next ray
         ApplyMotion(seconds);
         tracker_.BeginStep();
+        solver_.KeepRoomFor(world_.getNumCollisionObjects());
         world_.stepSimulation(seconds, 0, seconds);
         WriteBack();
         aabbsStale_ = true;
@@ -1098,7 +1111,7 @@ private:
     btDefaultCollisionConfiguration config_;
     EngineDispatcher dispatcher_{&config_, *this};
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    EngineSolver solver_;
     EngineOverlapFilter overlapFilter_;
     btCompoundShape emptyShape_{false, 0};  // the shape of bodies without solid colliders
     EngineDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_, *this};
@@ -1157,6 +1170,10 @@ void EngineDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     islands_.dispatcher = getDispatcher();
     islands_.bodies.resize(0);
     islands_.manifolds.resize(0);
+    // Room for every object at once, grown while the road fills up rather
+    // than on the first pile-up.
+    if (islands_.bodies.capacity() < getNumCollisionObjects())
+        islands_.bodies.reserve(std::max(getNumCollisionObjects(), 2 * islands_.bodies.capacity()));
     m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
     m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
     islands_.SolveBatch();
