@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -228,6 +229,10 @@ protected:
     // Islands of one body that touches nothing skip the contact solver;
     // see ContactIslands.
     void solveConstraints(btContactSolverInfo& solverInfo) override;
+    // Bullet's move to the end of the step, except that a body the solver
+    // left exactly as it was goes where the start of the step predicted it
+    // would: the same sum of the same numbers, done once instead of twice.
+    void integrateTransforms(btScalar timeStep) override;
 
 private:
     // Hands the islands to the solver the way Bullet's own island callback
@@ -252,12 +257,15 @@ private:
                            int numManifolds, int islandId) override;
         void SolveBatch();
         // What the solver would do to a body of an island without contacts.
+        // A body whose velocities keep every bit is marked with `step`.
         void PassThrough(btCollisionObject& o) const;
+        int step = 0;
         static bool PassesThrough(const btCollisionObject& o);
     };
 
     BulletWorld& owner_;
     ContactIslands islands_;
+    bool anyContinuous_ = false;  // a body has a motion threshold for continuous collision detection
 };
 
 BodyRecord* OwnerBodyOf(const btCollisionObject* o) {
@@ -1146,6 +1154,8 @@ void EngineDynamicsWorld::performDiscreteCollisionDetection() {
 }
 
 void EngineDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // A new step: marks of the last one's solver no longer count.
+    islands_.step = (islands_.step + 1) & 0x3fffffff;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         if (body.isStaticOrKinematicObject()) continue;
@@ -1200,6 +1210,10 @@ void EngineDynamicsWorld::ContactIslands::SolveBatch() {
     manifolds.resize(0);
 }
 
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
 constexpr int kGyroscopicFlags = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
                                  BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
 
@@ -1221,13 +1235,18 @@ void EngineDynamicsWorld::ContactIslands::PassThrough(btCollisionObject& o) cons
         // The correction the solver found: none. Adding it still turns a
         // velocity of -0 into +0, as the solver's sum does.
         const btVector3 noCorrection(0, 0, 0);
-        btVector3 velocity = body->getLinearVelocity();
-        btVector3 angularVelocity = body->getAngularVelocity();
+        const btVector3 before = body->getLinearVelocity();
+        const btVector3 angularBefore = body->getAngularVelocity();
+        btVector3 velocity = before;
+        btVector3 angularVelocity = angularBefore;
         velocity += noCorrection;
         angularVelocity += noCorrection;
-        body->setLinearVelocity(velocity + forceImpulse);
-        body->setAngularVelocity(angularVelocity + torqueImpulse);
+        velocity += forceImpulse;
+        angularVelocity += torqueImpulse;
+        body->setLinearVelocity(velocity);
+        body->setAngularVelocity(angularVelocity);
         if (info->m_splitImpulse) body->setWorldTransform(pose);
+        body->setUserIndex2(SameBits(velocity, before) && SameBits(angularVelocity, angularBefore) ? step : -1);
     }
     o.setCompanionId(-1);
 }
@@ -1236,11 +1255,33 @@ void EngineDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     // Bullet's pass sets each body's hit fraction to 1 (the transform pass
     // does that again) and makes contacts only for bodies with a motion
     // threshold for continuous collision detection.
+    anyContinuous_ = false;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         if (m_nonStaticRigidBodies[i]->getCcdMotionThreshold() != 0) {
+            anyContinuous_ = true;
             btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
             return;
         }
+}
+
+void EngineDynamicsWorld::integrateTransforms(btScalar timeStep) {
+    if (anyContinuous_ || m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    btTransform next;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        body.setHitFraction(1);
+        if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+        // The prediction was made from this pose and these velocities
+        // (nothing between it and here moves a body but the solver).
+        if (body.getUserIndex2() == islands_.step)
+            next = body.getInterpolationWorldTransform();
+        else
+            body.predictIntegratedTransform(timeStep, next);
+        body.proceedToTransform(next);
+    }
 }
 
 }  // namespace
