@@ -793,7 +793,36 @@ private:
         if (!aabbsStale_) return;
         aabbsStale_ = false;
         for (const auto& b : bodies_)
-            if (b->inWorld && b->body->isActive()) world_.updateSingleAabb(b->body.get());
+            if (b->inWorld && b->body->isActive()) RefreshAabb(*b->body);
+    }
+
+    // What Bullet's updateSingleAabb does for a body, without working the
+    // box out twice: Bullet takes the union of the boxes at the body's pose
+    // and at its interpolation pose, which after a step is the same pose.
+    void RefreshAabb(btRigidBody& body) {
+        const btTransform& pose = body.getWorldTransform();
+        const btTransform& swept = body.getInterpolationWorldTransform();
+        if (!SamePose(pose, swept)) {
+            world_.updateSingleAabb(&body);
+            return;
+        }
+        btVector3 low, high;
+        body.getCollisionShape()->getAabb(pose, low, high);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        low -= threshold;
+        high += threshold;
+        // Bullet switches a body with a runaway box off instead; it does so here too.
+        if (!body.isStaticObject() && !((high - low).length2() < btScalar(1e12))) {
+            world_.updateSingleAabb(&body);
+            return;
+        }
+        broadphase_.setAabb(body.getBroadphaseHandle(), low, high, world_.getDispatcher());
+    }
+
+    static bool SamePose(const btTransform& a, const btTransform& b) {
+        for (int r = 0; r < 3; ++r)
+            if (std::memcmp(a.getBasis()[r].m_floats, b.getBasis()[r].m_floats, 3 * sizeof(btScalar)) != 0) return false;
+        return std::memcmp(a.getOrigin().m_floats, b.getOrigin().m_floats, 3 * sizeof(btScalar)) == 0;
     }
 
     // ---- Colliders: where they belong and their Bullet form ----
