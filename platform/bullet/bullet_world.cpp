@@ -23,11 +23,13 @@
 // boxes). Triggers are separate objects without contact response; those on
 // bodies are placed at the body's pose before every step. Static colliders
 // are sleeping static objects, moved only when their object moves.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -190,6 +192,18 @@ float SafeMass(float m) { return m > 1e-6f ? m : 1e-6f; }
 
 class BulletWorld;
 
+// Bullet's contact solver, with room kept for every body. The solver only
+// sees the bodies of islands with contacts (EngineDynamicsWorld), so its
+// body list would otherwise grow a little at every bigger pile-up, long
+// after the road filled up; with room for all of them it grows only while
+// bodies come.
+class EngineSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    void KeepRoomFor(int bodies) {
+        if (m_tmpSolverBodyPool.capacity() < bodies + 1) m_tmpSolverBodyPool.reserve(bodies + 1);
+    }
+};
+
 class EngineDispatcher final : public btCollisionDispatcher {
 public:
     EngineDispatcher(btCollisionConfiguration* config, BulletWorld& owner) : btCollisionDispatcher(config), owner(owner) {}
@@ -203,8 +217,55 @@ public:
         : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
     void performDiscreteCollisionDetection() override;
 
+protected:
+    // What Bullet's own step does before collision detection, minus two
+    // passes whose work is thrown away here: no body has continuous
+    // collision detection (no motion threshold), so the predictive contact
+    // pass only predicts every body's move and drops it; and Bullet's
+    // damping is off (drag is applied in ApplyMotion), so its damping pass
+    // multiplies every velocity by exactly 1.
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
+    // Islands of one body that touches nothing skip the contact solver;
+    // see ContactIslands.
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+    // Bullet's move to the end of the step, except that a body the solver
+    // left exactly as it was goes where the start of the step predicted it
+    // would: the same sum of the same numbers, done once instead of twice.
+    void integrateTransforms(btScalar timeStep) override;
+
 private:
+    // Hands the islands to the solver the way Bullet's own island callback
+    // does (islands gathered into batches, a batch solved once it holds
+    // more contact manifolds than the solver's batch size, the rest at the
+    // end), except that an island of one body without contacts is not
+    // added. For such a body the solver would only write its velocities
+    // back unchanged: velocity plus a zero correction plus the impulse of
+    // Bullet's own accumulated force and torque. That is done here with
+    // the same sums, so not a bit of any result changes. Most cars on the
+    // road touch nothing, and the solver's set-up and write-back for them
+    // cost more than all the contacts.
+    struct ContactIslands final : btSimulationIslandManager::IslandCallback {
+        btConstraintSolver* solver = nullptr;
+        btContactSolverInfo* info = nullptr;
+        btIDebugDraw* debugDrawer = nullptr;
+        btDispatcher* dispatcher = nullptr;
+        btAlignedObjectArray<btCollisionObject*> bodies;
+        btAlignedObjectArray<btPersistentManifold*> manifolds;
+
+        void processIsland(btCollisionObject** islandBodies, int numBodies, btPersistentManifold** islandManifolds,
+                           int numManifolds, int islandId) override;
+        void SolveBatch();
+        // What the solver would do to a body of an island without contacts.
+        // A body whose velocities keep every bit is marked with `step`.
+        void PassThrough(btCollisionObject& o) const;
+        int step = 0;
+        static bool PassesThrough(const btCollisionObject& o);
+    };
+
     BulletWorld& owner_;
+    ContactIslands islands_;
+    bool anyContinuous_ = false;  // a body has a motion threshold for continuous collision detection
 };
 
 BodyRecord* OwnerBodyOf(const btCollisionObject* o) {
@@ -274,6 +335,7 @@ public:
         registrationsChanged_ = true;  // the step's own writes are looked at by the next ray
         ApplyMotion(seconds);
         tracker_.BeginStep();
+        solver_.KeepRoomFor(world_.getNumCollisionObjects());
         world_.stepSimulation(seconds, 0, seconds);
         WriteBack();
         aabbsStale_ = true;
@@ -731,7 +793,36 @@ private:
         if (!aabbsStale_) return;
         aabbsStale_ = false;
         for (const auto& b : bodies_)
-            if (b->inWorld && b->body->isActive()) world_.updateSingleAabb(b->body.get());
+            if (b->inWorld && b->body->isActive()) RefreshAabb(*b->body);
+    }
+
+    // What Bullet's updateSingleAabb does for a body, without working the
+    // box out twice: Bullet takes the union of the boxes at the body's pose
+    // and at its interpolation pose, which after a step is the same pose.
+    void RefreshAabb(btRigidBody& body) {
+        const btTransform& pose = body.getWorldTransform();
+        const btTransform& swept = body.getInterpolationWorldTransform();
+        if (!SamePose(pose, swept)) {
+            world_.updateSingleAabb(&body);
+            return;
+        }
+        btVector3 low, high;
+        body.getCollisionShape()->getAabb(pose, low, high);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        low -= threshold;
+        high += threshold;
+        // Bullet switches a body with a runaway box off instead; it does so here too.
+        if (!body.isStaticObject() && !((high - low).length2() < btScalar(1e12))) {
+            world_.updateSingleAabb(&body);
+            return;
+        }
+        broadphase_.setAabb(body.getBroadphaseHandle(), low, high, world_.getDispatcher());
+    }
+
+    static bool SamePose(const btTransform& a, const btTransform& b) {
+        for (int r = 0; r < 3; ++r)
+            if (std::memcmp(a.getBasis()[r].m_floats, b.getBasis()[r].m_floats, 3 * sizeof(btScalar)) != 0) return false;
+        return std::memcmp(a.getOrigin().m_floats, b.getOrigin().m_floats, 3 * sizeof(btScalar)) == 0;
     }
 
     // ---- Colliders: where they belong and their Bullet form ----
@@ -1057,7 +1148,7 @@ private:
     btDefaultCollisionConfiguration config_;
     EngineDispatcher dispatcher_{&config_, *this};
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    EngineSolver solver_;
     EngineOverlapFilter overlapFilter_;
     btCompoundShape emptyShape_{false, 0};  // the shape of bodies without solid colliders
     EngineDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_, *this};
@@ -1089,6 +1180,137 @@ private:
 void EngineDynamicsWorld::performDiscreteCollisionDetection() {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     owner_.GatherContacts();
+}
+
+void EngineDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // A new step: marks of the last one's solver no longer count.
+    islands_.step = (islands_.step + 1) & 0x3fffffff;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject()) continue;
+        // Bodies are made without damping (and without Bullet's extra
+        // damping); one that had some would still get it.
+        if (body.getLinearDamping() != 0 || body.getAngularDamping() != 0) body.applyDamping(timeStep);
+        // Where the body would go without contacts: its swept box for this
+        // step's collision detection.
+        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    }
+}
+
+void EngineDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    // Joints (none are made here) or unbatched solving: Bullet's own way.
+    if (m_constraints.size() > 0 || solverInfo.m_minimumSolverBatchSize <= 1 || !m_islandManager->getSplitIslands()) {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        return;
+    }
+    islands_.solver = m_constraintSolver;
+    islands_.info = &solverInfo;
+    islands_.debugDrawer = getDebugDrawer();
+    islands_.dispatcher = getDispatcher();
+    islands_.bodies.resize(0);
+    islands_.manifolds.resize(0);
+    // Room for every object at once, grown while the road fills up rather
+    // than on the first pile-up.
+    if (islands_.bodies.capacity() < getNumCollisionObjects())
+        islands_.bodies.reserve(std::max(getNumCollisionObjects(), 2 * islands_.bodies.capacity()));
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.SolveBatch();
+    m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
+}
+
+void EngineDynamicsWorld::ContactIslands::processIsland(btCollisionObject** islandBodies, int numBodies,
+                                                        btPersistentManifold** islandManifolds, int numManifolds,
+                                                        int islandId) {
+    if (islandId >= 0 && numManifolds == 0 && numBodies == 1 && PassesThrough(*islandBodies[0])) {
+        PassThrough(*islandBodies[0]);
+        return;
+    }
+    for (int i = 0; i < numBodies; ++i) bodies.push_back(islandBodies[i]);
+    for (int i = 0; i < numManifolds; ++i) manifolds.push_back(islandManifolds[i]);
+    if (manifolds.size() > info->m_minimumSolverBatchSize) SolveBatch();
+}
+
+void EngineDynamicsWorld::ContactIslands::SolveBatch() {
+    if (bodies.size() == 0 && manifolds.size() == 0) return;
+    solver->solveGroup(bodies.size() ? &bodies[0] : nullptr, bodies.size(), manifolds.size() ? &manifolds[0] : nullptr,
+                       manifolds.size(), nullptr, 0, *info, debugDrawer, dispatcher);
+    bodies.resize(0);
+    manifolds.resize(0);
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+constexpr int kGyroscopicFlags = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                                 BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+
+bool EngineDynamicsWorld::ContactIslands::PassesThrough(const btCollisionObject& o) {
+    // A kinematic body may stand in another island's contacts too, and
+    // gyroscopic terms change the velocity: those go to the solver.
+    const btRigidBody* body = btRigidBody::upcast(&o);
+    return !body || (!body->isKinematicObject() && (body->getFlags() & kGyroscopicFlags) == 0);
+}
+
+void EngineDynamicsWorld::ContactIslands::PassThrough(btCollisionObject& o) const {
+    btRigidBody* body = btRigidBody::upcast(&o);
+    // Objects without mass (lone triggers) only lose their solver slot.
+    if (body && body->getInvMass() != 0) {
+        const btScalar dt = info->m_timeStep;
+        const btVector3 forceImpulse = body->getTotalForce() * body->getInvMass() * dt;
+        const btVector3 torqueImpulse = body->getTotalTorque() * body->getInvInertiaTensorWorld() * dt;
+        const btTransform pose = body->getWorldTransform();
+        // The correction the solver found: none. Adding it still turns a
+        // velocity of -0 into +0, as the solver's sum does.
+        const btVector3 noCorrection(0, 0, 0);
+        const btVector3 before = body->getLinearVelocity();
+        const btVector3 angularBefore = body->getAngularVelocity();
+        btVector3 velocity = before;
+        btVector3 angularVelocity = angularBefore;
+        velocity += noCorrection;
+        angularVelocity += noCorrection;
+        velocity += forceImpulse;
+        angularVelocity += torqueImpulse;
+        body->setLinearVelocity(velocity);
+        body->setAngularVelocity(angularVelocity);
+        if (info->m_splitImpulse) body->setWorldTransform(pose);
+        body->setUserIndex2(SameBits(velocity, before) && SameBits(angularVelocity, angularBefore) ? step : -1);
+    }
+    o.setCompanionId(-1);
+}
+
+void EngineDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    // Bullet's pass sets each body's hit fraction to 1 (the transform pass
+    // does that again) and makes contacts only for bodies with a motion
+    // threshold for continuous collision detection.
+    anyContinuous_ = false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->getCcdMotionThreshold() != 0) {
+            anyContinuous_ = true;
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+}
+
+void EngineDynamicsWorld::integrateTransforms(btScalar timeStep) {
+    if (anyContinuous_ || m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    btTransform next;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        body.setHitFraction(1);
+        if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+        // The prediction was made from this pose and these velocities
+        // (nothing between it and here moves a body but the solver).
+        if (body.getUserIndex2() == islands_.step)
+            next = body.getInterpolationWorldTransform();
+        else
+            body.predictIntegratedTransform(timeStep, next);
+        body.proceedToTransform(next);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics.h"
@@ -714,6 +715,64 @@ TEST_F(Physics, ABodyAtRestFallsAsleepByItself) {
     Body(car).SetVelocity({0, 0, 1});
     Steps(200);
     EXPECT_FALSE(Body(car).IsSleeping());
+}
+
+// ---- Crowds: most bodies touch nothing ----
+
+// The step hands the solver only the bodies that touch something, in
+// batches once there are many contacts; the others keep their velocity bit
+// for bit and move by it. However many pairs collide, every one is
+// resolved, and the cars around them go on undisturbed.
+TEST_F(Physics, EveryCollidingPairOfACrowdIsResolvedAndTheRestDriveOnUntouched) {
+    struct Case {
+        const char* name;
+        int pairs;
+    };
+    const Case cases[] = {{"one pair", 1}, {"more pairs than one batch holds", 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SceneObject*> made;
+        std::vector<std::pair<SceneObject*, SceneObject*>> pairs;
+        std::vector<SceneObject*> loners;
+        for (int i = 0; i < c.pairs; ++i) {
+            const float x = 3.0f * static_cast<float>(i);
+            SceneObject* a = Box("a", {x, 0, -1.5f});
+            SceneObject* b = Box("b", {x, 0, 1.5f});
+            Body(a).SetVelocity({0, 0, 5});
+            Body(b).SetVelocity({0, 0, -5});
+            pairs.emplace_back(a, b);
+            // A car in the same lane far ahead, and one with a speed that
+            // is not a round number.
+            SceneObject* ahead = Box("ahead", {x, 0, 40});
+            Body(ahead).SetVelocity({0, 0, 5});
+            SceneObject* odd = Box("odd", {x, 0, -40});
+            Body(odd).SetVelocity({-0.0f, 0, 7.3f});
+            loners.push_back(ahead);
+            loners.push_back(odd);
+            made.insert(made.end(), {a, b, ahead, odd});
+        }
+        std::vector<float> startZ;
+        for (SceneObject* o : loners) startZ.push_back(o->GetTransform().Position().z);
+        const int steps = 60;
+        Steps(steps);
+        for (auto [a, b] : pairs) {
+            const float gap = b->GetTransform().Position().z - a->GetTransform().Position().z;
+            EXPECT_GT(gap, 0.9f) << "the pair at x " << a->GetTransform().Position().x << " went through each other";
+            EXPECT_LT(gap, 1.2f);
+            EXPECT_LT(std::fabs(Body(a).Velocity().z), 0.5f);
+            EXPECT_LT(std::fabs(Body(b).Velocity().z), 0.5f);
+        }
+        const float dt = scene.GetTime().PhysicsStep();
+        for (std::size_t i = 0; i < loners.size(); ++i) {
+            const RigidBody& body = Body(loners[i]);
+            const float speed = i % 2 == 0 ? 5.0f : 7.3f;
+            EXPECT_EQ(body.Velocity().z, speed);
+            EXPECT_EQ(body.Velocity().x, 0.0f);
+            EXPECT_NEAR(loners[i]->GetTransform().Position().z, startZ[i] + speed * dt * steps, 1e-3f);
+        }
+        for (SceneObject* o : made) scene.DestroyImmediate(o);
+        log.clear();
+    }
 }
 
 }  // namespace
