@@ -106,17 +106,17 @@ struct ParticleLook {
 constexpr ParticleLook kWind = {"WindStreaks", ParticleBlend::Glow, 0.6f, 0.15f, 0.08f, Color(0.9f, 0.95f, 1, 0.6f),
                                 Color(0.9f, 0.95f, 1, 0), 900};
 // Sparks: white-hot streaks cooling to orange as they fall.
-constexpr ParticleLook kSparks = {"Sparks",  ParticleBlend::Glow, 0.5f, 0.16f, 0.06f, Color(1, 0.96f, 0.78f, 1),
+constexpr ParticleLook kSparks = {"Sparks", ParticleBlend::Glow, 0.5f, 0.24f, 0.08f, Color(1, 0.96f, 0.8f, 1),
                                   Color(1, 0.42f, 0.06f, 0), 700, 9.0f, 0.05f};
 // Tyre smoke: pale, spreading low.
 constexpr ParticleLook kSmoke = {"CrashSmoke", ParticleBlend::Soft, 1.8f, 0.9f, 2.8f, Color(0.62f, 0.62f, 0.64f, 0.55f),
                                  Color(0.78f, 0.78f, 0.8f, 0), 260};
 // A wreck's plume: thick and nearly black at first, greying as it rises.
-constexpr ParticleLook kPlume = {"WreckPlume", ParticleBlend::Soft, 2.4f, 1.4f, 4.4f, Color(0.07f, 0.07f, 0.08f, 0.9f),
-                                 Color(0.32f, 0.32f, 0.34f, 0), 500};
+constexpr ParticleLook kPlume = {"WreckPlume", ParticleBlend::Soft, 2.4f, 1.3f, 4.4f, Color(0.11f, 0.1f, 0.1f, 0.8f),
+                                 Color(0.4f, 0.4f, 0.42f, 0), 500};
 // Debris: small dark chips of the car thrown up, falling back.
-constexpr ParticleLook kDebris = {"WreckDebris", ParticleBlend::Chips, 1.1f, 0.16f, 0.12f, Color(0.16f, 0.16f, 0.18f, 1),
-                                  Color(0.1f, 0.1f, 0.11f, 0.6f), 80, 14.0f};
+constexpr ParticleLook kDebris = {"WreckDebris", ParticleBlend::Chips, 1.1f, 0.12f, 0.09f, Color(0.26f, 0.26f, 0.28f, 1),
+                                  Color(0.16f, 0.16f, 0.17f, 0.5f), 80, 14.0f};
 constexpr ParticleLook kGhost = {"NitroGhost", ParticleBlend::Glow, 0.35f, 0.75f, 0.2f, Color(0.45f, 0.75f, 1, 0.5f),
                                  Color(0.3f, 0.5f, 1, 0), 160};
 

@@ -38,11 +38,13 @@ constexpr int kSparksPerStreamFrame = 10;
 constexpr int kSparksPerCrash = 110;
 constexpr float kSparkSpeed = 6;
 constexpr float kSparkSideSpeed = 4.5f, kSparkUpSpeed = 3.0f;
+constexpr int kContactGlows = 3;
+constexpr float kContactGlowSize = 7;  // times a spark's size
 constexpr int kDebrisPerCrash = 40;
 constexpr float kDebrisSpeed = 5;
 constexpr float kSmokeSecondsAfterEnd = 2.5f;
 constexpr int kSmokePerFrame = 2;
-constexpr int kPlumeFirstPerFrame = 6, kPlumePerFrame = 3;
+constexpr int kPlumeFirstPerFrame = 5, kPlumePerFrame = 3;
 constexpr int kGhostPerFrame = 3;
 // The close-call text stands above the overtake's own score text.
 constexpr float kNearMissTextDepth = 6.5f;
@@ -105,7 +107,7 @@ void RunEffects::Play(const std::shared_ptr<const engine::AudioClip>& clip, floa
 }
 
 void RunEffects::Burst(engine::ParticleSystem& system, engine::Vec3 at, engine::Vec3 velocity, float spread,
-                       int count, engine::Vec3 boxHalf) {
+                       int count, engine::Vec3 boxHalf, float sizeScale) {
     const auto& live = system.Particles();
     const std::size_t room = static_cast<std::size_t>(std::max(0, system.maxParticles));
     if (live.size() >= room) return;
@@ -118,7 +120,7 @@ void RunEffects::Burst(engine::ParticleSystem& system, engine::Vec3 at, engine::
         const engine::Vec3 jitter{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
         p.velocity = velocity + jitter * (spread * std::max(speed, 1.0f));
         p.lifetime = system.lifetime * random.Range(0.6f, 1.0f);
-        p.size = system.startSize * random.Range(0.7f, 1.2f);
+        p.size = system.startSize * sizeScale * random.Range(0.7f, 1.2f);
         scratch.push_back(p);
     }
     system.SetParticles(scratch);
@@ -254,6 +256,11 @@ void RunEffects::StreamSparks(float dt, bool first) {
                                   engine::Vec3{sparkSide * kSparkSideSpeed, kSparkUpSpeed, 0};
     Burst(*sparks, SparkPoint(), velocity, kSparkSpeed / std::max(1.0f, velocity.Length()), count,
           {0.15f, 0.1f, 0.15f});
+    // A hot glow where the metal meets, riding with the car for a moment
+    // (not in the calm setting, which keeps the screen free of flashes).
+    if (first && !AccessSettings::Of(GetScene()).calm)
+        Burst(*sparks, SparkPoint(), {carVelocity.x, 0, carVelocity.z}, 0, kContactGlows, {0.1f, 0.1f, 0.1f},
+              kContactGlowSize);
 }
 
 void RunEffects::Wreck(bool crash) {
@@ -262,9 +269,13 @@ void RunEffects::Wreck(bool crash) {
     if (!crash) return;
     // The shower of the crash: from where the car struck, or its nose.
     const engine::Vec3 at = contacts > 0 && sinceContact < 0.5f ? SparkPoint() : car + engine::Vec3{0, 0.6f, 2.2f};
-    if (sparks)
+    if (sparks) {
         Burst(*sparks, at, engine::Vec3{carVelocity.x, 3.5f, carVelocity.z * 0.5f},
               kSparkSpeed * 1.6f / std::max(1.0f, carVelocity.Length()), kSparksPerCrash, {0.4f, 0.2f, 0.3f});
+        if (!AccessSettings::Of(GetScene()).calm)
+            Burst(*sparks, at, {carVelocity.x, 0, carVelocity.z}, 0, kContactGlows + 1, {0.2f, 0.2f, 0.2f},
+                  kContactGlowSize * 1.4f);
+    }
     if (debris)
         Burst(*debris, at + engine::Vec3{0, 0.3f, 0}, engine::Vec3{carVelocity.x, 5.5f, carVelocity.z * 0.6f},
               kDebrisSpeed / std::max(1.0f, carVelocity.Length()), kDebrisPerCrash, {0.5f, 0.3f, 0.4f});
@@ -295,7 +306,9 @@ void RunEffects::WatchEnd(float realDt) {
         // out of the bonnet, thickest at first.
         if (smoke) Burst(*smoke, p + engine::Vec3{0, 0.5f, -1.2f}, {0, 1.0f, 0}, 0.4f, kSmokePerFrame, {1.0f, 0.2f, 0.4f});
         if (plume && wrecked) {
-            const int puffs = smokeSeconds > kSmokeSecondsAfterEnd - 0.8f ? kPlumeFirstPerFrame : kPlumePerFrame;
+            // It catches: a wisp while the sparks fly, then thick, then thinning.
+            const float since = kSmokeSecondsAfterEnd - smokeSeconds;
+            const int puffs = since < 0.3f ? 1 : since < 1.3f ? kPlumeFirstPerFrame : kPlumePerFrame;
             Burst(*plume, p + engine::Vec3{0, 1.1f, 1.2f}, {0, 2.4f, 0}, 0.3f, puffs, {0.5f, 0.2f, 0.6f});
         }
     }

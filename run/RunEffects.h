@@ -92,10 +92,11 @@ private:
     void UpdateFieldOfView(float realDt);
     void Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
     // Adds `count` particles at `at`, flying at `velocity` give or take
-    // `spread` of `speed` in every direction, with the system's own
-    // lifetime and size, without drawing from the game's random numbers.
+    // `spread` of its speed in every direction, with the system's own
+    // lifetime and size, without drawing from the game's random numbers;
+    // `sizeScale` makes them larger than the system's own size.
     void Burst(engine::ParticleSystem& system, engine::Vec3 at, engine::Vec3 velocity, float spread, int count,
-               engine::Vec3 boxHalf = {});
+               engine::Vec3 boxHalf = {}, float sizeScale = 1);
 
     std::vector<Wehicle*> cars;       // traffic and opponents
     std::vector<float> lastAhead;     // each car's z ahead of the player last frame
