@@ -112,7 +112,7 @@ constexpr ParticleLook kSparks = {"Sparks", ParticleBlend::Glow, 0.5f, 0.24f, 0.
 constexpr ParticleLook kSmoke = {"CrashSmoke", ParticleBlend::Soft, 1.8f, 0.9f, 2.8f, Color(0.62f, 0.62f, 0.64f, 0.55f),
                                  Color(0.78f, 0.78f, 0.8f, 0), 260};
 // A wreck's plume: thick and nearly black at first, greying as it rises.
-constexpr ParticleLook kPlume = {"WreckPlume", ParticleBlend::Soft, 2.4f, 1.3f, 4.4f, Color(0.11f, 0.1f, 0.1f, 0.8f),
+constexpr ParticleLook kPlume = {"WreckPlume", ParticleBlend::Soft, 2.4f, 1.3f, 4.4f, Color(0.15f, 0.14f, 0.14f, 0.7f),
                                  Color(0.4f, 0.4f, 0.42f, 0), 500};
 // Debris: small dark chips of the car thrown up, falling back.
 constexpr ParticleLook kDebris = {"WreckDebris", ParticleBlend::Chips, 1.1f, 0.12f, 0.09f, Color(0.26f, 0.26f, 0.28f, 1),
