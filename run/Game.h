@@ -140,8 +140,8 @@ public:
     bool slowMotionBeat = false;
     // Where the player's car last touched something, and how many touches
     // so far: the effects' sparks fly from there (nothing else reads them).
-    engine::Vec3 lastContactPoint{};
-    int contactMarks = 0;
+    engine::Vec3 lastContactPoint{};  // world space, the last touch's point
+    int contactMarks = 0;             // touches reported so far this run
     engine::Transform* UICameraT = nullptr;               // authored: the 2D camera, parent of the score texts
 
     // ---- Road progress ----
