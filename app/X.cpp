@@ -8,6 +8,7 @@
 #include "app/Coins.h"
 #include "app/GraphicsQuality.h"
 #include "app/LoadingText.h"
+#include "app/LocalizationManager.h"
 #include "app/ProfileKeys.h"
 #include "app/RaceTime.h"
 #include "app/SceneNames.h"
@@ -308,7 +309,11 @@ void X::EnableUIInput(bool value) {
         }
 }
 
-std::string X::FormatFloatToRaceTime(float value) { return FormatRaceTime(value); }
+std::string X::FormatFloatToRaceTime(float value) {
+    // The player's own decimal mark; "." while no texts are loaded.
+    const std::string mark = LocalizationManager::Instance().GetText(kDecimalMarkTextId);
+    return FormatRaceTime(value, mark.empty() ? "." : mark);
+}
 
 void X::PlaySND(std::shared_ptr<const engine::AudioClip> clip, float volume) {
     if (clip && onSound) onSound(*clip);

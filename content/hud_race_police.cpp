@@ -51,6 +51,10 @@ constexpr float kSirenPortraitOutPx = 90;
 
 constexpr float kBustedTextPx = 120;
 constexpr float kBustedTextMaxPx = 640;
+// A little below the middle: over the road behind the car ahead, under the
+// speed dial's height on every wide screen (a 4:3 window brings the dial in
+// as far as the stamp's ends).
+constexpr float kBustedY = -60;
 
 constexpr Color kChequerA = Color::FromBytes(245, 245, 245);
 constexpr Color kChequerB = Color::FromBytes(25, 25, 28);
@@ -108,7 +112,7 @@ void BuildSirens(SceneObject& camera2D, Game& game) {
 }
 
 void BuildBustedText(SceneObject& camera2D, Game& game) {
-    SceneObject* busted = Node(Anchor(camera2D, engine::AnchorSide::Center)->Object(), names::kBustedText, Px(0, 60));
+    SceneObject* busted = Node(Anchor(camera2D, engine::AnchorSide::Center)->Object(), names::kBustedText, Px(0, kBustedY));
     auto* text = busted->AddComponent<engine::TextMesh>();
     text->SetFontSize(kBustedTextPx);
     text->SetBold(true);

@@ -6,14 +6,12 @@
 #include <memory>
 
 #include "content/access_page_template.h"
-#include "content/particle_snake.h"
 #include "content/run_template.h"
 #include "content/window_widgets.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 #include "run/Game.h"
-#include "ui/ActiveWithObject.h"
 #include "ui/AlphaControl.h"
 #include "ui/ButtonRow.h"
 #include "ui/LString.h"
@@ -52,9 +50,6 @@ constexpr float kTitleMaxPx = 360;
 constexpr float kDiscBelowCentre = 24.0f / 200 * kBadgePx.y;
 
 constexpr Vec2 kGaragePanelPx{460, 390};
-
-// Over the run's 2D camera.
-constexpr float kSnakeCameraDepth = 11;
 
 // The window pops up a little larger and settles, on real time (the run
 // is paused).
@@ -108,11 +103,6 @@ SceneObject* BuildPauseWindow(SceneObject& parent, Game& game, int depth) {
     SceneObject* resume = widgets::Button(*buttons, run_names::kContinueButton, {}, kButtonPx, widgets::kGreenButton,
                                           "play", LString::CONTINUE, depth + 3, *settings, "Close");
     settings->btnContinue = resume->AddComponent<AlphaControl>();
-
-    // A particle snake to play with while the run is paused.
-    auto* follow = fit->AddComponent<ActiveWithObject>();
-    follow->watched = window;
-    follow->target = BuildParticleSnake(parent, kSnakeCameraDepth);
 
     window->SetActive(false);
     return window;

@@ -2,6 +2,7 @@
 // trigger volume.
 #include "content/run_fx_templates.h"
 
+#include <cstdint>
 #include <string>
 
 #include "content/low_poly.h"
@@ -88,22 +89,35 @@ engine::SceneObject* BuildOvertakeTrigger(engine::SceneObject& root) {
 
 namespace {
 
+// How a system of the run's effects looks: blend, life, size and colour
+// over its life, and for sparks and debris their fall and streak.
+enum class ParticleBlend : std::uint8_t { Glow, Soft, Chips };  // additive glow, soft smoke, solid chips
+
 struct ParticleLook {
     const char* name;
-    bool additive;
+    ParticleBlend blend;
     float lifetime, startSize, endSize;
     Color startColor, endColor;
     int maxParticles;
+    float gravity = 0, stretch = 0;
 };
 
 // Soft round particles on the glow texture, placed and timed by RunEffects.
-constexpr ParticleLook kWind = {"WindStreaks", true, 0.6f, 0.15f, 0.08f, Color(0.9f, 0.95f, 1, 0.6f),
+constexpr ParticleLook kWind = {"WindStreaks", ParticleBlend::Glow, 0.6f, 0.15f, 0.08f, Color(0.9f, 0.95f, 1, 0.6f),
                                 Color(0.9f, 0.95f, 1, 0), 900};
-constexpr ParticleLook kSparks = {"Sparks", true, 0.45f, 0.2f, 0.04f, Color(1, 0.88f, 0.45f, 1), Color(1, 0.35f, 0.05f, 0),
-                                  200};
-constexpr ParticleLook kSmoke = {"CrashSmoke", false, 1.8f, 0.9f, 2.6f, Color(0.32f, 0.32f, 0.34f, 0.6f),
-                                 Color(0.55f, 0.55f, 0.57f, 0), 260};
-constexpr ParticleLook kGhost = {"NitroGhost", true, 0.35f, 0.75f, 0.2f, Color(0.45f, 0.75f, 1, 0.5f),
+// Sparks: white-hot streaks cooling to orange as they fall.
+constexpr ParticleLook kSparks = {"Sparks", ParticleBlend::Glow, 0.5f, 0.24f, 0.08f, Color(1, 0.96f, 0.8f, 1),
+                                  Color(1, 0.42f, 0.06f, 0), 700, 9.0f, 0.05f};
+// Tyre smoke: pale, spreading low.
+constexpr ParticleLook kSmoke = {"CrashSmoke", ParticleBlend::Soft, 1.8f, 0.9f, 2.8f, Color(0.62f, 0.62f, 0.64f, 0.55f),
+                                 Color(0.78f, 0.78f, 0.8f, 0), 260};
+// A wreck's plume: thick and nearly black at first, greying as it rises.
+constexpr ParticleLook kPlume = {"WreckPlume", ParticleBlend::Soft, 2.4f, 1.3f, 4.4f, Color(0.15f, 0.14f, 0.14f, 0.7f),
+                                 Color(0.4f, 0.4f, 0.42f, 0), 500};
+// Debris: small dark chips of the car thrown up, falling back.
+constexpr ParticleLook kDebris = {"WreckDebris", ParticleBlend::Chips, 1.1f, 0.12f, 0.09f, Color(0.26f, 0.26f, 0.28f, 1),
+                                  Color(0.16f, 0.16f, 0.17f, 0.5f), 80, 14.0f};
+constexpr ParticleLook kGhost = {"NitroGhost", ParticleBlend::Glow, 0.35f, 0.75f, 0.2f, Color(0.45f, 0.75f, 1, 0.5f),
                                  Color(0.3f, 0.5f, 1, 0), 160};
 
 engine::ParticleSystem* AddParticles(engine::SceneObject& root, const ParticleLook& look) {
@@ -119,9 +133,18 @@ engine::ParticleSystem* AddParticles(engine::SceneObject& root, const ParticleLo
     p->startColor = look.startColor;
     p->endColor = look.endColor;
     p->maxParticles = look.maxParticles;
-    p->material = look.additive ? roadside::GlowMaterial()
-                                : lowpoly::MakeMaterial(engine::ShaderRole::UnlitTransparent, Color::White(),
-                                                        roadside::SoftGlowTexture());
+    p->gravity = look.gravity;
+    p->stretch = look.stretch;
+    switch (look.blend) {
+        case ParticleBlend::Glow: p->material = roadside::GlowMaterial(); break;
+        case ParticleBlend::Soft:
+            p->material = lowpoly::MakeMaterial(engine::ShaderRole::UnlitTransparent, Color::White(),
+                                                roadside::SoftGlowTexture());
+            break;
+        case ParticleBlend::Chips:
+            p->material = lowpoly::MakeMaterial(engine::ShaderRole::UnlitTransparent, Color::White(), nullptr);
+            break;
+    }
     return p;
 }
 
@@ -134,6 +157,8 @@ void BuildRunEffects(engine::SceneObject& root, Game& game) {
     effects->wind = AddParticles(*holder, kWind);
     effects->sparks = AddParticles(*holder, kSparks);
     effects->smoke = AddParticles(*holder, kSmoke);
+    effects->plume = AddParticles(*holder, kPlume);
+    effects->debris = AddParticles(*holder, kDebris);
     effects->ghost = AddParticles(*holder, kGhost);
     effects->sndLaneChange = sound::LaneChange();
     effects->sndSqueal = sound::TyreSqueal();

@@ -257,6 +257,14 @@ public:
     bool worldSpace = true;     // particles stay where emitted (else follow the emitter)
     int maxParticles = 128;
     std::shared_ptr<Material> material;  // Additive or UnlitTransparent
+    float gravity = 0;          // pull toward the ground, units per second squared (debris falls)
+    // Streaks: a particle is drawn stretched along its motion by the way it
+    // travels in this many seconds, so fast sparks read as lines; 0 draws
+    // round billboards. The motion is taken against `viewVelocity`, the
+    // velocity of the eye it is seen from (a chasing camera), since that is
+    // the motion a viewer sees.
+    float stretch = 0;
+    Vec3 viewVelocity{};
 
     // Starts emitting from the start (a non-looping system emits for
     // `duration` seconds and plays until its last particle has died).

@@ -274,6 +274,7 @@ void ParticleSystem::OnLateFrame() {
         Particle p = particles_[i];
         p.age += dt;
         if (p.age >= p.lifetime) continue;
+        p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
         particles_[kept++] = p;
     }

@@ -450,6 +450,19 @@ void RenderQueue::AppendParticles(const CameraPass& pass, const DrawItem& item) 
         Color color = Mul(Lerp(ps->startColor, ps->endColor, t), mat.color);
         Vec3 centre = ps->worldSpace ? p.position : emitter.TransformPoint(p.position);
         Vec3 ax = pass.right * half, ay = pass.up * half;
+        if (ps->stretch > 0) {
+            // A streak: the quad's long side follows the motion across the
+            // view, its head at the particle, its tail where it was.
+            Vec3 motion = p.velocity - ps->viewVelocity;
+            motion -= pass.forward * motion.Dot(pass.forward);
+            const float length = motion.Length() * ps->stretch;
+            if (length > half) {
+                const Vec3 along = motion * (1.0f / motion.Length());
+                ay = along * (0.5f * length + half);
+                ax = pass.forward.Cross(along).Normalized() * half;
+                centre -= along * (0.5f * length);
+            }
+        }
         const auto base = static_cast<std::uint32_t>(vertices_.size());
         const Vec3 corners[4] = {centre - ax - ay, centre + ax - ay, centre + ax + ay, centre - ax + ay};
         const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -452,6 +452,8 @@ engine::Routine Game::GameOverAnimation() {
     if (busted) {
         SetActive(txtBusted, true);
         co_await X::WaitForUnscaledSeconds(kBustedTextSeconds);
+        // The results take its place (its ends would show beside them).
+        SetActive(txtBusted, false);
     }
     resultDistanceTraveled = PlayerZ();
     resultCheckpoints = checkpointCounter;

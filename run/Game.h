@@ -86,6 +86,7 @@ public:
     int WantedMeter() const override;
     void CountTrafficContact() override;
     void CountFrontContact() override;
+    void MarkContact(engine::Vec3 point) override;
     void ShakeCamera(float seconds, float amount) override;
     void RumbleController(float strength, float seconds) override;
     void MarkSkids(float seconds) override;
@@ -137,6 +138,10 @@ public:
     // Set for the slow-motion beat at a crash or a bust: the collision shake
     // then jitters the camera without drawing it toward its origin.
     bool slowMotionBeat = false;
+    // Where the player's car last touched something, and how many touches
+    // so far: the effects' sparks fly from there (nothing else reads them).
+    engine::Vec3 lastContactPoint{};  // world space, the last touch's point
+    int contactMarks = 0;             // touches reported so far this run
     engine::Transform* UICameraT = nullptr;               // authored: the 2D camera, parent of the score texts
 
     // ---- Road progress ----

@@ -34,6 +34,11 @@ void Game::CountTrafficContact() { ++stats.trafficContacts; }
 
 void Game::CountFrontContact() { ++stats.frontContacts; }
 
+void Game::MarkContact(engine::Vec3 point) {
+    lastContactPoint = point;
+    ++contactMarks;
+}
+
 void Game::ShakeCamera(float seconds, float amount) {
     screenShake = seconds;
     shakeAmount = amount;

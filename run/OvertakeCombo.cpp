@@ -3,12 +3,14 @@
 #include "run/OvertakeCombo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/X.h"
 #include "platform/number_text.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/ui/screen_scale.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_camera.h"
 #include "run/DepthMaskProgress.h"
@@ -19,6 +21,10 @@
 namespace {
 
 constexpr int kScoreFadePoolSize = 10;
+// A score text's line (its 40-pixel font and a little room) and about half
+// the width of the widest one, in pixels of the 720-pixel layout.
+constexpr float kScoreLinePx = 50;
+constexpr float kScoreHalfWidthPx = 130;
 
 // During a burn an overtake adds half a step and lengthens the burn.
 constexpr float kBurnStepShare = 0.5f;
@@ -95,9 +101,26 @@ ScoreFade* OvertakeCombo::ShowScoreText(float depth, const std::string& text) {
     // 100 pixels to a unit of the 2D camera, whose origin is the screen's centre.
     const engine::Device& device = game_.GetScene().GetDevice();
     const float ppu = engine::kUIPixelsPerUnit;
-    fade->GetTransform().SetLocalPosition({screen.x / ppu - static_cast<float>(device.screenWidth) / (2 * ppu),
-                                           screen.y / ppu - static_cast<float>(device.screenHeight) / (2 * ppu),
-                                           depth});
+    engine::Vec3 at{screen.x / ppu - static_cast<float>(device.screenWidth) / (2 * ppu),
+                    screen.y / ppu - static_cast<float>(device.screenHeight) / (2 * ppu), depth};
+    // Two overtakes a few frames apart would put their texts on the same
+    // spot: the new one goes a line below any text still standing there
+    // (they rise at the same pace, so they stay a line apart).
+    const float scale = engine::UIScaleRule{}.For(device);
+    const float line = kScoreLinePx / ppu * scale, halfWidth = kScoreHalfWidthPx / ppu * scale;
+    for (std::size_t tries = 0; tries < game_.scoreFade.size(); ++tries) {
+        bool moved = false;
+        for (const ScoreFade* other : game_.scoreFade) {
+            if (!other || other == fade || !other->Object().ActiveSelf()) continue;
+            const engine::Vec3 o = other->GetTransform().LocalPosition();
+            if (std::fabs(o.x - at.x) < halfWidth && std::fabs(o.y - at.y) < line) {
+                at.y = o.y - line;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    fade->GetTransform().SetLocalPosition(at);
     if (fade->_txt) fade->_txt->SetText(text);
     fade->Object().SetActive(true);
     return fade;

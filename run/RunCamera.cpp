@@ -82,6 +82,10 @@ void RunCamera::Shake() {
     engine::Transform* camera = game_.cameraTransform;
     if (!camera) return;
     engine::Scene& scene = game_.GetScene();
+    // While the game stands still (paused, a tutorial window) the shake
+    // waits with it: the pull below would put the camera at its origin, down
+    // in the road, for as long as the pause lasts.
+    if (scene.GetTime().TimeScale() <= 0) return;
     if (game_.screenShake > 0) {
         // Scaled by the time scale, so a shake left over while the game
         // slows down draws the camera toward its local origin. A time scale

@@ -32,10 +32,19 @@ constexpr float kWindBackSpeed = 14;
 constexpr int kWindDotsPerStreak = 5;
 constexpr float kWindDotSpacing = 0.4f;
 
-constexpr int kSparksPerContact = 28;
-constexpr float kSparkSpeed = 7;
+// Sparks: a burst as the cars touch, then a stream for a moment.
+constexpr int kSparksPerContact = 36;
+constexpr int kSparksPerStreamFrame = 10;
+constexpr int kSparksPerCrash = 110;
+constexpr float kSparkSpeed = 6;
+constexpr float kSparkSideSpeed = 4.5f, kSparkUpSpeed = 3.0f;
+constexpr int kContactGlows = 3;
+constexpr float kContactGlowSize = 7;  // times a spark's size
+constexpr int kDebrisPerCrash = 40;
+constexpr float kDebrisSpeed = 5;
 constexpr float kSmokeSecondsAfterEnd = 2.5f;
 constexpr int kSmokePerFrame = 2;
+constexpr int kPlumeFirstPerFrame = 5, kPlumePerFrame = 3;
 constexpr int kGhostPerFrame = 3;
 // The close-call text stands above the overtake's own score text.
 constexpr float kNearMissTextDepth = 6.5f;
@@ -74,11 +83,11 @@ void RunEffects::OnFirstFrame() {
     if (game && game->gameCamera) game->gameCamera->drawsNoRender = AccessSettings::Of(GetScene()).calm;
     // Room for every particle the systems hold, so bursts never allocate.
     int most = 0;
-    for (engine::ParticleSystem* p : {wind, sparks, smoke, ghost})
+    for (engine::ParticleSystem* p : {wind, sparks, smoke, plume, debris, ghost})
         if (p) most = std::max(most, p->maxParticles);
     scratch.reserve(static_cast<std::size_t>(most) + 64);
     // Each system's own list grows to its most once, here, not in a frame.
-    for (engine::ParticleSystem* p : {wind, sparks, smoke, ghost})
+    for (engine::ParticleSystem* p : {wind, sparks, smoke, plume, debris, ghost})
         if (p) {
             scratch.assign(static_cast<std::size_t>(std::max(0, p->maxParticles)), engine::ParticleSystem::Particle{});
             p->SetParticles(scratch);
@@ -87,7 +96,7 @@ void RunEffects::OnFirstFrame() {
     scratch.clear();
     nearMissText = LocalizationManager::Instance().GetText(run_texts::NEAR_MISS);
     if (game && game->carScript) lastLane = game->carScript->GetLane();
-    if (game) lastCheckpoints = game->checkpointCounter;
+    if (game) lastCheckpoints = game->checkpointCounter, lastContactMarks = game->contactMarks;
     X* x = X::Instance(GetScene());
     if (x && x->gameMode == RaceMode::RACE && x->tutorialStep < 0) Play(sndStart, startVolume);
 }
@@ -98,7 +107,7 @@ void RunEffects::Play(const std::shared_ptr<const engine::AudioClip>& clip, floa
 }
 
 void RunEffects::Burst(engine::ParticleSystem& system, engine::Vec3 at, engine::Vec3 velocity, float spread,
-                       int count, engine::Vec3 boxHalf) {
+                       int count, engine::Vec3 boxHalf, float sizeScale) {
     const auto& live = system.Particles();
     const std::size_t room = static_cast<std::size_t>(std::max(0, system.maxParticles));
     if (live.size() >= room) return;
@@ -111,7 +120,7 @@ void RunEffects::Burst(engine::ParticleSystem& system, engine::Vec3 at, engine::
         const engine::Vec3 jitter{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
         p.velocity = velocity + jitter * (spread * std::max(speed, 1.0f));
         p.lifetime = system.lifetime * random.Range(0.6f, 1.0f);
-        p.size = system.startSize * random.Range(0.7f, 1.2f);
+        p.size = system.startSize * sizeScale * random.Range(0.7f, 1.2f);
         scratch.push_back(p);
     }
     system.SetParticles(scratch);
@@ -125,6 +134,7 @@ void RunEffects::OnLateFrame() {
     const float realDt = time.UnscaledDeltaTime();
     sinceContact += dt;
     WatchContacts();
+    StreamSparks(dt, false);
     if (dt > 0) {
         WatchLaneChanges();
         WatchPasses(dt);
@@ -186,36 +196,91 @@ void RunEffects::WatchPasses(float /*dt*/) {
 }
 
 void RunEffects::WatchContacts() {
-    // Every contact with traffic sets the collision shake afresh.
+    // Every contact with traffic sets the collision shake afresh, and the
+    // player's car tells where it touched.
     const float shake = game->screenShake;
-    const bool contact = shake > lastShake + 1e-3f;
+    const bool marked = game->contactMarks != lastContactMarks;
+    const bool contact = marked || shake > lastShake + 1e-3f;
     lastShake = shake;
+    lastContactMarks = game->contactMarks;
     if (!contact) return;
     ++contacts;
     sinceContact = 0;
-    punch = contactPunchDegrees;
-    if (!sparks) return;
-    // Sparks where the player's car meets the nearest car.
+    if (!game->carScript->gameOver) {
+        punch = contactPunchDegrees;
+        punchSeconds = contactPunchSeconds;
+    }
     const engine::Vec3 player = game->player->GetTransform().Position();
-    engine::Vec3 other = player + engine::Vec3{0, 0, 2.5f};
-    float best = 1e9f;
-    for (Wehicle* car : cars)
-        if (Active(car)) {
-            const engine::Vec3 p = car->GetTransform().Position();
+    engine::Vec3 at = game->lastContactPoint;
+    if (!marked) {
+        // A knock without a point (a shake alone): between the player's car
+        // and the nearest car.
+        engine::Vec3 other = player + engine::Vec3{0, 0, 2.5f};
+        float best = 1e9f;
+        auto consider = [&](engine::Vec3 p) {
             const float d = (p - player).LengthSquared();
             if (d < best) best = d, other = p;
-        }
-    for (engine::SceneObject* police : game->policePool)
-        if (police && police->ActiveInHierarchy()) {
-            const engine::Vec3 p = police->GetTransform().Position();
-            const float d = (p - player).LengthSquared();
-            if (d < best) best = d, other = p;
-        }
-    engine::Vec3 at = (player + other) * 0.5f;
-    at.y = 0.55f;
+        };
+        for (Wehicle* car : cars)
+            if (Active(car)) consider(car->GetTransform().Position());
+        for (engine::SceneObject* police : game->policePool)
+            if (police && police->ActiveInHierarchy()) consider(police->GetTransform().Position());
+        at = (player + other) * 0.5f;
+        at.y = 0.55f;
+    }
+    sparkOffset = at - player;
+    // A touch at the side throws its sparks out that way; one at the nose
+    // throws them up and to both sides.
+    sparkSide = std::fabs(sparkOffset.x) > 0.6f ? (sparkOffset.x > 0 ? 1.0f : -1.0f) : 0.0f;
+    streamLeft = sparkStreamSeconds;
+    StreamSparks(0, true);
+}
+
+engine::Vec3 RunEffects::SparkPoint() const {
+    return game && game->player ? game->player->GetTransform().Position() + sparkOffset : sparkOffset;
+}
+
+void RunEffects::StreamSparks(float dt, bool first) {
+    if (!sparks) return;
     const engine::Vec3 carVelocity = game->carScript->RB ? game->carScript->RB->Velocity() : engine::Vec3{};
-    Burst(*sparks, at, carVelocity * 0.6f + engine::Vec3{0, 2.5f, 0}, kSparkSpeed / std::max(1.0f, carVelocity.Length()),
-          kSparksPerContact, {0.3f, 0.2f, 0.3f});
+    // Streaks are seen against the chasing camera, which moves with the car.
+    sparks->viewVelocity = {0, 0, carVelocity.z};
+    if (streamLeft <= 0 || (!first && dt <= 0)) return;
+    // A thick first burst, then a stream thinning out as the touch ends.
+    const float share = std::min(1.0f, streamLeft / std::max(1e-3f, sparkStreamSeconds));
+    const int count = first ? kSparksPerContact : static_cast<int>(std::ceil(kSparksPerStreamFrame * share));
+    streamLeft -= dt;
+    // Sparks scrape off backwards along the car (slower than the car, so
+    // they trail behind it), up, and out to the side of the touch.
+    const engine::Vec3 velocity = engine::Vec3{carVelocity.x, 0, carVelocity.z * 0.7f} +
+                                  engine::Vec3{sparkSide * kSparkSideSpeed, kSparkUpSpeed, 0};
+    Burst(*sparks, SparkPoint(), velocity, kSparkSpeed / std::max(1.0f, velocity.Length()), count,
+          {0.15f, 0.1f, 0.15f});
+    // A hot glow where the metal meets, riding with the car for a moment
+    // (not in the calm setting, which keeps the screen free of flashes).
+    if (first && !AccessSettings::Of(GetScene()).calm)
+        Burst(*sparks, SparkPoint(), {carVelocity.x, 0, carVelocity.z}, 0, kContactGlows, {0.1f, 0.1f, 0.1f},
+              kContactGlowSize);
+}
+
+void RunEffects::Wreck(bool crash) {
+    const engine::Vec3 car = game->player->GetTransform().Position();
+    const engine::Vec3 carVelocity = game->carScript->RB ? game->carScript->RB->Velocity() : engine::Vec3{};
+    if (!crash) return;
+    // The shower of the crash: from where the car struck, or its nose.
+    const engine::Vec3 at = contacts > 0 && sinceContact < 0.5f ? SparkPoint() : car + engine::Vec3{0, 0.6f, 2.2f};
+    if (sparks) {
+        Burst(*sparks, at, engine::Vec3{carVelocity.x, 3.5f, carVelocity.z * 0.5f},
+              kSparkSpeed * 1.6f / std::max(1.0f, carVelocity.Length()), kSparksPerCrash, {0.4f, 0.2f, 0.3f});
+        if (!AccessSettings::Of(GetScene()).calm)
+            Burst(*sparks, at, {carVelocity.x, 0, carVelocity.z}, 0, kContactGlows + 1, {0.2f, 0.2f, 0.2f},
+                  kContactGlowSize * 1.4f);
+    }
+    if (debris)
+        Burst(*debris, at + engine::Vec3{0, 0.3f, 0}, engine::Vec3{carVelocity.x, 5.5f, carVelocity.z * 0.6f},
+              kDebrisSpeed / std::max(1.0f, carVelocity.Length()), kDebrisPerCrash, {0.5f, 0.3f, 0.4f});
+    streamLeft = sparkStreamSeconds * 2;
+    sparkOffset = at - car;
 }
 
 void RunEffects::WatchEnd(float realDt) {
@@ -229,12 +294,23 @@ void RunEffects::WatchEnd(float realDt) {
         // A beat of slow motion; the results then slow it to a stop.
         game->slowMotionBeat = true;
         X::SetTimeScale(GetScene(), slowMotionScale);
-        punch = contactPunchDegrees * 1.5f;
+        punch = crash ? crashPunchDegrees : contactPunchDegrees * 1.5f;
+        punchSeconds = crash ? crashPunchSeconds : contactPunchSeconds;
+        wrecked = crash && !bust;
+        Wreck(wrecked);
     }
-    if (smokeSeconds > 0 && smoke) {
+    if (smokeSeconds > 0) {
         smokeSeconds -= realDt;
-        const engine::Vec3 at = game->player->GetTransform().Position() + engine::Vec3{0, 0.9f, 0.8f};
-        Burst(*smoke, at, {0, 1.2f, 0}, 0.35f, kSmokePerFrame, {0.5f, 0.2f, 0.8f});
+        const engine::Vec3 p = game->player->GetTransform().Position();
+        // Tyre smoke at the rear wheels; from a wreck also a dark plume
+        // out of the bonnet, thickest at first.
+        if (smoke) Burst(*smoke, p + engine::Vec3{0, 0.5f, -1.2f}, {0, 1.0f, 0}, 0.4f, kSmokePerFrame, {1.0f, 0.2f, 0.4f});
+        if (plume && wrecked) {
+            // It catches: a wisp while the sparks fly, then thick, then thinning.
+            const float since = kSmokeSecondsAfterEnd - smokeSeconds;
+            const int puffs = since < 0.3f ? 1 : since < 1.3f ? kPlumeFirstPerFrame : kPlumePerFrame;
+            Burst(*plume, p + engine::Vec3{0, 1.1f, 1.2f}, {0, 2.4f, 0}, 0.3f, puffs, {0.5f, 0.2f, 0.6f});
+        }
     }
 }
 
@@ -293,7 +369,7 @@ void RunEffects::UpdateFieldOfView(float realDt) {
     if (nitro && !wasNitro) nitroKick = nitroKickDegrees;
     wasNitro = nitro;
     nitroKick *= std::exp(-realDt / std::max(1e-3f, nitroKickSeconds));
-    punch *= std::exp(-realDt / std::max(1e-3f, contactPunchSeconds));
+    punch *= std::exp(-realDt / std::max(1e-3f, punchSeconds));
     if (std::fabs(nitroKick) < 0.01f) nitroKick = 0;
     if (std::fabs(punch) < 0.01f) punch = 0;
     // Calm: the view does not jump.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/routine.h"
 
 namespace engine {
@@ -41,6 +42,9 @@ public:
     // The player's car touched a traffic car; a front contact also counts as one.
     virtual void CountTrafficContact() = 0;
     virtual void CountFrontContact() = 0;
+    // The player's car touched something at `point` (world space): where
+    // the sparks of the contact fly from. It changes nothing in the run.
+    virtual void MarkContact(engine::Vec3 point) = 0;
     // Shakes the run camera for `seconds` with `amount` (metres of sway).
     virtual void ShakeCamera(float seconds, float amount) = 0;
     // Rumbles the player's controller (strength 0 to 1).

@@ -147,6 +147,7 @@ void Wehicle::OnPlayerContact(const engine::Contact& contact, Wehicle* other, bo
     if (app && game) app->PlaySND(game->CarHitSound(), kHitVolume);
     // A new touch of the same collider measures its stuck time afresh.
     RemoveCollision(contact.otherCollider->InstanceId());
+    if (game && !contact.points.empty()) game->MarkContact(contact.points.front().point);
     if (!onTraffic || !game || contact.points.empty()) return;
     game->CountTrafficContact();
 

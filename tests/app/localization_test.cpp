@@ -15,6 +15,7 @@
 #include "ui/ReplayTextIds.h"
 #include "ui/RunTextIds.h"
 #include "app/LocalizationManager.h"
+#include "app/X.h"
 #include "app/XMLLocalizedStringContainer.h"
 #include "app/AssetDir.h"
 
@@ -368,6 +369,24 @@ TEST(GameTexts, PlacesAreWrittenInEachLanguagesOwnWay) {
         EXPECT_EQ(texts.GetText("ORDINAL_3"), c.third);
         EXPECT_EQ(texts.GetText("ORDINAL_OTHER"), c.fifth);
     }
+}
+
+// A race time reads as a stopwatch in the player's language: the language's
+// own decimal mark, no unit after the colon's minutes.
+TEST(GameTexts, RaceTimesUseEachLanguagesDecimalMark) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"English", "1:05.250"}, {"German", "1:05,250"},     {"French", "1:05,250"},
+        {"Spanish", "1:05,250"}, {"Portuguese", "1:05,250"}, {"Italian", "1:05,250"},
+    };
+    engine::Log log;
+    log.SetEcho(false);
+    LocalizationManager& texts = LocalizationManager::Instance();
+    texts.SetAssetDir(NITRO_ASSET_DIR);
+    for (const auto& [language, time] : cases) {
+        texts.init(language, log);
+        EXPECT_EQ(X::FormatFloatToRaceTime(65.25f), time) << language;
+    }
+    texts.init("English", log);
 }
 
 }  // namespace

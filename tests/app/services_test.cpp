@@ -86,17 +86,18 @@ TEST(ServicesTest, RaceTimeText) {
         const char* text;
     };
     const Case cases[] = {
-        {65.25f, "1:05.250s"},
-        {9.05f, "0:09.50s"},       // 50 ms, written without a leading zero
-        {0.005f, "0:00.5s"},
-        {0.0f, "0:00.0s"},
-        {59.9996f, "1:00.0s"},     // rounds up to a whole minute
-        {59.9994f, "0:59.999s"},
-        {12.0625f, "0:12.63s"},    // half a millisecond rounds away from zero
-        {99.0f, "1:39.0s"},
-        {600.0f, "10:00.0s"},
-        {3725.5f, "2:05.500s"},    // one hour, two minutes: the hour is dropped
-        {3600.0f, "0:00.0s"},
+        {65.25f, "1:05.250"},
+        {9.05f, "0:09.050"},       // 50 ms in three digits: not half a second
+        {0.005f, "0:00.005"},
+        {0.0f, "0:00.000"},
+        {59.9996f, "1:00.000"},    // rounds up to a whole minute
+        {59.9994f, "0:59.999"},
+        {12.0625f, "0:12.063"},    // half a millisecond rounds away from zero
+        {99.0f, "1:39.000"},
+        {600.0f, "10:00.000"},
+        {3725.5f, "2:05.500"},     // one hour, two minutes: the hour is dropped
+        {3600.0f, "0:00.000"},
+        {6.128f, "0:06.128"},
     };
     for (const Case& c : cases) EXPECT_EQ(X::FormatFloatToRaceTime(c.seconds), c.text) << c.seconds;
 }

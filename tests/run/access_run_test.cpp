@@ -15,6 +15,7 @@
 #include "platform/ui/screen_anchor.h"
 #include "platform/ui/text_mesh.h"
 #include "run/Game.h"
+#include "run/RunEffects.h"
 #include "ui/AlphaControl.h"
 #include "ui/ColourSafeCue.h"
 #include "ui/LString.h"
@@ -94,6 +95,7 @@ struct Look {
     int sirenAlphaChanges = 0;
     bool lampsBothLit = true;
     bool drawsKnockedCars = false;
+    int hotGlows = 0;  // the knock's hot glows (sparks drawn several times their size) seen at most
     engine::Vec3 car;
     std::uint64_t random = 0;
 };
@@ -137,6 +139,10 @@ Look ShakenRun(bool calm) {
         if (lamps.size() == lastLamps.size())
             for (std::size_t i = 0; i < lamps.size(); ++i) look.lampChanges += lamps[i] != lastLamps[i];
         lastLamps = lamps;
+        const engine::ParticleSystem& sparks = *game.Object().GetComponentInChildren<RunEffects>()->sparks;
+        const auto glows = std::count_if(sparks.Particles().begin(), sparks.Particles().end(),
+                                         [&](const auto& p) { return p.size > 3 * sparks.startSize; });
+        look.hotGlows = std::max(look.hotGlows, static_cast<int>(glows));
     }
     look.car = game.carScript->GetTransform().Position();
     look.random = world.GetScene().GetRandom().GetState()[0];
@@ -154,6 +160,7 @@ TEST(AccessRun, CalmTakesTheShakeAndTheFlashingOutAndTheRunStaysTheSame) {
     EXPECT_GT(lively.lampChanges, 4);
     EXPECT_GT(lively.sirenAlphaChanges, 4);
     EXPECT_FALSE(lively.drawsKnockedCars);
+    EXPECT_GT(lively.hotGlows, 0);
     // ... with it the camera stands, the lamps and sirens burn steadily, a
     // knocked car stays in view ...
     EXPECT_EQ(calm.cameraTravel, 0);
@@ -162,6 +169,7 @@ TEST(AccessRun, CalmTakesTheShakeAndTheFlashingOutAndTheRunStaysTheSame) {
     EXPECT_TRUE(calm.lampsBothLit);
     EXPECT_EQ(calm.sirenAlphaChanges, 0);
     EXPECT_TRUE(calm.drawsKnockedCars);
+    EXPECT_EQ(calm.hotGlows, 0) << "the knock's hot glow flashes in the calm setting";
     // ... and the run is the same one: the shake drew its random numbers.
     EXPECT_EQ(calm.random, lively.random);
     EXPECT_EQ(calm.car, lively.car);

@@ -171,4 +171,21 @@ TEST(RunCameraView, UprightScreensKeepTheWideScreensWidthAndWideOnesTheirHeight)
     EXPECT_FLOAT_EQ(engine::Camera::VerticalFieldOfViewFor(45, 0, 9.0f / 16), 45);
 }
 
+// A knock's shake left over as the game stops (a pause right after a
+// contact) waits with the game: the camera stays where it was instead of
+// being pulled to its origin in the road.
+TEST(RunCameraView, APauseDuringTheShakeOfAKnockLeavesTheCameraWhereItWas) {
+    RunWorld world{runtest::WithContent()};
+    Game& game = world.Start();
+    world.Frames(60);
+    game.ShakeCamera(0.4f, 0.1f);
+    world.Frames(2);
+    const engine::Vec3 before = game.cameraTransform->Position();
+    game.PauseGame();
+    world.Frames(30);
+    ASSERT_GT(game.screenShake, 0) << "the shake should wait through the pause";
+    EXPECT_NEAR((game.cameraTransform->Position() - before).Length(), 0, 0.3f)
+        << "the camera moved to " << game.cameraTransform->Position().y << " high";
+}
+
 }  // namespace

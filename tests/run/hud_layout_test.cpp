@@ -212,6 +212,32 @@ TEST(RunHudLayout, EveryGroupStaysOnScreenApartAndClearOfTheCarOnEveryWindow) {
     }
 }
 
+// The busted stamp, once landed, stands on the screen clear of the display
+// (it once ran into the speed dial's left edge on a 4:3 window).
+TEST(RunHudLayout, TheBustedStampStandsClearOfTheDisplayOnEveryWindow) {
+    for (const WindowSize& window : kWindows) {
+        SCOPED_TRACE(Name(window));
+        RunWorld world{runtest::WithTestCars()};
+        Sized(world, window);
+        Game& game = world.Start();
+        world.Frames(3);
+        game.sprPoliceBar->Object().Parent()->SetActive(true);
+        game.txtBusted->SetActive(true);
+        world.Driver().RunSeconds(0.6);
+        const Screen screen(world, window.width, window.height);
+        const PixelRect stamp = screen.Of(*game.txtBusted);
+        ASSERT_FALSE(stamp.Empty());
+        EXPECT_GE(stamp.minX, -0.5f) << Describe(stamp);
+        EXPECT_LE(stamp.maxX, window.width + 0.5f) << Describe(stamp);
+        for (std::string_view name : {hud_names::kDistancePanel, run_names::kTimeLeft, run_names::kPoliceBar,
+                                      run_names::kPauseButton, hud_names::kSpeedometer})
+            if (engine::SceneObject* o = Find(world, name)) {
+                const PixelRect r = screen.Of(*o);
+                EXPECT_FALSE(Overlap(stamp, r)) << "the stamp " << Describe(stamp) << " over " << name << " " << Describe(r);
+            }
+    }
+}
+
 TEST(RunHudLayout, ScoreTextsLandOnTheCarAndGrowWithTheScreen) {
     for (const WindowSize& window : kWindows) {
         SCOPED_TRACE(Name(window));

@@ -3,6 +3,8 @@
 // texts over the car, and the pooled skid marks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "run/BreakingSkid.h"
 #include "run/DepthMaskProgress.h"
 #include "run/OvertakingCollider.h"
+#include "platform/ui/screen_scale.h"
 #include "run/ScoreFade.h"
 #include "run_fixture.h"
 
@@ -291,15 +294,18 @@ TEST(ScoreTexts, AppearOverThePlayersCarOnScreenThenRiseAndFade) {
     const engine::Camera& ui = *game.UICameraT->Owner().GetComponent<engine::Camera>();
     const engine::Vec3 carOnScreen = game.gameCamera->WorldToScreenPoint(car.GetTransform().Position());
     ASSERT_GT(carOnScreen.x, 700);
+    // The second text, shown while the first still stands there, goes a
+    // line (50 pixels of the layout) below it instead of over it.
+    const float line = 50 * engine::UIScaleRule{}.For(world.GetScene().GetDevice());
     const struct {
         ScoreFade* fade;
-        float depth;
-    } shown[] = {{game.scoreFade[0], 7.13f}, {game.scoreFade[1], 2}};
+        float depth, below;
+    } shown[] = {{game.scoreFade[0], 7.13f, 0}, {game.scoreFade[1], 2, line}};
     for (const auto& s : shown) {
         const engine::Vec2 px = engine::OrthographicWorldToScreen(ui, world.GetScene().GetDevice(),
                                                                   s.fade->GetTransform().Position());
         EXPECT_NEAR(px.x, carOnScreen.x, 0.05f);
-        EXPECT_NEAR(px.y, carOnScreen.y, 0.05f);
+        EXPECT_NEAR(px.y, carOnScreen.y - s.below, 0.05f);
         EXPECT_FLOAT_EQ(s.fade->GetTransform().LocalPosition().z, s.depth);
     }
     EXPECT_EQ(ShownTexts(game), (std::vector<std::string>{"NITRO +10", "=BOOST="}));
@@ -323,6 +329,12 @@ TEST(ScoreTexts, OvertakesBeyondTheTenTextsStillScore) {
     EXPECT_EQ(ShownTexts(game).size(), 10u);
     EXPECT_EQ(ShownTexts(game).back(), "NITRO +10");
     EXPECT_FLOAT_EQ(game.carScript->nitroLevel, 78);  // 1 + 2 + ... + 12
+    // All at once, and still no two on the same spot.
+    for (const ScoreFade* a : game.scoreFade)
+        for (const ScoreFade* b : game.scoreFade)
+            if (a != b) {
+                EXPECT_GT(std::fabs(a->GetTransform().LocalPosition().y - b->GetTransform().LocalPosition().y), 0.45f);
+            }
 }
 
 // ---- Skid marks ----

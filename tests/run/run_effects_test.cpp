@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 #include <string>
@@ -193,6 +194,72 @@ TEST(RunEffects, ContactsSparkAndPunchNitroKicksAndTheViewSettlesBack) {
     EXPECT_NEAR(camera.fieldOfViewOffset, 0, 0.05f);
 }
 
+// A real knock: the player's car runs into a slower car ahead. The sparks
+// fly from where the two touched (between the cars, at the nose), and keep
+// streaming from there for a moment.
+TEST(RunEffects, SparksStreamFromWhereTheCarsTouched) {
+    RunWorld world{runtest::WithContent()};
+    Game& game = world.Start();
+    world.Frames(90);
+    keep = nullptr;
+    Drive(world, game, 1);
+    RunEffects& effects = EffectsOf(world);
+    keep = &PlaceCar(game, 0, 9, 0.3f * game.carScript->GetTargetSpeed());
+    for (int i = 0; i < 120 && effects.Contacts() == 0; ++i) Drive(world, game, 1);
+    ASSERT_EQ(effects.Contacts(), 1) << "the cars never touched";
+    ASSERT_GT(game.contactMarks, 0) << "the car did not tell where it touched";
+
+    const engine::Vec3 player = game.player->GetTransform().Position();
+    const engine::Vec3 other = keep->GetTransform().Position();
+    const engine::Vec3 at = effects.SparkPoint();
+    EXPECT_NEAR((at - game.lastContactPoint).Length(), 0, 0.3f);
+    EXPECT_GT(at.z, player.z + 1) << "not at the nose";
+    EXPECT_LT(at.z, other.z) << "not between the cars";
+    EXPECT_LT(std::fabs(at.x - player.x), 1.2f);
+    // The first burst stands around the point.
+    const auto& burst = effects.sparks->Particles();
+    ASSERT_GE(burst.size(), 20u);
+    engine::Vec3 mean{};
+    for (const auto& p : burst) mean += p.position;
+    mean = mean * (1.0f / static_cast<float>(burst.size()));
+    EXPECT_LT((mean - at).Length(), 0.8f) << "the sparks started away from the touch";
+    // A tenth of a second later, fresh sparks are still being born there.
+    Drive(world, game, 6);
+    int fresh = 0;
+    for (const auto& p : effects.sparks->Particles())
+        if (p.age < 0.02f && (p.position - effects.SparkPoint()).Length() < 0.8f) ++fresh;
+    EXPECT_GT(fresh, 0) << "no stream after the first burst";
+    keep = nullptr;
+}
+
+// The effects only watch: a seeded run with its knocks, overtakes and lane
+// pushes ends the same with them as without them, down to the game's random
+// numbers.
+TEST(RunEffects, ChangeNothingOfASeededRun) {
+    struct Outcome {
+        float z, x;
+        int overtakes, contacts, frontContacts;
+        float random;
+    };
+    auto run = [](bool effectsOn) {
+        RunWorld world{runtest::WithContent()};
+        Game& game = world.Start();
+        EffectsOf(world).SetEnabled(effectsOn);
+        world.Frames(30 * 60);  // within the clock's first 35 s
+        return Outcome{game.player->GetTransform().Position().z, game.player->GetTransform().Position().x,
+                       game.iOvertakes, game.stats.trafficContacts, game.stats.frontContacts,
+                       world.GetScene().GetRandom().Range(0.0f, 1.0f)};
+    };
+    const Outcome with = run(true), without = run(false);
+    EXPECT_GT(with.contacts, 0) << "the run had no knock to show";
+    EXPECT_FLOAT_EQ(with.z, without.z);
+    EXPECT_FLOAT_EQ(with.x, without.x);
+    EXPECT_EQ(with.overtakes, without.overtakes);
+    EXPECT_EQ(with.contacts, without.contacts);
+    EXPECT_EQ(with.frontContacts, without.frontContacts);
+    EXPECT_FLOAT_EQ(with.random, without.random);
+}
+
 TEST(RunEffects, WindGrowsWithSpeed) {
     RunWorld world{runtest::WithContent()};
     Game& game = world.Start();
@@ -224,6 +291,13 @@ TEST(RunEffects, ACrashOrABustEndsInSmokeAndASlowMotionBeatThatTheResultsFollow)
         EXPECT_TRUE(effects.SlowMotionStarted());
         EXPECT_NEAR(world.GetScene().GetTime().TimeScale(), effects.slowMotionScale, 0.05f);
         EXPECT_FALSE(effects.smoke->Particles().empty());
+        // A wreck throws debris and sparks and smokes dark; a bust leaves
+        // only tyre smoke.
+        EXPECT_EQ(effects.debris->Particles().empty(), bust);
+        EXPECT_EQ(effects.plume->Particles().empty(), bust);
+        if (!bust) {
+            EXPECT_GE(effects.sparks->Particles().size(), 50u);
+        }
         // The results come and slow the game to a stop from there.
         world.Driver().RunSeconds(4);
         EXPECT_TRUE(game.IsGameOver());

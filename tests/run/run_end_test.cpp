@@ -199,6 +199,7 @@ TEST(RunEnd, ABustShowsTheBustedTextForASecondFirst) {
     EXPECT_FALSE(game.resultScreen->ActiveInHierarchy());
     world.Driver().RunSeconds(0.2);
     EXPECT_TRUE(game.resultScreen->ActiveInHierarchy());
+    EXPECT_FALSE(busted->ActiveSelf()) << "the stamp stays beside the results";
 }
 
 TEST(RunEnd, LeagueRecordsKeepTheBestPlaceAndTime) {

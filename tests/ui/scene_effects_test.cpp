@@ -116,23 +116,19 @@ TEST(ParticleSnake, ShownAgainItStartsAfreshWhereItFirstStarted) {
     EXPECT_FLOAT_EQ(w.scene.GetTime().TimeScale(), 0);
 }
 
-TEST(ParticleSnake, ComesOutWithThePauseWindowAndLeavesTheRunRunningWhenItCloses) {
+// The paused run is dimmed, and nothing but the pause window stands over the
+// dimming: no camera draws after the run's 2D camera (the particle snake's
+// view once did, a bright streak running under the window).
+TEST(PausedRun, NothingDrawsOverTheDimmingButThePauseWindow) {
     runtest::RunWorld world;
     Game& game = world.Start();
     world.Frame();
-    engine::SceneObject* snake = FindBelow(world.Root(), "ParticleSnake");
-    ASSERT_NE(snake, nullptr);
-    EXPECT_FALSE(snake->ActiveSelf());
     game.PauseGame();
-    world.Frames(3);
-    EXPECT_TRUE(snake->ActiveSelf());
-    auto* body = snake->GetComponentInChildren<Fkinpartika>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->Length(), 10);
-    EXPECT_FLOAT_EQ(world.GetScene().GetTime().TimeScale(), 0);
-    world.Input().KeyTap(engine::Key::Escape);  // closes the pause window
-    world.Frames(3);
-    EXPECT_FALSE(world.Manager().gamePaused);
-    EXPECT_FALSE(snake->ActiveSelf());
-    EXPECT_FLOAT_EQ(world.GetScene().GetTime().TimeScale(), 1) << "the run goes on";
+    world.Frames(30);
+    ASSERT_TRUE(world.Manager().gamePaused);
+    const engine::Camera* ui = game.UICameraT ? game.UICameraT->Owner().GetComponent<engine::Camera>() : nullptr;
+    ASSERT_NE(ui, nullptr);
+    for (const engine::Camera* camera : world.Root().GetComponentsInChildren<engine::Camera>())
+        if (camera != ui && camera->IsActiveAndEnabled())
+            EXPECT_LT(camera->depth, ui->depth) << camera->Object().Name() << " draws over the paused run's dimming";
 }
