@@ -207,8 +207,9 @@ TEST(AccessRun, ColourSafeCuesAddTheirWordsAndCaptionsWriteTheSoundsThatMatter) 
 }
 
 // The display scale grows the windows as far as they fit (the pause window
-// on a large screen, where it has the room); the display along the
-// screen's edges keeps its size.
+// on a large screen, where it has the room), and the display along the
+// screen's edges where it has the room (the distance panel in the top left
+// corner of a wide screen; hud_layout_test.cpp has the whole layout).
 TEST(AccessRun, TheDisplayScaleGrowsTheWindowsAsFarAsTheyFit) {
     struct Seen {
         float window = 0, edge = 0, fits = 0;
@@ -239,5 +240,6 @@ TEST(AccessRun, TheDisplayScaleGrowsTheWindowsAsFarAsTheyFit) {
     EXPECT_FLOAT_EQ(seen[1].window, std::min(seen[0].window * 1.25f, seen[0].fits));
     EXPECT_FLOAT_EQ(seen[2].window, std::min(seen[0].window * 1.5f, seen[0].fits));
     EXPECT_GT(seen[2].window, seen[0].window * 1.2f);
-    EXPECT_FLOAT_EQ(seen[2].edge, seen[0].edge);
+    EXPECT_NEAR(seen[1].edge, seen[0].edge * 1.25f, 1e-4f);
+    EXPECT_NEAR(seen[2].edge, seen[0].edge * 1.5f, 1e-4f);
 }
