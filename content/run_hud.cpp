@@ -452,6 +452,7 @@ struct HudGroups {
     std::array<SceneObject*, 2> turns{};
     SceneObject* dial = nullptr;
     SceneObject* nitro = nullptr;
+    SceneObject* captions = nullptr;
 };
 
 // The display size grows the edge groups where there is room (HudLayout).
@@ -460,27 +461,30 @@ struct HudGroups {
 // turn buttons to grow. On an upright screen the distance panel may move
 // down to a second row on the left, under the bars, leaving the top row
 // to the clock and the pause button. Growing groups stay out of the lane
-// ahead and the car: the middle of a wide view up to the horizon, and on
-// an upright one the band from below the car up to the horizon.
+// ahead and the car: on both kinds of screen the middle band from the
+// car's rear up to the horizon.
 void BuildHudLayout(SceneObject& camera2D, const HudGroups& groups) {
     auto* layout = Node(camera2D, "HudLayout")->AddComponent<HudLayout>();
     using Place = HudLayout::Place;
     const Vec2 dialBesidePausePx{kTopMarginPx.x + kPauseButtonPx + 24 + kDialPx / 2, kTopMarginPx.y + kDialPx / 2};
     const Vec2 distanceUnderBarsPx{kTopMarginPx.x, 220};
-    auto serve = [layout](SceneObject* anchor, std::vector<Place> wide, std::vector<Place> upright) {
+    auto serve = [layout](SceneObject* anchor, std::vector<Place> wide, std::vector<Place> upright, int tier) {
         layout->anchors.emplace_back(anchor->GetComponent<engine::ScreenAnchor>());
         layout->extraWide.push_back(std::move(wide));
         layout->extraUpright.push_back(std::move(upright));
+        layout->tiers.push_back(tier);
     };
-    serve(groups.dial, {{AnchorSide::UpperRight, dialBesidePausePx}}, {});
-    serve(groups.nitro, {}, {});
-    serve(groups.turns[0], {}, {});
-    serve(groups.turns[1], {}, {});
-    serve(groups.pause, {}, {});
-    serve(groups.distance, {}, {{AnchorSide::UpperLeft, distanceUnderBarsPx}});
-    serve(groups.center, {}, {});
-    layout->keepOut.wide = {{0.3f, 0}, {0.7f, 0.72f}};
-    layout->keepOut.upright = {{0.2f, 0.22f}, {0.8f, 0.5f}};
+    serve(groups.dial, {{AnchorSide::UpperRight, dialBesidePausePx}}, {}, 0);
+    serve(groups.nitro, {}, {}, 0);
+    serve(groups.turns[0], {}, {}, 0);
+    serve(groups.turns[1], {}, {}, 0);
+    serve(groups.pause, {}, {}, 0);
+    serve(groups.distance, {}, {{AnchorSide::UpperLeft, distanceUnderBarsPx}}, 0);
+    serve(groups.center, {}, {}, 0);
+    // The captions show now and then: they take the room the rest leaves.
+    serve(groups.captions, {}, {}, 1);
+    layout->keepOut.wide = {{0.3f, 0.2f}, {0.7f, 0.72f}};
+    layout->keepOut.upright = {{0.2f, 0.26f}, {0.8f, 0.5f}};
 }
 
 // The widest the calibration message runs inside its 460-pixel panel.
@@ -528,8 +532,8 @@ void BuildRunHud(SceneObject& camera2D, Game& game) {
     groups.turns = BuildTurnButtons(camera2D, game);
     groups.dial = BuildSpeedometer(camera2D, game);
     groups.nitro = BuildNitroButton(camera2D, game);
+    groups.captions = BuildSoundCaptions(camera2D);
     BuildHudLayout(camera2D, groups);
     BuildTouchControlsFade(camera2D, game);
     BuildWindows(camera2D, game);
-    BuildSoundCaptions(camera2D);
 }

@@ -87,22 +87,26 @@ std::vector<HudLayout::Choice> HudLayout::Solve(const std::vector<Group>& groups
     // grow any more. A group that cannot take its next step where it stands
     // tries its other places; one that has no room for it waits, as its
     // neighbours' growing may still move them away.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            const float growth = std::min(choices[g].growth + kGrowthStep, wanted);
-            if (growth <= choices[g].growth + 1e-5f) continue;
-            const std::vector<Place>& places = PlacesFor(groups[g], upright);
-            for (std::size_t k = 0; k < places.size(); ++k) {
-                // The place it stands in first, then the others in order.
-                const auto current = static_cast<std::size_t>(choices[g].place);
-                const std::size_t p = k == 0 ? current : (k <= current ? k - 1 : k);
-                std::vector<UIRect> boxes = ScreenBoxes(groups[g], places[p], screenPx, screenScale * growth);
-                if (!fits(g, boxes)) continue;
-                choices[g] = {static_cast<int>(p), growth};
-                standing[g] = std::move(boxes);
-                grew = true;
-                break;
+    int lastTier = 0;
+    for (const Group& group : groups) lastTier = std::max(lastTier, group.tier);
+    for (int tier = 0; tier <= lastTier; ++tier) {
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                const float growth = std::min(choices[g].growth + kGrowthStep, wanted);
+                if (groups[g].tier != tier || growth <= choices[g].growth + 1e-5f) continue;
+                const std::vector<Place>& places = PlacesFor(groups[g], upright);
+                for (std::size_t k = 0; k < places.size(); ++k) {
+                    // The place it stands in first, then the others in order.
+                    const auto current = static_cast<std::size_t>(choices[g].place);
+                    const std::size_t p = k == 0 ? current : (k <= current ? k - 1 : k);
+                    std::vector<UIRect> boxes = ScreenBoxes(groups[g], places[p], screenPx, screenScale * growth);
+                    if (!fits(g, boxes)) continue;
+                    choices[g] = {static_cast<int>(p), growth};
+                    standing[g] = std::move(boxes);
+                    grew = true;
+                    break;
+                }
             }
         }
     }
@@ -140,6 +144,7 @@ void HudLayout::Measure() {
         if (a < extraWide.size()) group.wide.insert(group.wide.end(), extraWide[a].begin(), extraWide[a].end());
         if (a < extraUpright.size())
             group.upright.insert(group.upright.end(), extraUpright[a].begin(), extraUpright[a].end());
+        if (a < tiers.size()) group.tier = tiers[a];
         groups_.push_back(std::move(group));
     }
 }

@@ -12,7 +12,9 @@
 // always a way out. A group
 // may have other places to try when it runs out of room where it stands
 // (the speed dial moves up beside the pause button on a wide screen, which
-// frees the right thumb's column for the nitro and turn buttons).
+// frees the right thumb's column for the nitro and turn buttons). A group
+// of a later tier (the captions, shown now and then) only takes the room
+// the others leave.
 #pragma once
 
 #include <vector>
@@ -38,6 +40,7 @@ public:
         std::vector<engine::UIRect> boxes;
         std::vector<Place> wide;     // on a screen wider than tall
         std::vector<Place> upright;  // on a screen taller than wide
+        int tier = 0;                // groups of a later tier grow once the earlier ones cannot
     };
     // What the layout gives a group: which of its places, and how much
     // larger than the screen alone would draw it.
@@ -71,7 +74,8 @@ public:
     // Further places to try per anchor, same order (authored; may be short).
     std::vector<std::vector<Place>> extraWide;     // on a wide screen
     std::vector<std::vector<Place>> extraUpright;  // on an upright screen
-    KeepOut keepOut;  // authored
+    std::vector<int> tiers;  // per anchor, same order (authored; missing: 0)
+    KeepOut keepOut;         // authored
 
     // Lays the groups out for the screen and display size now.
     void Apply();

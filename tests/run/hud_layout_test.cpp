@@ -13,10 +13,12 @@
 #include "app/SceneNames.h"
 #include "content/run_fx_templates.h"
 #include "content/run_hud.h"
+#include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui/ui.h"
 #include "run/ScoreFade.h"
+#include "ui/SoundCaptions.h"
 #include "run_fixture.h"
 
 namespace {
@@ -160,7 +162,7 @@ void ExpectGrowthWhereThereIsRoom(const WindowSize& window, RaceMode mode,
                     {run_names::kPauseButton, 1.4f},    {hud_names::kDistancePanel, 1.4f},
                     {clock, 1.4f}};
     else if (fourByThree)
-        expected = {{run_names::kTurnLeftButton, 1.4f}, {run_names::kTurnRightButton, 1.15f},
+        expected = {{run_names::kTurnLeftButton, 1.15f}, {run_names::kTurnRightButton, 1.15f},
                     {hud_names::kDistancePanel, 1.1f}};
     else
         expected = {{run_names::kTurnLeftButton, 1.4f}, {run_names::kTurnRightButton, 1.3f},
@@ -204,6 +206,12 @@ TEST(RunHudLayout, EveryGroupStaysOnScreenApartAndClearOfTheCarOnEveryWindow) {
                 game.carScript->nitroLevel = game.carScript->nitroCapacity;
                 if (mode == RaceMode::ENDLESS) game.checkpointCounterTxt->SetText("12x");
                 world.Frames(3);
+                // A caption, the longest the run writes.
+                engine::AudioClip pullOver;
+                pullOver.name = "snd_pull_over";
+                world.Manager().access.captions = true;
+                game.Object().GetComponentInChildren<SoundCaptions>()->Heard(pullOver);
+                world.Frame();
                 // The police bar as a chase shows it (the run hides it again
                 // at its next frame while no police car is about).
                 if (mode == RaceMode::ENDLESS) game.sprPoliceBar->Object().Parent()->SetActive(true);
@@ -214,7 +222,7 @@ TEST(RunHudLayout, EveryGroupStaysOnScreenApartAndClearOfTheCarOnEveryWindow) {
                 const std::string_view bars = mode == RaceMode::RACE ? run_names::kRaceProgress : run_names::kPoliceBar;
                 for (std::string_view name : {hud_names::kDistancePanel, center, bars, run_names::kPauseButton,
                                               run_names::kTurnLeftButton, run_names::kTurnRightButton,
-                                              hud_names::kSpeedometer, run_names::kNitroButton})
+                                              hud_names::kSpeedometer, run_names::kNitroButton, std::string_view("Caption")})
                     if (engine::SceneObject* o = Find(world, name)) groups[std::string(name)] = screen.Of(*o);
 
                 for (const auto& [name, r] : groups) {
