@@ -21,6 +21,7 @@
 #include "run/Game.h"
 #include "run/GaugeArc.h"
 #include "ui/AlphaControl.h"
+#include "ui/ColourSafeCue.h"
 #include "ui/HudLayout.h"
 #include "ui/RunTextIds.h"
 #include "ui/TextBadge.h"
@@ -361,6 +362,16 @@ DepthMaskProgress* Gauge(SceneObject& dial, std::string_view name, float ringPx,
     return gauge;
 }
 
+// Colour-safe: a flame rides on the nitro gauge's tip, so the outer arc
+// reads as the nitro tank without its orange.
+void AddNitroFlameMarker(DepthMaskProgress& gauge, float ringPx, int depth) {
+    const float radius = ringPx / 2 * (120.0f / 128.0f);
+    SceneObject* flame = Node(gauge.Object(), "FlameMarker", Px(0, radius));
+    AddSprite(*Node(*flame, "Backing"), "circle", {30, 30}, kPanelColor.WithAlpha(0.95f), depth);
+    AddSprite(*Node(*flame, "Flame"), "icon_flame", {24, 24}, Color::White(), depth + 1);
+    gauge.Object().AddComponent<ColourSafeCue>()->target = flame;
+}
+
 SceneObject* BuildSpeedometer(SceneObject& camera2D, Game& game) {
     SceneObject* anchor =
         Anchor(camera2D, AnchorSide::LowerRight, kDialOffsetPx, AnchorSide::UpperRight, kDialPortraitOffsetPx);
@@ -370,6 +381,7 @@ SceneObject* BuildSpeedometer(SceneObject& camera2D, Game& game) {
 
     // Nitro tank on the outer ring, combo time on the inner one.
     game.nitroDepthProgress = Gauge(*dial, "NitroGauge", kNitroArcPx, kNitroColor, 18, kHudDepth + 1);
+    AddNitroFlameMarker(*game.nitroDepthProgress, kNitroArcPx, kHudDepth + 4);
     game.multyDepthProgress = Gauge(*dial, "ComboGauge", kComboArcPx, kComboColor, 12, kHudDepth + 1);
     // The multiplier and its label show only while a combo runs.
     SceneObject* combo = Node(*dial, "Combo");

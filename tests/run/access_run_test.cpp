@@ -192,6 +192,19 @@ TEST(AccessRun, ColourSafeCuesAddTheirWordsAndCaptionsWriteTheSoundsThatMatter) 
             engine::SceneObject* word = siren->Object().GetComponent<ColourSafeCue>()->target;
             EXPECT_EQ(word->ActiveSelf(), c.colourSafe);
         }
+        // The flame on the nitro gauge's tip, and the police car's white beacon.
+        engine::SceneObject* flame = nullptr;
+        for (ColourSafeCue* cue : game.Object().GetComponentsInChildren<ColourSafeCue>(true))
+            if (cue->target && cue->target->Name() == "FlameMarker") flame = cue->target;
+        ASSERT_NE(flame, nullptr);
+        EXPECT_EQ(flame->ActiveInHierarchy(), c.colourSafe);
+        bool beaconLit = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            world.Frame();
+            for (CarLightBar* bar : game.Object().GetComponentsInChildren<CarLightBar>())
+                beaconLit = beaconLit || (bar->strobe && bar->strobe->ActiveSelf());
+        }
+        EXPECT_EQ(beaconLit, c.colourSafe);
         if (c.captions) EXPECT_TRUE(captions->box->ActiveSelf());
         // A caption stays a few seconds, then goes (the held car may hear
         // a checkpoint's chime meanwhile).
