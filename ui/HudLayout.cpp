@@ -65,8 +65,8 @@ std::vector<HudLayout::Choice> HudLayout::Solve(const std::vector<Group>& groups
     const float gap = kGapPx * screenScale;
     const float wanted = std::max(displaySize, 1.0f);
 
-    // Every group's boxes as they stand now: the ones served with their
-    // choice, the others at 100 % in their authored place.
+    // Every group's boxes as they stand now (all start at 100 % in their
+    // authored place).
     std::vector<std::vector<UIRect>> standing(groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g)
         if (!PlacesFor(groups[g], upright).empty())
