@@ -8,8 +8,9 @@
 //     a word (the police lamps' two sides, the race places, a full nitro);
 //   - captions: the sounds that carry meaning (siren, pull-over call,
 //     countdown) are also written on screen;
-//   - interfaceScale: windows, dialogs and score texts drawn larger, in
-//     percent (a window grows as far as it still fits the screen);
+//   - interfaceScale: windows, dialogs, score texts and the run's display
+//     drawn larger, in percent (a window grows as far as it still fits the
+//     screen, the display along the edges as far as it has room);
 //   - controls: the keys and controller buttons of the run's actions.
 #pragma once
 

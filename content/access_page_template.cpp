@@ -97,13 +97,13 @@ SceneObject* BuildAccessibilityPage(SceneObject& parent, int depth) {
     const int rows = depth + 2;
     auto y = [](int i) { return kFirstRowY - kRowStep * static_cast<float>(i); };
     const Vec2 switchPx{kColumnPx, kRowPx};
-    script->btnCalm = widgets::SwitchRow(*left, names::kCalm, Px(0, y(0)), switchPx, "icon_settings",
+    script->btnCalm = widgets::SwitchRow(*left, names::kCalm, Px(0, y(0)), switchPx, "icon_calm",
                                          LString::CALM_MODE, rows, *script, "CalmClick");
-    script->btnColourSafe = widgets::SwitchRow(*left, names::kColourSafe, Px(0, y(1)), switchPx, "icon_settings",
-                                               LString::COLOUR_SAFE, rows, *script, "ColourSafeClick");
+    script->btnColourSafe = widgets::SwitchRow(*left, names::kColourSafe, Px(0, y(1)), switchPx,
+                                               "icon_colour_safe", LString::COLOUR_SAFE, rows, *script, "ColourSafeClick");
     script->btnCaptions = widgets::SwitchRow(*left, names::kCaptions, Px(0, y(2)), switchPx, "icon_sound",
                                              LString::CAPTIONS, rows, *script, "CaptionsClick");
-    script->btnRumble = widgets::SwitchRow(*left, names::kRumble, Px(0, y(3)), switchPx, "icon_settings",
+    script->btnRumble = widgets::SwitchRow(*left, names::kRumble, Px(0, y(3)), switchPx, "icon_rumble",
                                            LString::RUMBLE, rows, *script, "RumbleClick");
     script->txtScale = ValueRow(*left, names::kScale, Px(0, y(4)), LString::DISPLAY_SIZE, rows, *script, "ScaleClick");
     script->txtGraphics =

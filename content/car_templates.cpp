@@ -64,6 +64,10 @@ struct SharedMaterials {
     std::shared_ptr<engine::Material> trim, lamps, brake, signal, tyre, rim, trafficWheel, flame, sirenRed, sirenBlue, glow;
 };
 
+// The white beacon on the light bar (colour-safe cues).
+constexpr Color kStrobeWhite = Color(1.0f, 1.0f, 1.0f);
+constexpr Color kStrobeGlow = Color(1.0f, 1.0f, 1.0f, 0.8f);
+
 const SharedMaterials& Shared() {
     static const SharedMaterials m = [] {
         SharedMaterials s;
@@ -103,6 +107,8 @@ struct CarLook {
     std::shared_ptr<engine::Mesh> lightBarBase, lightBarRed, lightBarBlue, livery;
     // The light bar's lamps throw a soft glow around themselves.
     std::shared_ptr<engine::Mesh> lightBarRedGlow, lightBarBlueGlow;
+    // The white beacon on top of the bar and its glow (colour-safe cues).
+    std::shared_ptr<engine::Mesh> lightBarStrobe, lightBarStrobeGlow;
     std::shared_ptr<engine::Material> body, glass;
 };
 
@@ -152,7 +158,7 @@ std::shared_ptr<const CarLook> MakeLook(const CarShape& shape, const std::string
     look->glass->detailTexture = lowpoly::SoftDetail();
     look->glass->name = name + "_glass";
     if (kind == Kind::Police) {
-        lowpoly::MeshBuilder base, red, blue;
+        lowpoly::MeshBuilder base, red, blue, strobe;
         const float y = look->meshes.roofY, z = look->meshes.roofCentreZ;
         const float half = std::min(look->meshes.roofHalfWidth * 0.8f, 0.62f);
         base.AddBox({0, y + 0.035f, z}, {half * 2 + 0.06f, 0.07f, 0.26f}, Color(0.12f, 0.12f, 0.14f));
@@ -170,6 +176,10 @@ std::shared_ptr<const CarLook> MakeLook(const CarShape& shape, const std::string
                                                {{half / 2, y + 0.12f, z - 0.15f}, 0.6f, kSirenGlowCore}};
         look->lightBarRedGlow = roadside::BuildGlowQuads("light_bar_red_glow", redGlow);
         look->lightBarBlueGlow = roadside::BuildGlowQuads("light_bar_blue_glow", blueGlow);
+        strobe.AddBox({0, y + 0.19f, z}, {0.14f, 0.07f, 0.14f}, kStrobeWhite);
+        look->lightBarStrobe = strobe.Build("light_bar_strobe");
+        const roadside::GlowSpot strobeGlow[] = {{{0, y + 0.2f, z - 0.08f}, 1.4f, kStrobeGlow}};
+        look->lightBarStrobeGlow = roadside::BuildGlowQuads("light_bar_strobe_glow", strobeGlow);
         look->livery = PoliceBand(shape);
     }
     return look;
@@ -424,6 +434,9 @@ engine::Template ComputerCarTemplate(std::string name, const CarShape& shape, co
                     // The glows flash with their lamps.
                     AddPart(*bar->red, "glow", look->lightBarRedGlow, shared.glow);
                     AddPart(*bar->blue, "glow", look->lightBarBlueGlow, shared.glow);
+                    bar->strobe = &AddPart(root, "light_bar_strobe", look->lightBarStrobe, shared.lamps)->Object();
+                    AddPart(*bar->strobe, "glow", look->lightBarStrobeGlow, shared.glow);
+                    bar->strobe->SetActive(false);
                 }
                 PutOnLayer(root, root.GetScene().AddLayer(names::kTrafficLayer));
             }};

@@ -7,17 +7,23 @@
 #include "ui/SoundCaptions.h"
 
 namespace {
-constexpr float kBottomPx = 250;  // above the nitro button of an upright screen
-constexpr engine::Vec2 kStripPx{620, 56};
+// Below the car between the turn buttons on a wide screen (narrow enough
+// for 4:3), above the nitro button on an upright one.
+constexpr engine::Vec2 kStripPx{480, 56};
+constexpr float kWideBottomPx = 36 + kStripPx.y / 2;
+constexpr float kUprightBottomPx = 290;
 constexpr float kTextPx = 28;
 constexpr int kDepth = 40;
 }  // namespace
 
-void BuildSoundCaptions(engine::SceneObject& camera2D) {
+engine::SceneObject* BuildSoundCaptions(engine::SceneObject& camera2D) {
     engine::SceneObject* anchorObject = widgets::Node(camera2D, "Anchor (Captions)", {0, 0, 10});
     auto* anchor = anchorObject->AddComponent<engine::ScreenAnchor>();
     anchor->side = engine::AnchorSide::LowerCenter;
-    anchor->offsetPixels = {0, kBottomPx};
+    anchor->offsetPixels = {0, kWideBottomPx};
+    anchor->hasPortraitPlacement = true;
+    anchor->portraitSide = engine::AnchorSide::LowerCenter;
+    anchor->portraitOffsetPixels = {0, kUprightBottomPx};
     anchor->scaleWithScreen = true;
     auto* captions = anchorObject->AddComponent<SoundCaptions>();
     engine::SceneObject* box = widgets::Node(*anchorObject, "Caption");
@@ -26,4 +32,5 @@ void BuildSoundCaptions(engine::SceneObject& camera2D) {
     widgets::LimitWidth(captions->text->Object(), kStripPx.x - 30);
     captions->box = box;
     box->SetActive(false);
+    return anchorObject;
 }

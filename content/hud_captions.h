@@ -7,5 +7,5 @@ namespace engine {
 class SceneObject;
 }
 
-// Builds the captions below the run's 2D camera.
-void BuildSoundCaptions(engine::SceneObject& camera2D);
+// Builds the captions below the run's 2D camera; gives their anchor.
+engine::SceneObject* BuildSoundCaptions(engine::SceneObject& camera2D);

@@ -215,6 +215,40 @@ void AddSettingsIcons(engine::SpriteAtlasBuilder& b) {
         c.Fill(shape, Color::White());
     });
 
+    // The accessibility page's switches. Calm: a choppy wave settling into
+    // still water (no shake, no flashing).
+    b.Add("icon_calm", 64, 64, [](SpriteCanvas& c) {
+        auto wave = [](float y, float amplitude) {
+            std::vector<Vec2> points;
+            for (int i = 0; i <= 16; ++i) {
+                const float x = 8 + 3 * static_cast<float>(i);
+                points.push_back({x, y + amplitude * std::sin(static_cast<float>(i) * kPi / 4)});
+            }
+            return points;
+        };
+        auto lines = shapes::Union(shapes::Polyline(wave(48, 7), 5), shapes::Polyline(wave(32, 3), 5));
+        c.Fill(shapes::Union(lines, shapes::Segment({8, 16}, {56, 16}, 5)), Color::White());
+    });
+    // Colour-safe: a triangle, a disc and a square, the shapes that tell
+    // apart what colour alone told.
+    b.Add("icon_colour_safe", 64, 64, [](SpriteCanvas& c) {
+        auto triangle = shapes::Polygon({{32, 60}, {15, 33}, {49, 33}});
+        auto disc = shapes::Circle({17, 15}, 12);
+        auto square = shapes::RoundedRect({36, 3}, {60, 27}, 2);
+        c.Fill(shapes::Union(triangle, shapes::Union(disc, square)), Color::White());
+    });
+    // Rumble: a controller between two pairs of shaking arcs.
+    b.Add("icon_rumble", 64, 64, [](SpriteCanvas& c) {
+        auto body = shapes::Union(shapes::RoundedRect({16, 26}, {48, 44}, 8),
+                                  shapes::Union(shapes::Circle({20, 27}, 8), shapes::Circle({44, 27}, 8)));
+        auto cross = shapes::Union(shapes::RoundedRect({17, 33}, {27, 37}, 1), shapes::RoundedRect({20, 30}, {24, 40}, 1));
+        auto buttons = shapes::Union(shapes::Circle({40, 37}, 2.6f), shapes::Circle({45, 32}, 2.6f));
+        auto pad = shapes::Subtract(body, shapes::Union(cross, buttons));
+        auto arcs = shapes::Union(shapes::Ring({32, 32}, 24, 4), shapes::Ring({32, 32}, 31, 4));
+        auto sides = shapes::Union(shapes::Polygon({{32, 32}, {-4, 8}, {-4, 56}}), shapes::Polygon({{32, 32}, {68, 8}, {68, 56}}));
+        c.Fill(shapes::Union(pad, shapes::Intersection(arcs, sides)), Color::White());
+    });
+
     auto addSwitch = [&](std::string name, bool on) {
         b.Add(std::move(name), 104, 56, [on](SpriteCanvas& c) {
             auto track = shapes::RoundedRect({2, 2}, {102, 54}, 26);

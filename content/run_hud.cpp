@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/hud_captions.h"
 #include "content/interface_sprites.h"
@@ -21,6 +22,8 @@
 #include "run/Game.h"
 #include "run/GaugeArc.h"
 #include "ui/AlphaControl.h"
+#include "ui/ColourSafeCue.h"
+#include "ui/HudLayout.h"
 #include "ui/RunTextIds.h"
 #include "ui/TextBadge.h"
 #include "ui/TouchControlsFade.h"
@@ -195,7 +198,7 @@ std::shared_ptr<engine::AnimationClip> PulseClip(float scale, float seconds) {
 
 // ---- The groups ----
 
-void BuildTopLeft(SceneObject& camera2D, Game& game) {
+SceneObject* BuildTopLeft(SceneObject& camera2D, Game& game) {
     SceneObject* anchor = Anchor(camera2D, AnchorSide::UpperLeft, kTopMarginPx);
     SceneObject* panel = Node(*anchor, hud_names::kDistancePanel, Px(kDistancePanelPx.x / 2, -kDistancePanelPx.y / 2));
     HudPanel(*panel, kDistancePanelPx, kHudDepth);
@@ -213,6 +216,7 @@ void BuildTopLeft(SceneObject& camera2D, Game& game) {
     SceneObject* acc = Node(*anchor, "AccText", Px(4, -kDistancePanelPx.y - 30));
     game.accTxt = AddText(*acc, 14, kHudDepth, "ACC: 0", false, HorizontalAlignment::Left, VerticalAlignment::Top);
     acc->SetActive(false);
+    return anchor;
 }
 
 // The checkpoint count: a small pill below the clock with a chequered flag,
@@ -273,7 +277,7 @@ void BuildRaceProgress(SceneObject& anchor, Game& game) {
     progress->SetActive(false);
 }
 
-void BuildTopCenter(SceneObject& camera2D, Game& game) {
+SceneObject* BuildTopCenter(SceneObject& camera2D, Game& game) {
     SceneObject* anchor = Anchor(camera2D, AnchorSide::UpperCenter, {0, kTopMarginPx.y});
     const float panelY = -kCenterPanelPx.y / 2;
 
@@ -298,17 +302,19 @@ void BuildTopCenter(SceneObject& camera2D, Game& game) {
 
     BuildPoliceBar(*anchor, game);
     BuildRaceProgress(*anchor, game);
+    return anchor;
 }
 
-void BuildTopRight(SceneObject& camera2D, Game& game) {
+SceneObject* BuildTopRight(SceneObject& camera2D, Game& game) {
     SceneObject* anchor = Anchor(camera2D, AnchorSide::UpperRight, kTopMarginPx);
     SceneObject* pause = RoundButton(*anchor, names::kPauseButton, Px(-kPauseButtonPx / 2, -kPauseButtonPx / 2),
                                      kPauseButtonPx, "pause", 36, kHudDepth);
     AddPress(*pause, game, "PauseGame");
     game.btnPause = pause;
+    return anchor;
 }
 
-void BuildTurnButtons(SceneObject& camera2D, Game& game) {
+std::array<SceneObject*, 2> BuildTurnButtons(SceneObject& camera2D, Game& game) {
     const float c = kTurnButtonPx / 2;
     SceneObject* left = Anchor(camera2D, AnchorSide::LowerLeft, kBottomMarginPx);
     SceneObject* turnLeft =
@@ -321,6 +327,7 @@ void BuildTurnButtons(SceneObject& camera2D, Game& game) {
         RoundButton(*right, names::kTurnRightButton, Px(-c, c), kTurnButtonPx, "arrow_right", kTurnIconPx, kHudDepth);
     AddPress(*turnRight, game, "TurnRightClicked");
     game.btnTurnRight = turnRight;
+    return {left, right};
 }
 
 // A gauge turning over the top of the dial, its arc filling a ring of that
@@ -353,7 +360,17 @@ DepthMaskProgress* Gauge(SceneObject& dial, std::string_view name, float ringPx,
     return gauge;
 }
 
-void BuildSpeedometer(SceneObject& camera2D, Game& game) {
+// Colour-safe: a flame rides on the nitro gauge's tip, so the outer arc
+// reads as the nitro tank without its orange.
+void AddNitroFlameMarker(DepthMaskProgress& gauge, float ringPx, int depth) {
+    const float radius = ringPx / 2 * (120.0f / 128.0f);
+    SceneObject* flame = Node(gauge.Object(), "FlameMarker", Px(0, radius));
+    AddSprite(*Node(*flame, "Backing"), "circle", {30, 30}, kPanelColor.WithAlpha(0.95f), depth);
+    AddSprite(*Node(*flame, "Flame"), "icon_flame", {24, 24}, Color::White(), depth + 1);
+    gauge.Object().AddComponent<ColourSafeCue>()->target = flame;
+}
+
+SceneObject* BuildSpeedometer(SceneObject& camera2D, Game& game) {
     SceneObject* anchor =
         Anchor(camera2D, AnchorSide::LowerRight, kDialOffsetPx, AnchorSide::UpperRight, kDialPortraitOffsetPx);
     SceneObject* dial = Node(*anchor, hud_names::kSpeedometer, Px(-0.0f, 0));
@@ -362,6 +379,7 @@ void BuildSpeedometer(SceneObject& camera2D, Game& game) {
 
     // Nitro tank on the outer ring, combo time on the inner one.
     game.nitroDepthProgress = Gauge(*dial, "NitroGauge", kNitroArcPx, kNitroColor, 18, kHudDepth + 1);
+    AddNitroFlameMarker(*game.nitroDepthProgress, kNitroArcPx, kHudDepth + 4);
     game.multyDepthProgress = Gauge(*dial, "ComboGauge", kComboArcPx, kComboColor, 12, kHudDepth + 1);
     // The multiplier and its label show only while a combo runs.
     SceneObject* combo = Node(*dial, "Combo");
@@ -386,9 +404,10 @@ void BuildSpeedometer(SceneObject& camera2D, Game& game) {
     blade->SetPivot({0.14f, 0.5f});
     AddSprite(*Node(*dial, "Hub"), "hud_hub", {26, 26}, Color::White(), kHudDepth + 5);
     game.rpmIndicator = &needle->GetTransform();
+    return anchor;
 }
 
-void BuildNitroButton(SceneObject& camera2D, Game& game) {
+SceneObject* BuildNitroButton(SceneObject& camera2D, Game& game) {
     SceneObject* anchor =
         Anchor(camera2D, AnchorSide::LowerRight, kNitroOffsetPx, AnchorSide::LowerCenter, kNitroPortraitOffsetPx);
     // The button shows only while the tank is full, and pulses then.
@@ -405,6 +424,7 @@ void BuildNitroButton(SceneObject& camera2D, Game& game) {
     game.btnNitro = button;
     game.nitroAnimation = pulse;
     button->SetActive(false);
+    return anchor;
 }
 
 void BuildBorders(SceneObject& camera2D, Game& game) {
@@ -432,6 +452,49 @@ void BuildTouchControlsFade(SceneObject& camera2D, Game& game) {
             control->initLists();
             fade->controls.push_back(control);
         }
+}
+
+// The edge groups' anchors, for the layout.
+struct HudGroups {
+    SceneObject* distance = nullptr;
+    SceneObject* center = nullptr;
+    SceneObject* pause = nullptr;
+    std::array<SceneObject*, 2> turns{};
+    SceneObject* dial = nullptr;
+    SceneObject* nitro = nullptr;
+    SceneObject* captions = nullptr;
+};
+
+// The display size grows the edge groups where there is room (HudLayout).
+// The speed dial is served first: on a wide screen it may move up beside
+// the pause button, which frees the right thumb's column for the nitro and
+// turn buttons to grow. On an upright screen the distance panel may move
+// down to a second row on the left, under the bars, leaving the top row
+// to the clock and the pause button. Growing groups stay out of the lane
+// ahead and the car: on both kinds of screen the middle band from the
+// car's rear up to the horizon.
+void BuildHudLayout(SceneObject& camera2D, const HudGroups& groups) {
+    auto* layout = Node(camera2D, "HudLayout")->AddComponent<HudLayout>();
+    using Place = HudLayout::Place;
+    const Vec2 dialBesidePausePx{kTopMarginPx.x + kPauseButtonPx + 24 + kDialPx / 2, kTopMarginPx.y + kDialPx / 2};
+    const Vec2 distanceUnderBarsPx{kTopMarginPx.x, 220};
+    auto serve = [layout](SceneObject* anchor, std::vector<Place> wide, std::vector<Place> upright, int tier) {
+        layout->anchors.emplace_back(anchor->GetComponent<engine::ScreenAnchor>());
+        layout->extraWide.push_back(std::move(wide));
+        layout->extraUpright.push_back(std::move(upright));
+        layout->tiers.push_back(tier);
+    };
+    serve(groups.dial, {{AnchorSide::UpperRight, dialBesidePausePx}}, {}, 0);
+    serve(groups.nitro, {}, {}, 0);
+    serve(groups.turns[0], {}, {}, 0);
+    serve(groups.turns[1], {}, {}, 0);
+    serve(groups.pause, {}, {}, 0);
+    serve(groups.distance, {}, {{AnchorSide::UpperLeft, distanceUnderBarsPx}}, 0);
+    serve(groups.center, {}, {}, 0);
+    // The captions show now and then: they take the room the rest leaves.
+    serve(groups.captions, {}, {}, 1);
+    layout->keepOut.wide = {{0.3f, 0.2f}, {0.7f, 0.72f}};
+    layout->keepOut.upright = {{0.2f, 0.26f}, {0.8f, 0.5f}};
 }
 
 // The widest the calibration message runs inside its 460-pixel panel.
@@ -472,13 +535,15 @@ void BuildWindows(SceneObject& camera2D, Game& game) {
 
 void BuildRunHud(SceneObject& camera2D, Game& game) {
     BuildBorders(camera2D, game);
-    BuildTopLeft(camera2D, game);
-    BuildTopCenter(camera2D, game);
-    BuildTopRight(camera2D, game);
-    BuildTurnButtons(camera2D, game);
-    BuildSpeedometer(camera2D, game);
-    BuildNitroButton(camera2D, game);
+    HudGroups groups;
+    groups.distance = BuildTopLeft(camera2D, game);
+    groups.center = BuildTopCenter(camera2D, game);
+    groups.pause = BuildTopRight(camera2D, game);
+    groups.turns = BuildTurnButtons(camera2D, game);
+    groups.dial = BuildSpeedometer(camera2D, game);
+    groups.nitro = BuildNitroButton(camera2D, game);
+    groups.captions = BuildSoundCaptions(camera2D);
+    BuildHudLayout(camera2D, groups);
     BuildTouchControlsFade(camera2D, game);
     BuildWindows(camera2D, game);
-    BuildSoundCaptions(camera2D);
 }

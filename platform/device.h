@@ -18,8 +18,8 @@ struct Device {
     int targetFrameRate = 60;
     // The player's display scale: windows (as far as they still fit on the
     // screen) and the floating score texts are drawn this much larger than
-    // the screen alone would make them. The anchored display along the
-    // screen's edges keeps its size: it is laid out to the edge already.
+    // the screen alone would make them; the game's layout grows the display
+    // along the screen's edges as far as there is room.
     float interfaceScale = 1;
     bool quitRequested = false;
     int quitStatus = 0;

@@ -10,6 +10,9 @@ const engine::ClassInfo& ColourSafeCue::StaticClass() {
     return info;
 }
 
-void ColourSafeCue::OnEnable() {
-    if (target) target->SetActive(AccessSettings::Of(GetScene()).colourSafe);
+void ColourSafeCue::OnEnable() { OnFrame(); }
+
+void ColourSafeCue::OnFrame() {
+    const bool shown = AccessSettings::Of(GetScene()).colourSafe;
+    if (target && target->ActiveSelf() != shown) target->SetActive(shown);
 }

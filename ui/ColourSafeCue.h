@@ -1,5 +1,7 @@
 // ColourSafeCue: shows its target (a word or a shape beside a cue that
-// colour alone would tell) exactly while the colour-safe setting is on.
+// colour alone would tell) exactly while the colour-safe setting is on,
+// also when the player changes it during a run (the pause window opens
+// the accessibility page).
 #pragma once
 
 #include "platform/component.h"
@@ -14,4 +16,5 @@ public:
     engine::SceneObject* target = nullptr;  // authored
 
     void OnEnable() override;
+    void OnFrame() override;
 };

@@ -176,6 +176,8 @@ VirtualController::VirtualController() {
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Nitro Lanes test pad";
+    desc.userdata = this;
+    desc.Rumble = &VirtualController::OnRumble;
     deviceIndex_ = SDL_JoystickAttachVirtualEx(&desc);
     if (deviceIndex_ < 0) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -186,6 +188,13 @@ VirtualController::VirtualController() {
 }
 
 VirtualController::~VirtualController() { Detach(); }
+
+int VirtualController::OnRumble(void* self, std::uint16_t low, std::uint16_t high) {
+    auto* pad = static_cast<VirtualController*>(self);
+    ++pad->rumbleCalls_;
+    pad->strongestRumble_ = std::max({pad->strongestRumble_, static_cast<int>(low), static_cast<int>(high)});
+    return 0;
+}
 
 void VirtualController::Detach() {
     if (deviceIndex_ < 0) return;

@@ -50,10 +50,17 @@ public:
     void SetButton(PadButton button, bool down);
     void SetLeftStickX(float fraction);
     void Detach();
+    // What the game asked the controller's motors for: how many times, and
+    // the strongest (0..65535, the low and the high motor alike) so far.
+    int RumbleCalls() const { return rumbleCalls_; }
+    int StrongestRumble() const { return strongestRumble_; }
 
 private:
+    static int OnRumble(void* self, std::uint16_t low, std::uint16_t high);
     int deviceIndex_ = -1;
     void* joystick_ = nullptr;
+    int rumbleCalls_ = 0;
+    int strongestRumble_ = 0;
 };
 
 }  // namespace engine::sdltest

@@ -63,7 +63,8 @@ void ScreenAnchor::Apply() {
     const AnchorSide placedSide = CurrentSide();
     const Vec2 offset = portrait_ && hasPortraitPlacement ? portraitOffsetPixels : offsetPixels;
     // The view's own pixels, so a camera with a viewport scales by what it shows.
-    scale_ = scaleWithScreen ? scaleRule.For(2 * e.halfWidth * kUIPixelsPerUnit, 2 * e.halfHeight * kUIPixelsPerUnit)
+    scale_ = scaleWithScreen ? scaleRule.For(2 * e.halfWidth * kUIPixelsPerUnit, 2 * e.halfHeight * kUIPixelsPerUnit) *
+                                   growth
                              : 1.0f;
     Vec2 point = AnchorPoint(placedSide, e.halfWidth, e.halfHeight);
     // Offsets point inward from the side they are on.

@@ -52,6 +52,9 @@ public:
     // Scaling: off, the group keeps its pixel sizes and its object's scale.
     bool scaleWithScreen = false;
     UIScaleRule scaleRule;
+    // How much larger than the rule the group is drawn, offsets included
+    // (the game's layout sets it from the player's display size).
+    float growth = 1;
 
     // The placement on a view taller than wide, when set.
     bool hasPortraitPlacement = false;

@@ -1,6 +1,7 @@
 // WebInput: emscripten's HTML5 event callbacks into the engine's input.
 #include "platform/web/web_input.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -14,6 +15,18 @@ namespace engine {
 namespace {
 
 WebInput& Self(void* user) { return *static_cast<WebInput*>(user); }
+
+// Rumbles the browser's gamepad at that index where the browser can (the
+// Gamepad API's dual-rumble effect; a browser without it stays still).
+EM_JS(void, nl_pad_rumble, (int index, double strength, int ms), {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    const pad = pads[index];
+    const actuator = pad && pad.vibrationActuator;
+    if (!actuator || !actuator.playEffect) return;
+    const effect = {duration: ms, strongMagnitude: strength, weakMagnitude: strength};
+    const done = actuator.playEffect('dual-rumble', effect);
+    if (done && done.catch) done.catch(() => {});
+});
 
 // Keys the page keeps for the browser (reload, developer tools, zoom):
 // everything the game has no key for, and anything pressed with Ctrl or Meta.
@@ -154,6 +167,7 @@ void WebInput::PollPads() {
             const bool down = state.digitalButton[b] != 0;
             if (down == pad->buttons[static_cast<std::size_t>(b)]) continue;
             pad->buttons[static_cast<std::size_t>(b)] = down;
+            if (down) lastPad_ = index;
             if (auto button = PadButtonFromStandardIndex(b)) {
                 if (Key k = KeyForPadButton(*button); k != Key::Unknown) QueueKey(k, down);
             }
@@ -190,6 +204,12 @@ void WebInput::Poll(Input& input) {
         input.ReleaseAll();
     }
     PollPads();
+    // The rumble goes to the gamepad pressed last; before any press, to every one.
+    Input::RumbleRequest rumble;
+    if (input.TakeRumble(rumble))
+        for (const PadState& pad : pads_)
+            if (pad.id >= 0 && (lastPad_ < 0 || pad.id == lastPad_))
+                nl_pad_rumble(static_cast<int>(pad.id), rumble.strength, static_cast<int>(rumble.seconds * 1000));
     // A release whose press came in this same frame waits for the next
     // frame, with everything after it: a quick tap is a press seen for a
     // whole frame, then a release.

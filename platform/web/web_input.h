@@ -77,6 +77,7 @@ private:
     bool resetWanted_ = false;
     std::array<int, static_cast<std::size_t>(Key::Count)> holders_{};
     std::array<PadState, 4> pads_{};
+    long lastPad_ = -1;  // the browser's index of the gamepad pressed last, -1 before any press
     // What went down in the frame being polled (kept to spare the heap).
     std::vector<int> fingersBegun_;
     std::vector<Key> keysDown_;

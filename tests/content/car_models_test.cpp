@@ -343,6 +343,36 @@ TEST(CarLightBar, RedAndBlueFlashInTurnNeverTogether) {
     EXPECT_TRUE(CarLightBar::PatternAt(0.41f, 0.8f).blue);
 }
 
+// Colour-safe, the two sides keep apart by rhythm (red flashes twice each
+// period, blue once), and the white beacon strobes only in the dark between
+// them, never with a colour.
+TEST(CarLightBar, ColourSafeTheSidesDifferInRhythmAndTheBeaconStrobesBetween) {
+    struct Count {
+        int flashes = 0, litSteps = 0;
+        bool was = false;
+        void Step(bool lit) {
+            flashes += lit && !was;
+            litSteps += lit;
+            was = lit;
+        }
+    };
+    Count red, blue, strobe;
+    for (int i = 0; i < 800; ++i) {
+        const CarLightBar::Lit lit = CarLightBar::PatternAt(static_cast<float>(i) * 0.001f, 0.8f, true);
+        EXPECT_FALSE(lit.strobe && (lit.red || lit.blue)) << i;
+        EXPECT_FALSE(lit.red && lit.blue) << i;
+        red.Step(lit.red);
+        blue.Step(lit.blue);
+        strobe.Step(lit.strobe);
+    }
+    EXPECT_EQ(red.flashes, 2);
+    EXPECT_EQ(blue.flashes, 1);
+    EXPECT_EQ(strobe.flashes, 2);
+    EXPECT_GT(blue.litSteps, red.litSteps / 2);
+    // Without the setting the beacon stays dark.
+    for (int i = 0; i < 800; ++i) EXPECT_FALSE(CarLightBar::PatternAt(static_cast<float>(i) * 0.001f, 0.8f).strobe);
+}
+
 TEST_F(CarScene, APoliceCarsLightBarBlinksWhileItDrives) {
     for (const engine::Template& t : PoliceCarTemplates()) {
         SCOPED_TRACE(t.name);

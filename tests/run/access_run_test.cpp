@@ -200,6 +200,19 @@ TEST(AccessRun, ColourSafeCuesAddTheirWordsAndCaptionsWriteTheSoundsThatMatter) 
             engine::SceneObject* word = siren->Object().GetComponent<ColourSafeCue>()->target;
             EXPECT_EQ(word->ActiveSelf(), c.colourSafe);
         }
+        // The flame on the nitro gauge's tip, and the police car's white beacon.
+        engine::SceneObject* flame = nullptr;
+        for (ColourSafeCue* cue : game.Object().GetComponentsInChildren<ColourSafeCue>(true))
+            if (cue->target && cue->target->Name() == "FlameMarker") flame = cue->target;
+        ASSERT_NE(flame, nullptr);
+        EXPECT_EQ(flame->ActiveInHierarchy(), c.colourSafe);
+        bool beaconLit = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            world.Frame();
+            for (CarLightBar* bar : game.Object().GetComponentsInChildren<CarLightBar>())
+                beaconLit = beaconLit || (bar->strobe && bar->strobe->ActiveSelf());
+        }
+        EXPECT_EQ(beaconLit, c.colourSafe);
         if (c.captions) EXPECT_TRUE(captions->box->ActiveSelf());
         // A caption stays a few seconds, then goes (the held car may hear
         // a checkpoint's chime meanwhile).
@@ -215,8 +228,9 @@ TEST(AccessRun, ColourSafeCuesAddTheirWordsAndCaptionsWriteTheSoundsThatMatter) 
 }
 
 // The display scale grows the windows as far as they fit (the pause window
-// on a large screen, where it has the room); the display along the
-// screen's edges keeps its size.
+// on a large screen, where it has the room), and the display along the
+// screen's edges where it has the room (the distance panel in the top left
+// corner of a wide screen; hud_layout_test.cpp has the whole layout).
 TEST(AccessRun, TheDisplayScaleGrowsTheWindowsAsFarAsTheyFit) {
     struct Seen {
         float window = 0, edge = 0, fits = 0;
@@ -247,5 +261,6 @@ TEST(AccessRun, TheDisplayScaleGrowsTheWindowsAsFarAsTheyFit) {
     EXPECT_FLOAT_EQ(seen[1].window, std::min(seen[0].window * 1.25f, seen[0].fits));
     EXPECT_FLOAT_EQ(seen[2].window, std::min(seen[0].window * 1.5f, seen[0].fits));
     EXPECT_GT(seen[2].window, seen[0].window * 1.2f);
-    EXPECT_FLOAT_EQ(seen[2].edge, seen[0].edge);
+    EXPECT_NEAR(seen[1].edge, seen[0].edge * 1.25f, 1e-4f);
+    EXPECT_NEAR(seen[2].edge, seen[0].edge * 1.5f, 1e-4f);
 }

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/AccessSettings.h"
 #include "app/SceneNames.h"
 #include "content/run_fx_templates.h"
 #include "content/run_hud.h"
+#include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui/ui.h"
 #include "run/ScoreFade.h"
+#include "ui/SoundCaptions.h"
 #include "run_fixture.h"
 
 namespace {
@@ -82,7 +85,7 @@ struct WindowSize {
     int width, height;
 };
 constexpr WindowSize kWindows[] = {{800, 600},   {1280, 720},  {1920, 1080}, {2560, 1080},
-                                   {3840, 2160}, {720, 1280}, {1080, 1920}};
+                                   {3840, 2160}, {720, 1280}, {1080, 1920}, {1080, 2400}};
 
 // The test car with the game's own score texts and skid marks.
 StartSceneTemplates TestCarsWithEffects() {
@@ -138,8 +141,46 @@ std::vector<PixelRect> CarOnScreen(RunWorld& world, Game& game) {
     return rects;
 }
 
+// At 150 % the groups with room grow by at least this much. An upright
+// screen has the sky above the road for the top groups (the distance panel
+// takes a second row) and grows everything. A wide one grows its corners;
+// there the right thumb's column frees itself when the speed dial moves up
+// beside the pause button, as far as the lane ahead leaves room for it,
+// and the clock keeps its size (the bars under it would hang over the lane
+// ahead). On 4:3 the lane ahead reaches the top right, so the dial stays
+// in the column and that column barely grows.
+void ExpectGrowthWhereThereIsRoom(const WindowSize& window, RaceMode mode,
+                                  const std::map<std::string, PixelRect>& groups,
+                                  const std::map<std::string, float>& sizeAt100) {
+    const bool upright = window.height > window.width;
+    const bool fourByThree = !upright && window.width * 3 <= window.height * 4;
+    const std::string_view clock = mode == RaceMode::RACE ? run_names::kRacePosition : run_names::kTimeLeft;
+    std::vector<std::pair<std::string_view, float>> expected;
+    if (upright)
+        expected = {{run_names::kTurnLeftButton, 1.3f}, {run_names::kTurnRightButton, 1.3f},
+                    {run_names::kNitroButton, 1.3f},    {hud_names::kSpeedometer, 1.4f},
+                    {run_names::kPauseButton, 1.4f},    {hud_names::kDistancePanel, 1.4f},
+                    {clock, 1.4f}};
+    else if (fourByThree)
+        expected = {{run_names::kTurnLeftButton, 1.15f}, {run_names::kTurnRightButton, 1.15f},
+                    {hud_names::kDistancePanel, 1.1f}};
+    else
+        expected = {{run_names::kTurnLeftButton, 1.4f}, {run_names::kTurnRightButton, 1.3f},
+                    {run_names::kNitroButton, 1.2f},    {hud_names::kSpeedometer, 1.1f},
+                    {run_names::kPauseButton, 1.2f},    {hud_names::kDistancePanel, 1.4f}};
+    for (const auto& [name, factor] : expected) {
+        const auto r = groups.find(std::string(name));
+        ASSERT_NE(r, groups.end()) << name;
+        EXPECT_GE(std::min(r->second.Width(), r->second.Height()), sizeAt100.at(std::string(name)) * factor) << name;
+    }
+}
+
 }  // namespace
 
+// Every window at every display size: each group of the display stays on
+// the screen, clear of its neighbours and of the player's car, and keeps a
+// size a player can read and press; at a larger display size no group is
+// smaller than at 100 %, and the groups that have the room grow.
 TEST(RunHudLayout, EveryGroupStaysOnScreenApartAndClearOfTheCarOnEveryWindow) {
     struct Minimum {
         std::string_view group;
@@ -151,63 +192,83 @@ TEST(RunHudLayout, EveryGroupStaysOnScreenApartAndClearOfTheCarOnEveryWindow) {
     };
     for (const WindowSize& window : kWindows) {
         for (RaceMode mode : {RaceMode::ENDLESS, RaceMode::RACE}) {
-            SCOPED_TRACE(Name(window) + (mode == RaceMode::RACE ? " race" : " endless"));
-            RunWorld world{runtest::WithTestCars()};
-            Sized(world, window);
-            Game& game = world.Start({.mode = mode});
-            // Everything a run can show at once: a full tank, a checkpoint,
-            // the police bar in the endless run.
-            game.carScript->nitroLevel = game.carScript->nitroCapacity;
-            if (mode == RaceMode::ENDLESS) game.checkpointCounterTxt->SetText("12x");
-            world.Frames(3);
-            // The police bar as a chase shows it (the run hides it again
-            // at its next frame while no police car is about).
-            if (mode == RaceMode::ENDLESS) game.sprPoliceBar->Object().Parent()->SetActive(true);
+            std::map<std::string, float> sizeAt100;  // each group's smaller side at 100 %
+            for (int percent : AccessSettings::kScales) {
+                SCOPED_TRACE(Name(window) + (mode == RaceMode::RACE ? " race " : " endless ") + std::to_string(percent) +
+                             "%");
+                RunWorld world{runtest::WithTestCars()};
+                Sized(world, window);
+                world.Manager().access.interfaceScale = percent;
+                world.Manager().access.ApplyScale(world.GetScene());
+                Game& game = world.Start({.mode = mode});
+                // Everything a run can show at once: a full tank, a checkpoint,
+                // the police bar in the endless run.
+                game.carScript->nitroLevel = game.carScript->nitroCapacity;
+                if (mode == RaceMode::ENDLESS) game.checkpointCounterTxt->SetText("12x");
+                world.Frames(3);
+                // A caption, the longest the run writes.
+                engine::AudioClip pullOver;
+                pullOver.name = "snd_pull_over";
+                world.Manager().access.captions = true;
+                game.Object().GetComponentInChildren<SoundCaptions>()->Heard(pullOver);
+                world.Frame();
+                // The police bar as a chase shows it (the run hides it again
+                // at its next frame while no police car is about).
+                if (mode == RaceMode::ENDLESS) game.sprPoliceBar->Object().Parent()->SetActive(true);
 
-            const Screen screen(world, window.width, window.height);
-            std::map<std::string, PixelRect> groups;
-            const std::string_view center = mode == RaceMode::RACE ? run_names::kRacePosition : run_names::kTimeLeft;
-            const std::string_view bars = mode == RaceMode::RACE ? run_names::kRaceProgress : run_names::kPoliceBar;
-            for (std::string_view name : {hud_names::kDistancePanel, center, bars, run_names::kPauseButton,
-                                          run_names::kTurnLeftButton, run_names::kTurnRightButton,
-                                          hud_names::kSpeedometer, run_names::kNitroButton})
-                if (engine::SceneObject* o = Find(world, name)) groups[std::string(name)] = screen.Of(*o);
+                const Screen screen(world, window.width, window.height);
+                std::map<std::string, PixelRect> groups;
+                const std::string_view center = mode == RaceMode::RACE ? run_names::kRacePosition : run_names::kTimeLeft;
+                const std::string_view bars = mode == RaceMode::RACE ? run_names::kRaceProgress : run_names::kPoliceBar;
+                for (std::string_view name : {hud_names::kDistancePanel, center, bars, run_names::kPauseButton,
+                                              run_names::kTurnLeftButton, run_names::kTurnRightButton,
+                                              hud_names::kSpeedometer, run_names::kNitroButton, std::string_view("Caption")})
+                    if (engine::SceneObject* o = Find(world, name)) groups[std::string(name)] = screen.Of(*o);
 
-            for (const auto& [name, r] : groups) {
-                ASSERT_FALSE(r.Empty()) << name << " draws nothing";
-                EXPECT_GE(r.minX, -0.5f) << name << " " << Describe(r);
-                EXPECT_GE(r.minY, -0.5f) << name << " " << Describe(r);
-                EXPECT_LE(r.maxX, window.width + 0.5f) << name << " " << Describe(r);
-                EXPECT_LE(r.maxY, window.height + 0.5f) << name << " " << Describe(r);
-            }
-            for (auto a = groups.begin(); a != groups.end(); ++a)
-                for (auto b = std::next(a); b != groups.end(); ++b)
-                    EXPECT_FALSE(Overlap(a->second, b->second))
-                        << a->first << " " << Describe(a->second) << " overlaps " << b->first << " "
-                        << Describe(b->second);
-            for (const Minimum& m : minimums) {
-                const PixelRect& r = groups[std::string(m.group)];
-                EXPECT_GE(std::min(r.Width(), r.Height()), m.pixels) << m.group;
-            }
-            // The numbers a player reads at a glance.
-            for (engine::TextMesh* t : {game.distanceTxt, mode == RaceMode::RACE ? game.racePositionTxt : game.timeLeftTxt})
-                EXPECT_GE(t->FontSize() * t->GetTransform().LossyScale().y, 36.0f) << t->Object().Name();
-
-            // Nothing stands over the car on an upright screen, in any lane.
-            // On a wide one the outer lanes run into the bottom corners,
-            // where the turn and nitro buttons stay within the thumbs'
-            // reach: only they may cover the car there, and nothing covers
-            // it in the middle lane.
-            const bool upright = window.height > window.width;
-            const std::vector<PixelRect> car = CarOnScreen(world, game);
-            for (std::size_t lane = 0; lane < car.size(); ++lane)
                 for (const auto& [name, r] : groups) {
-                    const bool cornerButton = name == run_names::kTurnLeftButton ||
-                                              name == run_names::kTurnRightButton || name == run_names::kNitroButton;
-                    if (!upright && cornerButton && lane != 2) continue;
-                    EXPECT_FALSE(Overlap(car[lane], r))
-                        << name << " " << Describe(r) << " over the car in lane " << lane << " " << Describe(car[lane]);
+                    ASSERT_FALSE(r.Empty()) << name << " draws nothing";
+                    EXPECT_GE(r.minX, -0.5f) << name << " " << Describe(r);
+                    EXPECT_GE(r.minY, -0.5f) << name << " " << Describe(r);
+                    EXPECT_LE(r.maxX, window.width + 0.5f) << name << " " << Describe(r);
+                    EXPECT_LE(r.maxY, window.height + 0.5f) << name << " " << Describe(r);
                 }
+                for (auto a = groups.begin(); a != groups.end(); ++a)
+                    for (auto b = std::next(a); b != groups.end(); ++b)
+                        EXPECT_FALSE(Overlap(a->second, b->second))
+                            << a->first << " " << Describe(a->second) << " overlaps " << b->first << " "
+                            << Describe(b->second);
+                for (const Minimum& m : minimums) {
+                    const PixelRect& r = groups[std::string(m.group)];
+                    EXPECT_GE(std::min(r.Width(), r.Height()), m.pixels) << m.group;
+                }
+                // The numbers a player reads at a glance.
+                for (engine::TextMesh* t : {game.distanceTxt, mode == RaceMode::RACE ? game.racePositionTxt : game.timeLeftTxt})
+                    EXPECT_GE(t->FontSize() * t->GetTransform().LossyScale().y, 36.0f) << t->Object().Name();
+
+                // Nothing stands over the car on an upright screen, in any lane.
+                // On a wide one the outer lanes run into the bottom corners,
+                // where the turn and nitro buttons stay within the thumbs'
+                // reach: only they may cover the car there, and nothing covers
+                // it in the middle lane.
+                const bool upright = window.height > window.width;
+                const std::vector<PixelRect> car = CarOnScreen(world, game);
+                for (std::size_t lane = 0; lane < car.size(); ++lane)
+                    for (const auto& [name, r] : groups) {
+                        const bool cornerButton = name == run_names::kTurnLeftButton ||
+                                                  name == run_names::kTurnRightButton || name == run_names::kNitroButton;
+                        if (!upright && cornerButton && lane != 2) continue;
+                        EXPECT_FALSE(Overlap(car[lane], r))
+                            << name << " " << Describe(r) << " over the car in lane " << lane << " " << Describe(car[lane]);
+                    }
+
+                // Larger display sizes never shrink a group.
+                for (const auto& [name, r] : groups) {
+                    const float size = std::min(r.Width(), r.Height());
+                    if (percent == 100) sizeAt100[name] = size;
+                    else EXPECT_GE(size, sizeAt100[name] - 0.5f) << name;
+                }
+                if (percent == 150) ExpectGrowthWhereThereIsRoom(window, mode, groups, sizeAt100);
+            }
         }
     }
 }

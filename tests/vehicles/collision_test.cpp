@@ -267,6 +267,41 @@ TEST(SideContact, WantedMeterLanePushAndNitroShove) {
     }
 }
 
+// ---- Controller rumble ----
+
+// A side contact rumbles the controller briefly, running into the car ahead
+// hard; nothing rumbles when the player switched rumble off.
+TEST(ContactRumble, ASideContactRumblesAFrontOneHarderUnlessSwitchedOff) {
+    struct Case {
+        const char* name;
+        Vec3 normal;
+        int setting;     // the stored switch; -1: never stored
+        float strength;  // 0: no rumble
+    };
+    const Case cases[] = {
+        {"side, never set", {-0.95f, 0, 0.31f}, -1, 0.45f},
+        {"front, on", {0, 0, -1}, 1, 0.9f},
+        {"side, off", {-0.95f, 0, 0.31f}, 0, 0},
+        {"front, off", {0, 0, -1}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrashWorld world;
+        if (c.setting >= 0) world.GetScene().Prefs().SetInt("rumble", c.setting);
+        PlayerCarLow& player = *world.player;
+        world.PlacePlayer(2, 0, 30);
+        TestCar& other = c.normal.z < 0 ? world.Spawn(WehicleType::TRAFFIC, 2, 40, 0)
+                                        : world.Spawn(WehicleType::TRAFFIC, 3, 32, 0);
+        world.Seconds(0.2f);
+        engine::Input::RumbleRequest r;
+        world.GetScene().GetInput().TakeRumble(r);  // nothing left over
+        Touch(player, other, c.normal);
+        const bool rumbled = world.GetScene().GetInput().TakeRumble(r);
+        EXPECT_EQ(rumbled, c.strength > 0);
+        if (rumbled) EXPECT_FLOAT_EQ(r.strength, c.strength);
+    }
+}
+
 // ---- The wanted meter calls the police ----
 
 TEST(WantedMeter, AContactThatBringsItToSevenCallsThePoliceWhenNoneAreAbout) {

@@ -264,6 +264,20 @@ TEST_F(DesktopHostTest, HotPluggedControllerWorksAndLetsGoWhenPulled) {
     EXPECT_TRUE(log.Contains("controller disconnected"));
 }
 
+// A rumble the game asks for reaches the controller's motors at the next
+// frame, at its strength (nothing is sent while nothing is asked).
+TEST_F(DesktopHostTest, ARumbleRequestReachesTheController) {
+    Start();
+    sdltest::VirtualController pad;
+    ASSERT_TRUE(pad.Attached());
+    Frames(2);
+    EXPECT_EQ(pad.RumbleCalls(), 0);
+    In().Rumble(0.6f, 0.3f);
+    Frames(1);
+    EXPECT_GE(pad.RumbleCalls(), 1);
+    EXPECT_NEAR(pad.StrongestRumble(), 0.6 * 0xFFFF, 2);
+}
+
 TEST_F(DesktopHostTest, FocusAndMinimiseReachTheComponents) {
     Start();
     std::vector<std::string> journal;
