@@ -25,5 +25,6 @@ std::string FormatRaceTime(float seconds, std::string_view decimalMark) {
     const std::string thousandths = std::to_string(ms < 0 ? -ms : ms);
     text.append(3 - std::min<std::size_t>(3, thousandths.size()), '0');
     text += thousandths;
+    text += 's';
     return text;
 }

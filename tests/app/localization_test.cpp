@@ -375,8 +375,8 @@ TEST(GameTexts, PlacesAreWrittenInEachLanguagesOwnWay) {
 // own decimal mark, no unit after the colon's minutes.
 TEST(GameTexts, RaceTimesUseEachLanguagesDecimalMark) {
     const std::pair<const char*, const char*> cases[] = {
-        {"English", "1:05.250"}, {"German", "1:05,250"},     {"French", "1:05,250"},
-        {"Spanish", "1:05,250"}, {"Portuguese", "1:05,250"}, {"Italian", "1:05,250"},
+        {"English", "1:05.250s"}, {"German", "1:05,250s"},     {"French", "1:05,250s"},
+        {"Spanish", "1:05,250s"}, {"Portuguese", "1:05,250s"}, {"Italian", "1:05,250s"},
     };
     engine::Log log;
     log.SetEcho(false);

@@ -86,18 +86,18 @@ TEST(ServicesTest, RaceTimeText) {
         const char* text;
     };
     const Case cases[] = {
-        {65.25f, "1:05.250"},
-        {9.05f, "0:09.050"},       // 50 ms in three digits: not half a second
-        {0.005f, "0:00.005"},
-        {0.0f, "0:00.000"},
-        {59.9996f, "1:00.000"},    // rounds up to a whole minute
-        {59.9994f, "0:59.999"},
-        {12.0625f, "0:12.063"},    // half a millisecond rounds away from zero
-        {99.0f, "1:39.000"},
-        {600.0f, "10:00.000"},
-        {3725.5f, "2:05.500"},     // one hour, two minutes: the hour is dropped
-        {3600.0f, "0:00.000"},
-        {6.128f, "0:06.128"},
+        {65.25f, "1:05.250s"},
+        {9.05f, "0:09.050s"},       // 50 ms in three digits: not half a second
+        {0.005f, "0:00.005s"},
+        {0.0f, "0:00.000s"},
+        {59.9996f, "1:00.000s"},    // rounds up to a whole minute
+        {59.9994f, "0:59.999s"},
+        {12.0625f, "0:12.063s"},    // half a millisecond rounds away from zero
+        {99.0f, "1:39.000s"},
+        {600.0f, "10:00.000s"},
+        {3725.5f, "2:05.500s"},     // one hour, two minutes: the hour is dropped
+        {3600.0f, "0:00.000s"},
+        {6.128f, "0:06.128s"},
     };
     for (const Case& c : cases) EXPECT_EQ(X::FormatFloatToRaceTime(c.seconds), c.text) << c.seconds;
 }

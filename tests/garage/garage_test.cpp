@@ -418,7 +418,7 @@ TEST(GarageLeagues, WinningALeagueOpensTheNextAndPlacesShowTheirBadge) {
                       .FindChild("ButtonGraphics/gameModeItem/best_time/best_time_value")
                       ->GetComponent<engine::TextMesh>()
                       ->GetText(),
-                  "1:05.250");
+                  "1:05.250s");
     }
 }
 
