@@ -111,6 +111,25 @@ protected:
         return r;
     }
 
+    // A second, orthographic camera drawing layer `ui` over the first
+    // without clearing, and a white sprite-like panel on that layer in the
+    // lower left corner (100 pixels to a unit, 40 pixels wide, centred 100
+    // pixels left of and 60 below the screen's centre).
+    Camera* AddOverlayWithPanel(int ui) {
+        SceneObject* uiObject = scene_->CreateObject("ui camera");
+        uiObject->GetTransform().SetPosition({0, 0, -10});
+        auto* uiCam = uiObject->AddComponent<Camera>();
+        uiCam->orthographic = true;
+        uiCam->orthographicSize = kHeight / 200.0f;
+        uiCam->clearColor = false;
+        uiCam->depth = 1;
+        uiCam->cullingMask = 1u << ui;
+        MeshRenderer* panel = Add("panel", {-1.0f, -0.6f, 0}, {0.4f, 0.4f, 0.01f},
+                                  MakeMaterial(ShaderRole::UnlitTransparent, Color(1, 1, 1, 1)));
+        panel->Object().SetLayer(ui);
+        return uiCam;
+    }
+
     // A grey road strip with a few coloured boxes and a lit red one in the middle.
     MeshRenderer* BuildRoadScene() {
         Add("road", {0, -0.05f, 20}, {10, 0.1f, 60}, MakeMaterial(ShaderRole::StandardLit, Color(0.5f, 0.5f, 0.5f)));
@@ -401,18 +420,7 @@ TEST_F(GlRender, LaterCamerasDrawOverEarlierOnes) {
     const int ui = scene_->AddLayer("ui");
     camera_->cullingMask = ~(1u << ui);
     BuildRoadScene();
-    SceneObject* uiObject = scene_->CreateObject("ui camera");
-    uiObject->GetTransform().SetPosition({0, 0, -10});
-    auto* uiCam = uiObject->AddComponent<Camera>();
-    uiCam->orthographic = true;
-    uiCam->orthographicSize = kHeight / 200.0f;
-    uiCam->clearColor = false;
-    uiCam->depth = 1;
-    uiCam->cullingMask = 1u << ui;
-    // A sprite-like panel in the lower left corner, 100 pixels to a unit.
-    MeshRenderer* panel = Add("panel", {-1.0f, -0.6f, 0}, {0.4f, 0.4f, 0.01f},
-                              MakeMaterial(ShaderRole::UnlitTransparent, Color(1, 1, 1, 1)));
-    panel->Object().SetLayer(ui);
+    AddOverlayWithPanel(ui);
     Frame();
     // Centre of the panel: (-1, -0.6) units from the screen centre.
     Rgb onPanel = PixelAt(kWidth / 2 - 100, kHeight / 2 - 60);
@@ -449,17 +457,7 @@ TEST_F(GlRender, AScaledCameraIsStretchedOverItsViewportAndLaterCamerasStaySharp
 
     // A full-scale overlay camera over the scaled one: its panel's edge is
     // sharp to the pixel.
-    SceneObject* uiObject = scene_->CreateObject("ui camera");
-    uiObject->GetTransform().SetPosition({0, 0, -10});
-    auto* uiCam = uiObject->AddComponent<Camera>();
-    uiCam->orthographic = true;
-    uiCam->orthographicSize = kHeight / 200.0f;
-    uiCam->clearColor = false;
-    uiCam->depth = 1;
-    uiCam->cullingMask = 1u << ui;
-    MeshRenderer* panel = Add("panel", {-1.0f, -0.6f, 0}, {0.4f, 0.4f, 0.01f},
-                              MakeMaterial(ShaderRole::UnlitTransparent, Color(1, 1, 1, 1)));
-    panel->Object().SetLayer(ui);
+    Camera* uiCam = AddOverlayWithPanel(ui);
     Frame();
     // The panel spans 40 pixels around (-100, -60) from the centre.
     EXPECT_TRUE(Near(PixelAt(kWidth / 2 - 100 - 19, kHeight / 2 - 60), {255, 255, 255}, 2));
