@@ -22,7 +22,8 @@ namespace {
 
 // Copies every mesh below `from` to a new child of `to`, placed as it was
 // relative to `root`, with a see-through version of its paint.
-void CopyMeshes(engine::Scene& scene, engine::SceneObject& from, engine::SceneObject& to) {
+void CopyMeshes(engine::Scene& scene, engine::SceneObject& from, engine::SceneObject& to,
+                std::vector<std::shared_ptr<engine::Material>>& paints) {
     std::vector<engine::MeshRenderer*> renderers;
     from.GetComponentsInChildren(renderers, true);
     for (engine::MeshRenderer* renderer : renderers) {
@@ -45,6 +46,7 @@ void CopyMeshes(engine::Scene& scene, engine::SceneObject& from, engine::SceneOb
         paint->color = engine::Lerp(paint->color, GhostCar::kTint, GhostCar::kTintShare).WithAlpha(GhostCar::kOpacity);
         paint->depthWrite = false;
         paint->MarkChanged();
+        paints.push_back(paint);
         copy->SetMaterial(std::move(paint));
     }
 }
@@ -58,15 +60,32 @@ GhostCar* GhostCar::Create(engine::Scene& scene, const engine::Template& car, en
     holder->SetActive(false);
     engine::SceneObject* model = scene.Instantiate(car, holder);
     engine::SceneObject* ghostObject = scene.CreateObject("Ghost", &parent);
-    CopyMeshes(scene, *model, *ghostObject);
+    std::vector<std::shared_ptr<engine::Material>> paints;
+    CopyMeshes(scene, *model, *ghostObject, paints);
     scene.Destroy(holder);
 
     auto* ghost = ghostObject->AddComponent<GhostCar>();
+    ghost->paints = std::move(paints);
     ghost->game = &run;
     ghost->path = std::move(points);
     const RunRecording::PathPoint& first = ghost->path.front();
     ghostObject->GetTransform().SetPosition({first.x, first.y, first.z});
+    // Faded from the first frame it is drawn, before its own frame runs.
+    ghost->FadeNearThePlayer(run);
     return ghost;
+}
+
+float GhostCar::OpacityNear(engine::Vec3 ghost, engine::Vec3 player) {
+    constexpr float kCarWidth = 2.0f;   // metres
+    constexpr float kCarLength = 4.6f;  // metres
+    // Gone while the cars overlap by more than a fifth of a car, whole once
+    // they stand half a car apart.
+    constexpr float kGoneWithin = 0.8f, kWholeFrom = 1.5f;
+    const float across = (ghost.x - player.x) / kCarWidth;
+    const float along = (ghost.z - player.z) / kCarLength;
+    const float apart = std::sqrt(across * across + along * along);
+    const float s = engine::Clamp01((apart - kGoneWithin) / (kWholeFrom - kGoneWithin));
+    return kOpacity * s * s * (3 - 2 * s);
 }
 
 void GhostCar::OnFrame() {
@@ -78,6 +97,7 @@ void GhostCar::OnFrame() {
     if (next >= path.size()) {
         const RunRecording::PathPoint& last = path.back();
         GetTransform().SetPosition({last.x, last.y, last.z});
+        FadeNearThePlayer(*run);
         return;
     }
     const RunRecording::PathPoint& b = path[next];
@@ -90,4 +110,18 @@ void GhostCar::OnFrame() {
     const float yaw = a.yaw + (b.yaw - a.yaw) * s;
     GetTransform().SetPosition({x, y, z});
     GetTransform().SetRotation(engine::Quat::Euler(0, yaw, 0));
+    FadeNearThePlayer(*run);
+}
+
+void GhostCar::FadeNearThePlayer(const Game& run) {
+    if (!run.player) return;
+    const float wanted = OpacityNear(GetTransform().Position(), run.player->GetTransform().Position());
+    // The paints change only when the difference shows.
+    if (std::fabs(wanted - opacity) < 0.01f && wanted != 0 && wanted != kOpacity) return;
+    if (wanted == opacity) return;
+    opacity = wanted;
+    for (const auto& paint : paints) {
+        paint->color = paint->color.WithAlpha(opacity);
+        paint->MarkChanged();
+    }
 }

@@ -4,6 +4,7 @@
 // damaged, foreign and newer recordings are refused with a reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -285,6 +286,8 @@ struct RaceResult {
     bool ghostShown = false;
     bool ghostHasBody = false;
     float ghostZ = 0;
+    float ghostOpacityAtStart = -1;  // on the first frame it showed
+    float ghostOpacityMost = 0;
 };
 
 RaceResult DriveRace(const std::filesystem::path& folder, int seed) {
@@ -303,6 +306,8 @@ RaceResult DriveRace(const std::filesystem::path& folder, int seed) {
         Game* game = X::Instance(scene)->GameScript<Game>();
         if (!game) break;
         if (auto* ghost = game->Object().GetComponentInChildren<GhostCar>()) {
+            if (!result.ghostShown) result.ghostOpacityAtStart = ghost->Opacity();
+            result.ghostOpacityMost = std::max(result.ghostOpacityMost, ghost->Opacity());
             result.ghostShown = true;
             result.ghostZ = ghost->GetTransform().Position().z;
             std::vector<engine::BoxCollider*> colliders;
@@ -322,6 +327,32 @@ RaceResult DriveRace(const std::filesystem::path& folder, int seed) {
 
 }  // namespace
 
+// The ghost fades out where it overlaps the player's car and shows whole
+// where the two stand clear: beside it in the next lane, or a car length
+// ahead or behind.
+TEST(RunRecording, TheGhostFadesOnlyWhereItOverlapsThePlayersCar) {
+    struct Case {
+        const char* where;
+        engine::Vec3 ghost;
+        float least, most;
+    };
+    const engine::Vec3 player{0, 0, 100};
+    const Case cases[] = {
+        {"on the same spot", {0, 0, 100}, 0, 0},
+        {"half a car ahead in the same lane", {0, 0, 102.3f}, 0, 0.5f * GhostCar::kOpacity},
+        {"in the next lane, side by side", {3.5f, 0, 100}, GhostCar::kOpacity, GhostCar::kOpacity},
+        {"two car lengths ahead", {0, 0, 109.2f}, GhostCar::kOpacity, GhostCar::kOpacity},
+        {"two car lengths behind", {0, 0, 90.8f}, GhostCar::kOpacity, GhostCar::kOpacity},
+        {"a little to the side and behind", {1.2f, 0, 97}, 0.01f, GhostCar::kOpacity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const float opacity = GhostCar::OpacityNear(c.ghost, player);
+        EXPECT_GE(opacity, c.least);
+        EXPECT_LE(opacity, c.most);
+    }
+}
+
 // The best finish of a league is kept; the next race of that league shows it
 // as a ghost that drives the road and changes nothing in the race.
 TEST(RunRecording, TheBestRaceDrivesAlongAsAGhostThatTouchesNothing) {
@@ -336,6 +367,10 @@ TEST(RunRecording, TheBestRaceDrivesAlongAsAGhostThatTouchesNothing) {
     EXPECT_TRUE(withGhost.ghostShown);
     EXPECT_FALSE(withGhost.ghostHasBody);
     EXPECT_GT(withGhost.ghostZ, 1000.0f);  // it drove with the race
+    // Both start on the same spot: no double image over the player's car
+    // then, the whole ghost once they part.
+    EXPECT_EQ(withGhost.ghostOpacityAtStart, 0.0f);
+    EXPECT_FLOAT_EQ(withGhost.ghostOpacityMost, GhostCar::kOpacity);
     EXPECT_FALSE(withoutGhost.ghostShown);
     ExpectSame(withGhost.outcome, withoutGhost.outcome);
 }
