@@ -13,6 +13,7 @@
 
 #include "app/X.h"
 #include "tests/main/game_process.h"
+#include "tests/main/run_outcome.h"
 #include "tests/temp_files.h"
 #include "main/command_line.h"
 #include "main/game_launch.h"
@@ -29,13 +30,8 @@
 
 namespace {
 
-// Where every car of the run stands, and what the run counted.
-struct Outcome {
-    std::vector<engine::Vec3> cars;
-    RunStats stats;
-    float distance = 0;
-    float duration = 0;
-    int overtakes = 0;
+// What the run ended with, and the game's next random draw.
+struct Outcome : runoutcome::Outcome {
     std::uint64_t random = 0;
 };
 
@@ -44,28 +40,13 @@ Outcome OutcomeOf(engine::Scene& scene) {
     X* x = X::Instance(scene);
     Game* game = x ? x->GameScript<Game>() : nullptr;
     if (!game) return o;
-    for (Wehicle* car : game->Object().GetComponentsInChildren<Wehicle>())
-        if (car->Object().ActiveInHierarchy()) o.cars.push_back(car->GetTransform().Position());
-    o.stats = game->stats;
-    o.distance = game->DistanceTraveled();
-    o.duration = game->GameDuration();
-    o.overtakes = game->iOvertakes;
+    static_cast<runoutcome::Outcome&>(o) = runoutcome::OutcomeOf(*game);
     o.random = scene.GetRandom().GetState()[0];
     return o;
 }
 
 void ExpectSame(const Outcome& a, const Outcome& b) {
-    ASSERT_EQ(a.cars.size(), b.cars.size());
-    for (std::size_t i = 0; i < a.cars.size(); ++i) EXPECT_EQ(a.cars[i], b.cars[i]) << "car " << i;
-    EXPECT_EQ(a.distance, b.distance);
-    EXPECT_EQ(a.duration, b.duration);
-    EXPECT_EQ(a.overtakes, b.overtakes);
-    EXPECT_EQ(a.stats.trafficContacts, b.stats.trafficContacts);
-    EXPECT_EQ(a.stats.frontContacts, b.stats.frontContacts);
-    EXPECT_EQ(a.stats.policeCalls, b.stats.policeCalls);
-    EXPECT_EQ(a.stats.nitroFired, b.stats.nitroFired);
-    EXPECT_EQ(a.stats.racePlace, b.stats.racePlace);
-    EXPECT_EQ(a.stats.endReason, b.stats.endReason);
+    runoutcome::ExpectSame(a, b);
     EXPECT_EQ(a.random, b.random);
 }
 

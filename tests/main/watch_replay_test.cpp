@@ -28,6 +28,7 @@
 #include "run/Game.h"
 #include "run/ReplayRecorder.h"
 #include "run/ReplayViewer.h"
+#include "tests/main/run_outcome.h"
 #include "run/ResultScreen.h"
 #include "tests/temp_files.h"
 #include "ui/AlphaControl.h"
@@ -65,38 +66,9 @@ std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folde
     return files;
 }
 
-// Where every car stands and what the run counted.
-struct Outcome {
-    std::vector<engine::Vec3> cars;
-    RunStats stats;
-    float distance = 0, duration = 0;
-    int overtakes = 0;
-};
-
-Outcome OutcomeOf(Game& game) {
-    Outcome o;
-    for (Wehicle* car : game.Object().GetComponentsInChildren<Wehicle>())
-        if (car->Object().ActiveInHierarchy()) o.cars.push_back(car->GetTransform().Position());
-    o.stats = game.stats;
-    o.distance = game.DistanceTraveled();
-    o.duration = game.GameDuration();
-    o.overtakes = game.iOvertakes;
-    return o;
-}
-
-void ExpectSame(const Outcome& driven, const Outcome& watched) {
-    ASSERT_EQ(driven.cars.size(), watched.cars.size());
-    for (std::size_t i = 0; i < driven.cars.size(); ++i) EXPECT_EQ(driven.cars[i], watched.cars[i]) << "car " << i;
-    EXPECT_EQ(driven.distance, watched.distance);
-    EXPECT_EQ(driven.duration, watched.duration);
-    EXPECT_EQ(driven.overtakes, watched.overtakes);
-    EXPECT_EQ(driven.stats.trafficContacts, watched.stats.trafficContacts);
-    EXPECT_EQ(driven.stats.frontContacts, watched.stats.frontContacts);
-    EXPECT_EQ(driven.stats.nitroFired, watched.stats.nitroFired);
-    EXPECT_EQ(driven.stats.policeCalls, watched.stats.policeCalls);
-    EXPECT_EQ(driven.stats.racePlace, watched.stats.racePlace);
-    EXPECT_EQ(driven.stats.endReason, watched.stats.endReason);
-}
+using runoutcome::ExpectSame;
+using runoutcome::Outcome;
+using runoutcome::OutcomeOf;
 
 // The game with a store and a data folder of its own, one run driven by
 // key presses to its end and its results shown in full.
