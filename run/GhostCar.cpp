@@ -116,9 +116,10 @@ void GhostCar::OnFrame() {
 void GhostCar::FadeNearThePlayer(const Game& run) {
     if (!run.player) return;
     const float wanted = OpacityNear(GetTransform().Position(), run.player->GetTransform().Position());
-    // The paints change only when the difference shows.
-    if (std::fabs(wanted - opacity) < 0.01f && wanted != 0 && wanted != kOpacity) return;
+    // The paints change only when the difference shows, or to reach an end.
     if (wanted == opacity) return;
+    const bool atAnEnd = wanted == 0 || wanted == kOpacity;
+    if (!atAnEnd && std::fabs(wanted - opacity) < 0.01f) return;
     opacity = wanted;
     for (const auto& paint : paints) {
         paint->color = paint->color.WithAlpha(opacity);
