@@ -369,9 +369,8 @@ void ConsoleOverlay::ClaimLayerAndDepth(bool force) {
     componentCountSeen_ = count;
     const std::uint32_t mask = 1u << layer_;
     float deepest = -std::numeric_limits<float>::infinity();
-    for (Component* c : scene.Components()) {
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (!cam || cam == camera_) continue;
+    for (Camera* cam : scene.ComponentsOf<Camera>()) {
+        if (cam == camera_) continue;
         cam->cullingMask &= ~mask;
         deepest = std::max(deepest, cam->depth);
     }

@@ -153,20 +153,19 @@ void RenderQueue::CollectComponents(Scene& scene) {
     particleSystems_.clear();
     trails_.clear();
     const DirectionalLight* light = nullptr;
-    for (Component* c : scene.Components()) {
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        if (auto* r = dynamic_cast<const MeshRenderer*>(c)) {
-            renderers_.push_back(r);
-        } else if (auto* cam = dynamic_cast<const Camera*>(c)) {
-            if (!cam->hidden) cameras_.push_back(cam);
-        } else if (auto* p = dynamic_cast<const ParticleSystem*>(c)) {
-            particleSystems_.push_back(p);
-        } else if (auto* t = dynamic_cast<const TrailRenderer*>(c)) {
-            trails_.push_back(t);
-        } else if (!light) {
-            light = dynamic_cast<const DirectionalLight*>(c);
+    for (const MeshRenderer* r : scene.ComponentsOf<MeshRenderer>())
+        if (r->IsActiveAndEnabled()) renderers_.push_back(r);
+    for (const Camera* cam : scene.ComponentsOf<Camera>())
+        if (cam->IsActiveAndEnabled() && !cam->hidden) cameras_.push_back(cam);
+    for (const ParticleSystem* p : scene.ComponentsOf<ParticleSystem>())
+        if (p->IsActiveAndEnabled()) particleSystems_.push_back(p);
+    for (const TrailRenderer* t : scene.ComponentsOf<TrailRenderer>())
+        if (t->IsActiveAndEnabled()) trails_.push_back(t);
+    for (const DirectionalLight* l : scene.ComponentsOf<DirectionalLight>())
+        if (l->IsActiveAndEnabled()) {
+            light = l;
+            break;
         }
-    }
     // Cameras by depth; equal depths keep creation order (insertion sort is
     // stable and there are only a few).
     for (std::size_t i = 1; i < cameras_.size(); ++i)

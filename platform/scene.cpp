@@ -32,6 +32,7 @@ Scene::~Scene() {
     objects_.clear();
     components_.clear();
     frameComponents_.clear();
+    componentLists_.clear();
     physics_.reset();
 }
 
@@ -122,7 +123,22 @@ void Scene::DestroyNow(SceneObject& o) {
 void Scene::ReleaseDestroyed() {
     if (!hasDestroyed_) return;
     hasDestroyed_ = false;
-    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    // One pass drops the destroyed components and moves each type list's
+    // tested mark to where its component went (the lists in the order of
+    // their marks, so each mark is met on the way).
+    listsByTested_.clear();
+    for (const auto& entry : componentLists_) listsByTested_.push_back(entry.second.get());
+    std::sort(listsByTested_.begin(), listsByTested_.end(),
+              [](const ComponentList* a, const ComponentList* b) { return a->tested < b->tested; });
+    std::size_t next = 0, kept = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        for (; next < listsByTested_.size() && listsByTested_[next]->tested == i; ++next)
+            listsByTested_[next]->tested = kept;
+        if (!components_[i]->destroyed_) components_[kept++] = components_[i];
+    }
+    for (; next < listsByTested_.size(); ++next) listsByTested_[next]->tested = kept;
+    components_.resize(kept);
+    for (ComponentList* list : listsByTested_) list->DropDestroyed();
     std::erase_if(frameComponents_, [](const Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const auto& p) { return p->dead_; });  // deletes them and their components
 }

@@ -22,6 +22,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.h"
@@ -106,15 +109,26 @@ public:
     // implements), active and enabled ones first, then any live one.
     template <class T>
     T* FindComponent() const {
+        const TypedComponents<T>& list = ListOf<T>();
         T* fallback = nullptr;
-        for (Component* c : components_) {
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const Component* c = list.owners[i];
             if (c->destroyed_) continue;
-            auto* t = dynamic_cast<T*>(c);
-            if (!t) continue;
-            if (c->IsActiveAndEnabled()) return t;
-            if (!fallback) fallback = t;
+            if (c->IsActiveAndEnabled()) return list.items[i];
+            if (!fallback) fallback = list.items[i];
         }
         return fallback;
+    }
+    // The components of type T (a class or an interface a component
+    // implements) in creation order, as in Components(): destroyed ones
+    // stay until the end of the frame. The scene keeps one list per type
+    // asked for and tests each component's type once, the first time a list
+    // is asked for after the component came: a run has thousands of
+    // components, and a type test of each one on every ask (the renderer
+    // asks every frame) cost more than the rest of the frame's bookkeeping.
+    template <class T>
+    const std::vector<T*>& ComponentsOf() const {
+        return ListOf<T>().items;
     }
     // The same, by class name (for the console and buttons).
     Component* FindComponentOfClass(std::string_view className) const;
@@ -183,6 +197,61 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    // One type's list: its components, the same as Component pointers (an
+    // interface type is not one), and how far into components_ it is tested.
+    struct ComponentList {
+        virtual ~ComponentList() = default;
+        // Drops the destroyed components (owners and items in step).
+        virtual void DropDestroyed() = 0;
+        std::vector<Component*> owners;
+        std::size_t tested = 0;
+        // The answer for each component class met so far: a type test of
+        // the same class always gives the same answer, and the full test
+        // compares class names along the whole class chain.
+        std::unordered_map<const std::type_info*, bool> classIsType;
+    };
+    template <class T>
+    struct TypedComponents final : ComponentList {
+        std::vector<T*> items;
+        void DropDestroyed() override {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < owners.size(); ++i) {
+                if (owners[i]->destroyed_) continue;
+                owners[kept] = owners[i];
+                items[kept] = items[i];
+                ++kept;
+            }
+            owners.resize(kept);
+            items.resize(kept);
+        }
+    };
+    // A distinct address per type, to find its list without hashing names.
+    template <class T>
+    struct TypeKey {
+        static inline const char key = 0;
+    };
+    template <class T>
+    TypedComponents<T>& ListOf() const {
+        const void* key = &TypeKey<T>::key;
+        TypedComponents<T>* list = nullptr;
+        for (const auto& [k, l] : componentLists_)
+            if (k == key) list = static_cast<TypedComponents<T>*>(l.get());
+        if (!list) {
+            auto made = std::make_unique<TypedComponents<T>>();
+            list = made.get();
+            componentLists_.emplace_back(key, std::move(made));
+        }
+        for (; list->tested < components_.size(); ++list->tested) {
+            Component* c = components_[list->tested];
+            auto [verdict, met] = list->classIsType.try_emplace(&typeid(*c), false);
+            if (met) verdict->second = dynamic_cast<T*>(c) != nullptr;
+            if (!verdict->second) continue;
+            list->owners.push_back(c);
+            list->items.push_back(dynamic_cast<T*>(c));
+        }
+        return *list;
+    }
+
     void Register(Component& c);
     void OnAttached(SceneObject& o, Component& c);
     void Activate(SceneObject& o);
@@ -218,6 +287,9 @@ private:
     // The components whose class has frame callbacks, in creation order:
     // the frame's passes walk only these.
     std::vector<Component*> frameComponents_;
+    // The per-type lists asked for so far (see ComponentsOf).
+    mutable std::vector<std::pair<const void*, std::unique_ptr<ComponentList>>> componentLists_;
+    std::vector<ComponentList*> listsByTested_;  // scratch of ReleaseDestroyed
     bool hasDestroyed_ = false;  // objects marked dead wait for ReleaseDestroyed
     std::vector<SceneObject*> destroyQueue_;
     std::array<std::string, kLayerCount> layerNames_;

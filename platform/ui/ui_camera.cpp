@@ -100,9 +100,8 @@ void UICamera::ClaimUILayer() {
     if (count == componentCountSeen_) return;
     componentCountSeen_ = count;
     std::uint32_t mask = UILayerMask(scene);
-    for (Component* c : scene.Components()) {
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (!cam || cam->Object().GetComponent<UICamera>()) continue;
+    for (Camera* cam : scene.ComponentsOf<Camera>()) {
+        if (cam->Object().GetComponent<UICamera>()) continue;
         cam->cullingMask &= ~mask;
     }
 }

@@ -63,9 +63,8 @@ PressTarget* UIManager::TargetAt(Vec2 screen) {
     PressTarget* best = nullptr;
     int bestOrder = 0;
     float bestDepth = 0;
-    for (Component* c : GetScene().Components()) {
-        auto* target = dynamic_cast<PressTarget*>(c);
-        if (!target || !target->IsActiveAndEnabled() || target->Object().IsBeingDestroyed()) continue;
+    for (PressTarget* target : GetScene().ComponentsOf<PressTarget>()) {
+        if (!target->IsActiveAndEnabled() || target->Object().IsBeingDestroyed()) continue;
         float depth = 0;
         if (!Contains(*target, *cam, screen, &depth)) continue;
         int order = target->DrawOrder();

@@ -177,6 +177,56 @@ TEST(Components, LookupByTypeIncludesSubclassesAndDescendants) {
     EXPECT_EQ(scene.FindComponent<Other>(), other) << "an inactive one when nothing active exists";
 }
 
+// What a type's list must hold: every component of Components() of that type, in order.
+template <class T>
+std::vector<T*> TypeTestedOneByOne(const Scene& scene) {
+    std::vector<T*> found;
+    for (Component* c : scene.Components())
+        if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    return found;
+}
+
+TEST(Components, EachTypesListFollowsComponentsComingAndGoingAndListsAskedAtDifferentTimes) {
+    // A fixed walk of adds, destroys, frames and asks: lists asked rarely
+    // (their tested mark far behind) and often must both come out exactly as
+    // testing every component's type would, across the end-of-frame sweep.
+    Scene scene;
+    std::vector<SceneObject*> live;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const std::uint32_t action = next(10);
+        if (action < 4) {
+            SceneObject* o = scene.CreateObject("o");
+            const std::uint32_t kind = next(3);
+            if (kind == 0) o->AddComponent<Base>();
+            if (kind == 1) o->AddComponent<Derived>();
+            if (kind == 2) o->AddComponent<Other>();
+            live.push_back(o);
+        } else if (action < 6 && !live.empty()) {
+            const std::size_t i = next(static_cast<std::uint32_t>(live.size()));
+            scene.Destroy(live[i]);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (action == 6) {
+            scene.RunFrame(kFrame);
+        } else if (action == 7) {
+            ASSERT_EQ(scene.ComponentsOf<Base>(), TypeTestedOneByOne<Base>(scene)) << "step " << step;
+        } else if (action == 8 && step % 5 == 0) {
+            ASSERT_EQ(scene.ComponentsOf<Other>(), TypeTestedOneByOne<Other>(scene)) << "step " << step;
+        } else if (action == 9 && step % 7 == 0) {
+            ASSERT_EQ(scene.ComponentsOf<Derived>(), TypeTestedOneByOne<Derived>(scene)) << "step " << step;
+        }
+    }
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(scene.ComponentsOf<Base>(), TypeTestedOneByOne<Base>(scene));
+    EXPECT_EQ(scene.ComponentsOf<Other>(), TypeTestedOneByOne<Other>(scene));
+    EXPECT_EQ(scene.ComponentsOf<Derived>(), TypeTestedOneByOne<Derived>(scene));
+    EXPECT_FALSE(scene.ComponentsOf<Other>().empty());
+}
+
 // ---- Lifecycle ----
 
 TEST(Lifecycle, CreationWaitsForTheFirstActivationOfAnInactiveTemplate) {
