@@ -2,6 +2,7 @@
 // virtual callbacks at fixed moments of the frame (see scene.h for the order).
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/handle.h"
@@ -15,6 +16,15 @@ class SceneObject;
 class Transform;
 class BoxCollider;
 struct Contact;
+
+// The frame callbacks a class may have, one bit each.
+enum FramePass : std::uint8_t {
+    kFirstFramePass = 1,
+    kPhysicsStepPass = 2,
+    kUpdatePass = 4,
+    kLatePass = 8,
+    kEveryPass = 15,
+};
 
 class Component : public Tracked {
 public:
@@ -74,21 +84,28 @@ private:
     bool enableSent_ = false;   // OnEnable has run without a matching OnDisable
     bool started_ = false;      // OnFirstFrame has run
     bool destroyed_ = false;    // OnDestroy has run; the memory goes at the end of the frame
-    // Whether its class has any of the first-frame, physics-step, per-frame
-    // or late callbacks; those without (most renderers, sprites, colliders)
-    // stay out of the frame's passes. Unknown classes count as having them.
-    bool runsEachFrame_ = true;
+    // Which of the first-frame, physics-step, per-frame and late callbacks
+    // its class has (FramePass bits). Those without any (most
+    // renderers, sprites, colliders) stay out of the frame's passes, and
+    // each pass walks only the components with its own callback. Unknown
+    // classes count as having all four.
+    std::uint8_t frameCallbacks_ = kEveryPass;
 };
 
-// Whether class T, or a class between it and Component, overrides any of the
-// frame callbacks. A callback still declared by Component has the member
-// pointer type of Component; one declared out of reach (private) counts as
-// an override, which only costs a call.
+// Whether class T, or a class between it and Component, overrides the
+// callback `member` names. A callback still declared by Component has the
+// member pointer type of Component; one declared out of reach (private)
+// counts as an override, which only costs a call.
+#define ENGINE_OVERRIDES_FRAME_CALLBACK(T, member) \
+    (!requires { requires std::is_same_v<decltype(&T::member), void (Component::*)()>; })
+
+// The FramePass bits of the callbacks class T overrides.
 template <class T>
-constexpr bool kRunsEachFrame =
-    !(requires { requires std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>; } &&
-      requires { requires std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>; } &&
-      requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>; } &&
-      requires { requires std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>; });
+constexpr std::uint8_t kFrameCallbacks = static_cast<std::uint8_t>(
+    (ENGINE_OVERRIDES_FRAME_CALLBACK(T, OnFirstFrame) ? kFirstFramePass : 0) |
+    (ENGINE_OVERRIDES_FRAME_CALLBACK(T, OnPhysicsStep) ? kPhysicsStepPass : 0) |
+    (ENGINE_OVERRIDES_FRAME_CALLBACK(T, OnFrame) ? kUpdatePass : 0) |
+    (ENGINE_OVERRIDES_FRAME_CALLBACK(T, OnLateFrame) ? kLatePass : 0));
+#undef ENGINE_OVERRIDES_FRAME_CALLBACK
 
 }  // namespace engine

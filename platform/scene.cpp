@@ -33,6 +33,9 @@ Scene::~Scene() {
     components_.clear();
     frameComponents_.clear();
     componentLists_.clear();
+    stepComponents_.clear();
+    updateComponents_.clear();
+    lateComponents_.clear();
     physics_.reset();
 }
 
@@ -139,7 +142,11 @@ void Scene::ReleaseDestroyed() {
     for (; next < listsByTested_.size(); ++next) listsByTested_[next]->tested = kept;
     components_.resize(kept);
     for (ComponentList* list : listsByTested_) list->DropDestroyed();
-    std::erase_if(frameComponents_, [](const Component* c) { return c->destroyed_; });
+    const auto destroyed = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(frameComponents_, destroyed);
+    std::erase_if(stepComponents_, destroyed);
+    std::erase_if(updateComponents_, destroyed);
+    std::erase_if(lateComponents_, destroyed);
     std::erase_if(objects_, [](const auto& p) { return p->dead_; });  // deletes them and their components
 }
 
@@ -209,7 +216,10 @@ std::string_view Scene::LayerName(int layer) const {
 
 void Scene::Register(Component& c) {
     components_.push_back(&c);
-    if (c.runsEachFrame_) frameComponents_.push_back(&c);
+    if (c.frameCallbacks_) frameComponents_.push_back(&c);
+    if (c.frameCallbacks_ & kPhysicsStepPass) stepComponents_.push_back(&c);
+    if (c.frameCallbacks_ & kUpdatePass) updateComponents_.push_back(&c);
+    if (c.frameCallbacks_ & kLatePass) lateComponents_.push_back(&c);
 }
 
 void Scene::OnAttached(SceneObject& o, Component& c) {
@@ -228,6 +238,7 @@ void Scene::CreateAndEnable(Component& c) {
 void Scene::SendEnable(Component& c) {
     if (c.enableSent_) return;
     c.enableSent_ = true;
+    firstFramesDue_ = true;
     c.OnEnable();
 }
 
@@ -263,6 +274,9 @@ void Scene::Deactivate(SceneObject& o) {
 }
 
 void Scene::RunFirstFrames() {
+    if (!firstFramesDue_) return;
+    // Enabling a component during this pass sets it again, for the next frame.
+    firstFramesDue_ = false;
     const std::size_t count = frameComponents_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = frameComponents_[i];
@@ -275,18 +289,18 @@ void Scene::RunFirstFrames() {
 
 // ---- Frame ----
 
-namespace {
-// Calls `fn` on each component that existed when the pass began and is
-// active, enabled and started when its turn comes.
+// Calls `fn` on each component of the list that existed when the pass began
+// and is active, enabled and started when its turn comes.
 template <class Fn>
-void ForEachRunning(const std::vector<Component*>& components, Fn fn) {
+void Scene::ForEachRunning(const std::vector<Component*>& components, Fn fn) {
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components[i];
-        if (c && c->IsActiveAndEnabled() && !c->Object().IsBeingDestroyed()) fn(*c);
+        if (!c->started_ || !c->enabled_) continue;
+        const SceneObject* o = c->object_;
+        if (o && o->activeInHierarchy_ && !o->destroyRequested_) fn(*c);
     }
 }
-}  // namespace
 
 void Scene::RunFrame(double realSeconds) {
     if (director_)
@@ -311,20 +325,14 @@ void Scene::RunPasses(double realSeconds) {
 
     for (int s = 0; s < steps; ++s) {
         time_.BeginPhysicsStep();
-        ForEachRunning(frameComponents_, [](Component& c) {
-            if (c.started_) c.OnPhysicsStep();
-        });
+        ForEachRunning(stepComponents_, [](Component& c) { c.OnPhysicsStep(); });
         physics_->Step(time_.PhysicsStep());
     }
     time_.EndPhysicsPhase();
 
-    ForEachRunning(frameComponents_, [](Component& c) {
-        if (c.started_) c.OnFrame();
-    });
+    ForEachRunning(updateComponents_, [](Component& c) { c.OnFrame(); });
     routines_.ResumeDue();
-    ForEachRunning(frameComponents_, [](Component& c) {
-        if (c.started_) c.OnLateFrame();
-    });
+    ForEachRunning(lateComponents_, [](Component& c) { c.OnLateFrame(); });
 }
 
 void Scene::SetApplicationPaused(bool paused) {

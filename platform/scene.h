@@ -260,6 +260,8 @@ private:
     void SendEnable(Component& c);
     void SendDisable(Component& c);
     void RunFirstFrames();
+    template <class Fn>
+    void ForEachRunning(const std::vector<Component*>& components, Fn fn);
     void FlushDestroyQueue();
     void DestroyNow(SceneObject& o);
     void ReleaseDestroyed();
@@ -285,11 +287,21 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
     // The components whose class has frame callbacks, in creation order:
-    // the frame's passes walk only these.
+    // the first-frame pass walks these (it also starts the components that
+    // only have one of the other callbacks).
     std::vector<Component*> frameComponents_;
     // The per-type lists asked for so far (see ComponentsOf).
     mutable std::vector<std::pair<const void*, std::unique_ptr<ComponentList>>> componentLists_;
     std::vector<ComponentList*> listsByTested_;  // scratch of ReleaseDestroyed
+    // Of those, the ones with a physics-step, per-frame or late callback,
+    // in creation order: each of those passes walks only its own list.
+    std::vector<Component*> stepComponents_;
+    std::vector<Component*> updateComponents_;
+    std::vector<Component*> lateComponents_;
+    // Set when a component is enabled: only then can one be waiting for
+    // its first frame, so the first-frame pass has nothing to look for
+    // while it is clear.
+    bool firstFramesDue_ = false;
     bool hasDestroyed_ = false;  // objects marked dead wait for ReleaseDestroyed
     std::vector<SceneObject*> destroyQueue_;
     std::array<std::string, kLayerCount> layerNames_;

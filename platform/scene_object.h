@@ -55,7 +55,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        static_cast<Component*>(raw)->runsEachFrame_ = kRunsEachFrame<T>;
+        static_cast<Component*>(raw)->frameCallbacks_ = kFrameCallbacks<T>;
         Attach(std::move(component));
         return raw;
     }

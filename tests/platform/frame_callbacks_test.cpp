@@ -94,4 +94,36 @@ TEST(FrameCallbacks, ComponentsAddedLaterAndDestroyedOnesKeepTheOrder) {
     EXPECT_EQ(enginetest::Only(j, "frame"), (Journal{"b:frame", "private:frame"}));
 }
 
+// The first-frame pass only looks for waiting components after one was
+// enabled. One enabled from another's callback, after frames in which none
+// was, still starts on the next frame, before its other callbacks; and a
+// component enabled again does not start twice.
+TEST(FrameCallbacks, AComponentEnabledAfterQuietFramesStartsOnTheNextFrame) {
+    struct Waker : engine::Component {
+        engine::SceneObject* target = nullptr;
+        int framesLeft = 3;
+        void OnLateFrame() override {
+            if (--framesLeft == 0) target->SetActive(!target->ActiveSelf());
+        }
+    };
+    Journal j;  // outlives the scene, whose teardown still writes to it
+    engine::Scene scene;
+    engine::SceneObject* sleeper = scene.CreateObject("sleeper");
+    sleeper->AddComponent<enginetest::Probe>(j, "p");
+    sleeper->SetActive(false);
+    auto* waker = scene.CreateObject("waker")->AddComponent<Waker>();
+    waker->target = sleeper;
+    for (int i = 0; i < 3; ++i) scene.RunFrame(0.02);
+    EXPECT_EQ(j, (Journal{"p:create", "p:enable", "p:disable", "p:enable"}));
+    j.clear();
+    scene.RunFrame(0.02);
+    EXPECT_EQ(j, (Journal{"p:first", "p:step", "p:frame", "p:late"}));
+    // Off and on again: no second first frame.
+    sleeper->SetActive(false);
+    sleeper->SetActive(true);
+    j.clear();
+    scene.RunFrame(0.02);
+    EXPECT_EQ(j, (Journal{"p:step", "p:frame", "p:late"}));
+}
+
 }  // namespace
