@@ -58,6 +58,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     Vec3 worldPos = transform_.Position();
     Quat worldRot = transform_.Rotation();
     Vec3 worldScale = transform_.LossyScale();
+    const std::uint32_t changesBefore = transform_.ChangeCount();
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->AddChild(this);
@@ -69,6 +70,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     } else {
         transform_.MarkChanged();
     }
+    transform_.KeepChangeCountAcrossParents(changesBefore);
     if (constructing_) return;
     bool shouldBeActive = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
     if (parent_ && parent_->constructing_) shouldBeActive = false;

@@ -8,30 +8,65 @@ namespace engine {
 thread_local std::uint64_t Transform::placementEpoch_ = 0;
 
 void Transform::MarkChanged() {
-    // Children inherit the change; a subtree that is already dirty has
-    // nothing cached to throw away, but its change counts still grow.
-    worldDirty_ = true;
     ++changeCount_;
     ++placementEpoch_;
-    for (SceneObject* child : owner_.children_) child->transform_.MarkChanged();
+    MarkStale();
 }
 
-void Transform::UpdateWorld() const {
-    if (!worldDirty_) return;
+void Transform::MarkStale() {
+    // Already stale through and through: so is every descendant.
+    if (stale_ == kAllStale) return;
+    stale_ = kAllStale;
+    for (SceneObject* child : owner_.children_) child->transform_.MarkStale();
+}
+
+std::uint32_t Transform::ChangeCount() const {
+    std::uint32_t count = changeCount_;
+    for (const SceneObject* o = owner_.parent_; o; o = o->parent_) count += o->transform_.changeCount_;
+    return count;
+}
+
+void Transform::KeepChangeCountAcrossParents(std::uint32_t before) {
+    // Unsigned arithmetic wraps, as the counts themselves do.
+    changeCount_ += before + 1 - ChangeCount();
+}
+
+void Transform::UpdateRotation() const {
+    if (!(stale_ & kRotationStale)) return;
     if (const SceneObject* parent = owner_.parent_) {
         const Transform& p = parent->transform_;
-        p.UpdateWorld();
+        p.UpdateRotation();
         worldRotation_ = (p.worldRotation_ * localRotation_).Normalized();
         worldScale_ = p.worldScale_.Scaled(localScale_);
-        worldPosition_ = p.localToWorld_.TransformPoint(localPosition_);
-        localToWorld_ = p.localToWorld_ * Mat4::TRS(localPosition_, localRotation_, localScale_);
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+    }
+    stale_ &= ~kRotationStale;
+}
+
+void Transform::UpdatePosition() const {
+    if (!(stale_ & kPositionStale)) return;
+    if (const SceneObject* parent = owner_.parent_) {
+        const Transform& p = parent->transform_;
+        p.UpdateMatrix();
+        worldPosition_ = p.localToWorld_.TransformPoint(localPosition_);
+    } else {
         worldPosition_ = localPosition_;
+    }
+    stale_ &= ~kPositionStale;
+}
+
+void Transform::UpdateMatrix() const {
+    if (!(stale_ & kMatrixStale)) return;
+    if (const SceneObject* parent = owner_.parent_) {
+        const Transform& p = parent->transform_;
+        p.UpdateMatrix();
+        localToWorld_ = p.localToWorld_ * Mat4::TRS(localPosition_, localRotation_, localScale_);
+    } else {
         localToWorld_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
     }
-    worldDirty_ = false;
+    stale_ &= ~kMatrixStale;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -56,27 +91,28 @@ void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Vec3 Transform::Position() const {
-    UpdateWorld();
+    UpdatePosition();
     return worldPosition_;
 }
 
 Quat Transform::Rotation() const {
-    UpdateWorld();
+    UpdateRotation();
     return worldRotation_;
 }
 
 Vec3 Transform::LossyScale() const {
-    UpdateWorld();
+    UpdateRotation();
     return worldScale_;
 }
 
 const Mat4& Transform::LocalToWorld() const {
-    UpdateWorld();
+    UpdateMatrix();
     return localToWorld_;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    UpdateWorld();
+    UpdateRotation();
+    UpdatePosition();
     Vec3 local = worldRotation_.Inverse() * (world - worldPosition_);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {safeDiv(local.x, worldScale_.x), safeDiv(local.y, worldScale_.y), safeDiv(local.z, worldScale_.z)};

@@ -54,8 +54,10 @@ public:
     Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
 
     // Grows every time the world placement of this object may have changed
-    // (its own move or an ancestor's); backends compare it to resync.
-    std::uint32_t ChangeCount() const { return changeCount_; }
+    // (its own move or an ancestor's); backends compare it to resync. It is
+    // the sum of the own changes along the parent chain, so a move of a
+    // parent costs nothing for its children until someone asks.
+    std::uint32_t ChangeCount() const;
     // Grows whenever any transform of this thread changes, so a backend can
     // tell in one comparison that nothing has moved since it last looked.
     static std::uint64_t PlacementEpoch() { return placementEpoch_; }
@@ -64,20 +66,39 @@ public:
 
 private:
     friend class SceneObject;
+    // A change of this object's own placement: its count grows, and its
+    // and its descendants' cached world values go stale.
     void MarkChanged();
-    void UpdateWorld() const;
+    void MarkStale();
+    // Each brings its part of the cached world values up to date, with the
+    // parts of the ancestors it needs: rotation and scale from the parents'
+    // rotations and scales, the position from the parent's matrix, the
+    // matrix from the parent's matrix. A part nobody reads (the matrix of a
+    // car whose children nobody draws) is never worked out.
+    void UpdateRotation() const;
+    void UpdatePosition() const;
+    void UpdateMatrix() const;
+    // Called when the object moves to another parent: the change count
+    // keeps growing from where it was, whatever the new chain adds up to.
+    void KeepChangeCountAcrossParents(std::uint32_t before);
 
     SceneObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
 
-    // Cached world values, valid while worldDirty_ is false.
-    mutable bool worldDirty_ = true;
+    // Which cached world values are stale (WorldPart bits). An object with
+    // every part stale has every descendant stale too (a part is only
+    // brought up to date with the ancestors' parts it needs, see above), so
+    // marking it again need not visit its children.
+    enum WorldPart : std::uint8_t { kRotationStale = 1, kPositionStale = 2, kMatrixStale = 4, kAllStale = 7 };
+    mutable std::uint8_t stale_ = kAllStale;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};
     mutable Mat4 localToWorld_{};
+    // This object's own changes (plus the offset that keeps ChangeCount
+    // growing across a change of parent).
     std::uint32_t changeCount_ = 0;
     static thread_local std::uint64_t placementEpoch_;
 };
