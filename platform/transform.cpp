@@ -90,26 +90,6 @@ void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
     MarkChanged();
 }
 
-Vec3 Transform::Position() const {
-    UpdatePosition();
-    return worldPosition_;
-}
-
-Quat Transform::Rotation() const {
-    UpdateRotation();
-    return worldRotation_;
-}
-
-Vec3 Transform::LossyScale() const {
-    UpdateRotation();
-    return worldScale_;
-}
-
-const Mat4& Transform::LocalToWorld() const {
-    UpdateMatrix();
-    return localToWorld_;
-}
-
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     UpdateRotation();
     UpdatePosition();

@@ -25,10 +25,19 @@ public:
     void SetLocalScale(Vec3 s);
     void SetLocalPositionAndRotation(Vec3 p, Quat q);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const {
+        if (stale_ & kPositionStale) UpdatePosition();
+        return worldPosition_;
+    }
+    Quat Rotation() const {
+        if (stale_ & kRotationStale) UpdateRotation();
+        return worldRotation_;
+    }
     // World scale, ignoring any rotation between the levels.
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const {
+        if (stale_ & kRotationStale) UpdateRotation();
+        return worldScale_;
+    }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetPositionAndRotation(Vec3 p, Quat q);
@@ -47,7 +56,10 @@ public:
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        if (stale_ & kMatrixStale) UpdateMatrix();
+        return localToWorld_;
+    }
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     Vec3 InverseTransformPoint(Vec3 world) const;
