@@ -238,7 +238,7 @@ void Scene::CreateAndEnable(Component& c) {
 void Scene::SendEnable(Component& c) {
     if (c.enableSent_) return;
     c.enableSent_ = true;
-    firstFramesDue_ = true;
+    if (c.frameCallbacks_ && !c.started_) firstFramesDue_ = true;
     c.OnEnable();
 }
 

@@ -298,9 +298,9 @@ private:
     std::vector<Component*> stepComponents_;
     std::vector<Component*> updateComponents_;
     std::vector<Component*> lateComponents_;
-    // Set when a component is enabled: only then can one be waiting for
-    // its first frame, so the first-frame pass has nothing to look for
-    // while it is clear.
+    // Set when a component with frame callbacks is enabled before it has
+    // started: only then can one be waiting for its first frame, so the
+    // first-frame pass has nothing to look for while it is clear.
     bool firstFramesDue_ = false;
     bool hasDestroyed_ = false;  // objects marked dead wait for ReleaseDestroyed
     std::vector<SceneObject*> destroyQueue_;
