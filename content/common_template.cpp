@@ -59,9 +59,14 @@ const std::array<engine::Color, 9> kOpponentColors = {
 
 // Music: entry 0 for the garage, entry 1 + location for a run there. The
 // loops are synthesized off the main thread by the loader on "Common",
-// which hands over stand-ins of the same names at once.
-std::vector<std::shared_ptr<const engine::AudioClip>> MusicClips(engine::SceneObject& common) {
-    return common.AddComponent<MusicLoader>()->Start(common.GetScene().Audio().PlaysSamples());
+// which hands over stand-ins of the same names at once and makes each loop
+// when the manager first wants it.
+void AttachMusic(engine::SceneObject& common, X& x) {
+    MusicLoader* loader = common.AddComponent<MusicLoader>();
+    x.musicClips = loader->Start(common.GetScene().Audio().PlaysSamples());
+    x.onMusicWanted = [loader = engine::Handle<MusicLoader>(loader)](int id) {
+        if (MusicLoader* l = loader.Get()) l->Want(id);
+    };
 }
 
 template <std::size_t N>
@@ -122,7 +127,7 @@ engine::Template CommonTemplate(StartSceneTemplates templates) {
             x->carSelected = 0;
             x->music = true;
             x->sounds = true;
-            x->musicClips = MusicClips(root);
+            AttachMusic(root, *x);
             x->audioMiddlewareRoot = audioEvents;
             x->isDeviceMobile = false;
             x->carPrice = CarPrices();

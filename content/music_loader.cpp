@@ -1,8 +1,10 @@
-// MusicLoader: background synthesis of the music and the swap of the
-// stand-ins; see music_loader.h.
+// MusicLoader: synthesis of the music loops when first wanted, off the main
+// thread, and the swap of the stand-ins; see music_loader.h.
 #include "content/music_loader.h"
 
 #include <chrono>
+#include <exception>
+#include <string>
 #include <system_error>
 
 #include "app/X.h"
@@ -39,49 +41,60 @@ const engine::ClassInfo& MusicLoader::StaticClass() {
 MusicLoader::~MusicLoader() { CancelAndWait(); }
 
 std::vector<MusicLoader::Clip> MusicLoader::Start(bool synthesize) {
-    std::vector<Clip> standIns;
-    for (int index = 0; index < sound::kMusicLoopCount; ++index) {
-        standIns.push_back(StandIn(index));
-        if (!synthesize) continue;
-        Pending p{standIns.back(), {}, [index, cancel = cancel_]() { return sound::RenderMusicLoop(index, cancel.get()); }};
-        pending_.push_back(std::move(p));
-    }
-    return standIns;
+    synthesize_ = synthesize;
+    standIns_.clear();
+    for (int index = 0; index < sound::kMusicLoopCount; ++index) standIns_.push_back(StandIn(index));
+    wanted_.assign(standIns_.size(), false);
+    return standIns_;
 }
 
-void MusicLoader::Launch() {
-    if (launched_) return;
-    launched_ = true;
-    if (pending_.empty()) return;
+void MusicLoader::Want(int index) {
+    if (!synthesize_ || index < 0 || static_cast<std::size_t>(index) >= wanted_.size()) return;
+    if (wanted_[static_cast<std::size_t>(index)]) return;
+    wanted_[static_cast<std::size_t>(index)] = true;
+    queue_.push_back(index);
+}
+
+bool MusicLoader::Wanted(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < wanted_.size() && wanted_[static_cast<std::size_t>(index)];
+}
+
+void MusicLoader::LaunchNext() {
+    if (running_.result.valid() || queue_.empty()) return;
+    const int index = queue_.front();
+    queue_.pop_front();
+    running_.index = index;
+    auto work = [index, cancel = cancel_]() { return sound::RenderMusicLoop(index, cancel.get()); };
     if (kHasThreads) {
-        // One worker makes the loops one after another: one core busy, and
-        // one loop's working buffers alive at a time.
-        auto promises = std::make_shared<std::vector<std::promise<Clip>>>(pending_.size());
-        std::vector<std::function<Clip()>> works;
-        for (std::size_t i = 0; i < pending_.size(); ++i) {
-            pending_[i].result = (*promises)[i].get_future();
-            works.push_back(pending_[i].work);
-        }
+        // One worker at a time: one core busy, and one loop's working
+        // buffers alive at a time.
         try {
-            worker_ = std::async(std::launch::async, [promises, works = std::move(works)] {
-                for (std::size_t i = 0; i < works.size(); ++i) {
-                    try {
-                        (*promises)[i].set_value(works[i]());
-                    } catch (...) {
-                        (*promises)[i].set_exception(std::current_exception());
-                    }
-                }
-            });
+            running_.result = std::async(std::launch::async, work);
             return;
         } catch (const std::system_error&) {
             // No thread to be had: made on the main thread below.
         }
     }
-    for (Pending& p : pending_) p.result = std::async(std::launch::deferred, p.work);
+    running_.result = std::async(std::launch::deferred, work);
+}
+
+void MusicLoader::InstallRunning() {
+    const int index = running_.index;
+    Clip loop;
+    try {
+        loop = running_.result.get();
+    } catch (const std::exception& e) {
+        // Out of memory while mixing, say: the loop stays silent rather
+        // than the game stopping.
+        GetScene().GetLog().Warning("Music " + sound::MusicLoopName(index) + " not made: " + e.what());
+    }
+    running_ = Running{};
+    if (!loop) return;
+    ++loopsMade_;
+    Install(standIns_[static_cast<std::size_t>(index)], std::move(loop));
 }
 
 void MusicLoader::Install(const Clip& standIn, Clip loop) {
-    if (!loop) return;
     X* x = X::Instance(GetScene());
     if (!x) return;
     for (Clip& clip : x->musicClips)
@@ -95,38 +108,38 @@ void MusicLoader::Install(const Clip& standIn, Clip loop) {
 
 void MusicLoader::OnFrame() {
     // The work starts once the first frame is on the screen, so that its
-    // threads do not hold up the start of a machine with few cores.
+    // thread does not hold up the start of a machine with few cores.
     if (!launched_) {
         if (GetScene().GetTime().FrameCount() < 2) return;
-        Launch();
+        launched_ = true;
     }
-    bool madeOne = false;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        const auto status = it->result.wait_for(std::chrono::seconds(0));
-        // A loop made on the main thread costs a frame's time: one a frame.
-        if (status == std::future_status::ready || (status == std::future_status::deferred && !madeOne)) {
-            madeOne = madeOne || status == std::future_status::deferred;
-            Install(it->standIn, it->result.get());
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
+    if (running_.result.valid()) {
+        // A loop made on the main thread costs a frame's time: at most one
+        // a frame, and the next one begins on a later frame.
+        const auto status = running_.result.wait_for(std::chrono::seconds(0));
+        if (status == std::future_status::timeout) return;
+        InstallRunning();
+        if (status == std::future_status::deferred) return;
     }
+    LaunchNext();
 }
 
 void MusicLoader::FinishNow() {
-    Launch();
-    for (Pending& p : pending_) Install(p.standIn, p.result.get());
-    pending_.clear();
+    launched_ = true;
+    for (;;) {
+        LaunchNext();
+        if (!running_.result.valid()) break;
+        running_.result.wait();
+        InstallRunning();
+    }
 }
 
 void MusicLoader::CancelAndWait() {
     cancel_->store(true);
-    for (Pending& p : pending_)
-        if (p.result.valid() && p.result.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
-            p.result.wait();
-    pending_.clear();
-    if (worker_.valid()) worker_.wait();
+    queue_.clear();
+    if (running_.result.valid() && running_.result.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+        running_.result.wait();
+    running_ = Running{};
 }
 
 void MusicLoader::OnDestroy() { CancelAndWait(); }

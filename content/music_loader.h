@@ -1,13 +1,16 @@
-// MusicLoader: synthesizes the music loops off the main thread, so that the
-// first frame does not wait for minutes of music; the work begins after the
-// first frame, so it does not compete with the start-up for the cores, and
-// one worker makes the loops one after another. It hands the manager
-// silent stand-ins of the right names at once and, as each loop finishes,
-// puts the real clip in the stand-in's place, in the manager's list and on
+// MusicLoader: synthesizes the music loops off the main thread, each only
+// when it is first wanted, so that a session keeps the loops it plays and no
+// others (the garage's and the locations driven, about 4-5 MB each). It hands
+// the manager silent stand-ins of the right names at once; the manager says
+// which loop is wanted (a root starts loading, or the music is switched) and
+// the loader makes it, once, on one worker, loops one after another. As a
+// loop finishes it takes the stand-in's place in the manager's list and on
 // its audio source (a stand-in that was playing is restarted as the real
-// loop). The garage and the runs are built only after the loading view's
-// wait, by when every loop is long done; a run started straight from the
-// command line hears its music a moment after its first frame.
+// loop). The work begins after the first frame, so it does not compete with
+// the start-up for the cores. The garage and the runs are built only after
+// the loading view's wait, which starts with the ask, by when the loop is
+// long done; a run started straight from the command line hears its music a
+// moment after its first frame.
 //
 // Where the platform has no threads the loops are made one a frame on the
 // main thread instead. A backend that does not play samples (the headless
@@ -15,7 +18,7 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
+#include <deque>
 #include <future>
 #include <memory>
 #include <vector>
@@ -29,32 +32,44 @@ public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
     ~MusicLoader() override;
 
-    // Starts the work (when `synthesize`) and returns the stand-ins, one per
-    // loop, in the manager's order.
+    // Returns the stand-ins, one per loop, in the manager's order; with
+    // `synthesize` the loops asked for later are made.
     std::vector<Clip> Start(bool synthesize);
-    // Every loop is in place (or none was asked for).
-    bool Done() const { return pending_.empty(); }
-    // The work has begun (after the first frame, or when FinishNow asked).
-    bool Started() const { return launched_ || pending_.empty(); }
-    // Blocks until every loop is in place; for tools and tests.
+    // Asks for loop `index` (the manager's entry); a loop asked for again,
+    // or one out of range, is left alone.
+    void Want(int index);
+    // Whether loop `index` has been asked for (made, being made or queued).
+    bool Wanted(int index) const;
+    // How many loops have been synthesized so far.
+    int LoopsMade() const { return loopsMade_; }
+    // Every loop asked for is in place.
+    bool Done() const { return queue_.empty() && !running_.result.valid(); }
+    // The work may begin (after the first frame, or when FinishNow asked).
+    bool Started() const { return launched_; }
+    // Blocks until every loop asked for is in place; for tools and tests.
     void FinishNow();
 
     void OnFrame() override;
     void OnDestroy() override;
 
 private:
-    struct Pending {
-        Clip standIn;
-        std::future<Clip> result;   // empty until the work is launched
-        std::function<Clip()> work;
+    struct Running {
+        int index = -1;
+        std::future<Clip> result;  // empty while nothing is being made
     };
-    void Launch();
-    // Puts a finished loop in place of its stand-in.
+    // Starts making the next loop in the queue (nothing when one is running).
+    void LaunchNext();
+    // Takes the running loop's result and puts it in place of its stand-in.
+    void InstallRunning();
     void Install(const Clip& standIn, Clip loop);
     void CancelAndWait();
 
-    std::vector<Pending> pending_;
-    std::future<void> worker_;  // makes the loops in order, when threads exist
-    bool launched_ = false;
+    bool synthesize_ = false;   // the backend plays samples: loops are made
+    std::vector<Clip> standIns_;  // the stand-in of each loop, by index
+    std::vector<bool> wanted_;    // each loop asked for once
+    std::deque<int> queue_;       // asked for, not begun, in order of asking
+    Running running_;             // the loop being made, if any
+    bool launched_ = false;       // the first frame is past: work may run
+    int loopsMade_ = 0;           // loops synthesized (for tests)
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
 };

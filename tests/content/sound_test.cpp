@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -315,11 +316,54 @@ TEST(MusicLoader, StandInsAreSwappedForTheLoopsAndAPlayingStandInRestartsAsTheLo
         s.driver->RunFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(s.Loader().Done()) << "the loops are made within a few seconds";
-    for (const Clip& c : x.musicClips) EXPECT_FALSE(Silent(c)) << c->name;
+    ASSERT_TRUE(s.Loader().Done()) << "the loop is made within a few seconds";
+    for (std::size_t i = 0; i < x.musicClips.size(); ++i)
+        EXPECT_EQ(Silent(x.musicClips[i]), i != 2) << x.musicClips[i]->name << ": only the loop asked for is made";
     EXPECT_EQ(x.musicClips[2]->name, "music_location_1");
     EXPECT_EQ(x.audioSource.clip, x.musicClips[2]) << "the playing stand-in was replaced";
     EXPECT_EQ(s.played.back(), x.musicClips[2]) << "and the real loop started";
+}
+
+TEST(MusicLoader, EachLoopIsMadeWhenARootThatPlaysItStartsLoadingAndOnlyOnce) {
+    LoaderScene s(true);
+    X& x = s.Manager();
+    MusicLoader& loader = s.Loader();
+    const auto wanted = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < sound::kMusicLoopCount; ++i)
+            if (loader.Wanted(i)) v.push_back(i);
+        return v;
+    };
+    // A new player's boot loads the guided run at location 1: its loop only.
+    EXPECT_EQ(wanted(), std::vector<int>({2}));
+    loader.FinishNow();
+    EXPECT_EQ(loader.LoopsMade(), 1);
+    EXPECT_FALSE(Silent(x.musicClips[2]));
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> wantedAfter;
+        int madeAfter;
+    };
+    const std::vector<Step> steps = {
+        {"the run switches its music on again", [&] { x.PlayMusic(2); }, {2}, 1},
+        {"the garage starts loading", [&] { x.StartGarage(); }, {0, 2}, 2},
+        {"a run at location 2 starts loading", [&] { x.gameLocation = 2; x.StartGame(); }, {0, 2, 3}, 3},
+        {"the same run again", [&] { x.StartGame(); }, {0, 2, 3}, 3},
+        {"back to the garage", [&] { x.StartGarage(); }, {0, 2, 3}, 3},
+        {"the garage's music switched on", [&] { x.PlayMusic(0); }, {0, 2, 3}, 3},
+        {"an entry that does not exist", [&] { x.PlayMusic(9); }, {0, 2, 3}, 3},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(wanted(), step.wantedAfter) << step.what << ": asked for at once, before the root is built";
+        loader.FinishNow();
+        EXPECT_EQ(loader.LoopsMade(), step.madeAfter) << step.what;
+    }
+    EXPECT_TRUE(Silent(x.musicClips[1]));
+    EXPECT_TRUE(Silent(x.musicClips[4]));
+    EXPECT_FALSE(Silent(x.musicClips[3]));
 }
 
 TEST(MusicLoader, TheWorkBeginsAfterTheFirstFrame) {
