@@ -472,6 +472,9 @@ void ReplayViewer::PlaceOrbitCamera() {
     orbit->clearColor = from.clearColor;
     orbit->backgroundColor = from.backgroundColor;
     orbit->vertexLit = from.vertexLit;
+    // The cheap levels' smaller picture too, or the orbit would cost the
+    // full resolution where the run's camera does not.
+    orbit->renderScale = from.renderScale;
     orbit->viewportX = from.viewportX;
     orbit->viewportY = from.viewportY;
     orbit->viewportW = from.viewportW;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GraphicsQuality.h"
 #include "app/X.h"
 #include "main/command_line.h"
 #include "main/game_launch.h"
@@ -287,6 +288,15 @@ TEST_F(WatchReplay, TheViewersControlsAnswerTheKeysAndBackSkipsToTheResults) {
         Frames(5);
         EXPECT_EQ(viewer.FramesPlayed(), before + (s.paused ? 0 : 5 * s.speed));
     }
+
+    // The orbit draws as the run's camera does at the cheap levels: lit by
+    // vertex and at the smaller picture (set here as LOW sets them).
+    ASSERT_EQ(viewer.GetView(), ReplayViewer::View::Orbit);
+    run.gameCamera->vertexLit = true;
+    run.gameCamera->renderScale = kLowRenderScale;
+    Frames(1);
+    EXPECT_TRUE(viewer.OrbitCamera()->vertexLit);
+    EXPECT_EQ(viewer.OrbitCamera()->renderScale, kLowRenderScale);
 
     // Arrow keys turn the orbit around the car; it keeps looking at it.
     const engine::Vec3 from = viewer.OrbitCamera()->GetTransform().Position();
