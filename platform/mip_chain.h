@@ -26,4 +26,33 @@ MipLevel HalveRgba(std::span<const std::uint8_t> rgba, int width, int height);
 // Every level below the full image, down to 1 × 1, in order.
 std::vector<MipLevel> MipChainBelow(std::span<const std::uint8_t> rgba, int width, int height);
 
+// Where one smaller pixel reads along an axis: the first source pixel and
+// the weights of the up to three it covers (more than two only for odd
+// sizes), summing to 1.
+struct MipTaps {
+    int first = 0;
+    float weight[3] = {0, 0, 0};
+    int count = 0;
+};
+
+// Makes the chains of one texture after another in the same storage: once
+// it has made one for a texture as large, making another allocates nothing.
+// A renderer keeps one, so that a texture changed while the game runs (a
+// glyph page that has just been given a letter) is uploaded again without
+// touching the heap.
+class MipChainMaker {
+public:
+    // The levels below the full image, as MipChainBelow gives them; they
+    // stay valid until the next call.
+    std::span<const MipLevel> Below(std::span<const std::uint8_t> rgba, int width, int height);
+
+private:
+    std::vector<MipLevel> levels_;  // the last chain made; its storage is reused
+    std::vector<MipTaps> xs_, ys_;  // the taps of the level being made
+};
+
+// HalveRgba into `level`, reusing its storage and the taps' scratch.
+void HalveRgbaInto(std::span<const std::uint8_t> rgba, int width, int height, MipLevel& level,
+                   std::vector<MipTaps>& xs, std::vector<MipTaps>& ys);
+
 }  // namespace engine

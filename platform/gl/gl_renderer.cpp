@@ -500,7 +500,7 @@ private:
             // The smaller levels are made here rather than by glGenerateMipmap,
             // which on the software renderer first compiles a shader for it.
             int level = 0;
-            for (const MipLevel& mip : MipChainBelow(texture->rgba, texture->width, texture->height))
+            for (const MipLevel& mip : mips_.Below(texture->rgba, texture->width, texture->height))
                 glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                              mip.rgba.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
@@ -557,6 +557,9 @@ private:
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::vector<DynamicVertex> scratchVertices_;
+    // The smaller levels of smooth textures, made in storage kept between
+    // uploads (a changed glyph page is uploaded again without allocating).
+    MipChainMaker mips_;
     GLuint white_ = 0;
     ScaledTarget scaledTarget_;
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0, instanceVbo_ = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/mip_chain.h"
@@ -73,4 +75,34 @@ TEST(MipChain, TheChainRunsDownToOnePixelAndKeepsTheMean) {
     EXPECT_NEAR(odd[1].rgba[0], 116, 1);
 
     EXPECT_TRUE(MipChainBelow(RedImage({5}), 1, 1).empty());
+}
+
+TEST(MipChain, AMakerReusedForOtherSizesGivesWhatAFreshChainGives) {
+    // One maker, textures one after another (larger, smaller, odd, the
+    // first again): each chain as if made anew, nothing left of the last.
+    std::vector<int> ramp;
+    for (int i = 0; i < 13 * 7; ++i) ramp.push_back((i * 37) % 256);
+    struct Image {
+        std::vector<std::uint8_t> rgba;
+        int width, height;
+    };
+    const std::vector<Image> images = {
+        {std::vector<std::uint8_t>(64 * 32 * 4, 200), 64, 32},
+        {RedImage(ramp), 13, 7},
+        {std::vector<std::uint8_t>(8 * 8 * 4, 9), 8, 8},
+        {std::vector<std::uint8_t>(64 * 32 * 4, 200), 64, 32},
+        {RedImage({5}), 1, 1},
+    };
+    MipChainMaker maker;
+    for (const Image& image : images) {
+        SCOPED_TRACE(std::to_string(image.width) + "x" + std::to_string(image.height));
+        const std::vector<MipLevel> fresh = MipChainBelow(image.rgba, image.width, image.height);
+        const std::span<const MipLevel> reused = maker.Below(image.rgba, image.width, image.height);
+        ASSERT_EQ(reused.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(reused[i].width, fresh[i].width);
+            EXPECT_EQ(reused[i].height, fresh[i].height);
+            EXPECT_EQ(reused[i].rgba, fresh[i].rgba) << "level " << i + 1;
+        }
+    }
 }

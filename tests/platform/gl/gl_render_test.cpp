@@ -12,6 +12,7 @@
 
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/offscreen_context.h"
+#include "platform/heap_counter.h"
 #include "platform/image.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -306,6 +307,40 @@ TEST_F(GlRender, AMinifiedSmoothTextureShowsTheAverageOfItsPixels) {
     Frame();
     const Rgb c = PixelOf({0, 3, 59});
     EXPECT_TRUE(Near(c, {128, 128, 128}, 12)) << c.r << "," << c.g << "," << c.b;
+}
+
+TEST_F(GlRender, OnceWarmAFrameAndATextureChangedInPlaceAllocateNothing) {
+    // A glyph page given a new letter is changed in place and uploaded again
+    // with its smaller levels, in the middle of a run; a smaller picture
+    // (the cheap levels) is drawn into a target of its own. Neither may
+    // touch the heap once the renderer has done it before. Odd sizes below
+    // 12 × 5 take the weighted path of the smaller levels.
+    auto page = std::make_shared<Texture>();
+    page->width = 48;
+    page->height = 20;
+    page->smooth = true;
+    page->rgba.assign(static_cast<std::size_t>(page->width) * page->height * 4, 255);
+    auto material = MakeMaterial(ShaderRole::UnlitTransparent, Color::White());
+    material->mainTexture = page;
+    BuildRoadScene();
+    Add("page", {0, 2, 4}, {2, 1, 0.1f}, material);
+    for (const float scale : {1.0f, 0.7f}) {
+        SCOPED_TRACE(scale);
+        camera_->renderScale = scale;
+        for (int warm = 0; warm < 3; ++warm) {
+            page->rgba[static_cast<std::size_t>(warm) * 4] = 0;
+            page->MarkChanged();
+            Frame();
+        }
+        std::uint64_t before = HeapAllocations();
+        Frame();
+        EXPECT_EQ(HeapAllocations() - before, 0u) << "a steady frame";
+        page->rgba[40] = 0;
+        page->MarkChanged();
+        before = HeapAllocations();
+        Frame();
+        EXPECT_EQ(HeapAllocations() - before, 0u) << "a frame uploading the changed texture again";
+    }
 }
 
 TEST_F(GlRender, ReflectionStripScrollsWithTheOffset) {
