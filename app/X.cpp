@@ -255,7 +255,7 @@ engine::Routine X::LoadGame(bool loadingCam) {
     engine::Scene& scene = GetScene();
     ResetTimeScale(scene);
     if (loadingCam && loadingCamera) loadingCamera->SetActive(true);
-    WantMusic(gameLocation + 1);
+    WantMusic(gameLocation + 1, true);
     scene.Destroy(gameObj.Get());
     scene.Destroy(garageObj.Get());
     ShowHint();
@@ -273,7 +273,7 @@ engine::Routine X::LoadGarage(bool loadingCam) {
     engine::Scene& scene = GetScene();
     ResetTimeScale(scene);
     if (loadingCam && loadingCamera) loadingCamera->SetActive(true);
-    WantMusic(0);
+    WantMusic(0, true);
     scene.Destroy(gameObj.Get());
     ShowHint();
     co_await engine::WaitSeconds{loadingTime};
@@ -323,14 +323,14 @@ void X::PlaySND(std::shared_ptr<const engine::AudioClip> clip, float volume) {
 }
 
 void X::PlayMusic(int id) {
-    WantMusic(id);
+    WantMusic(id, false);
     audioSource.Stop();
     if (id >= 0 && static_cast<std::size_t>(id) < musicClips.size()) audioSource.clip = musicClips[id];
     if (music) audioSource.Play();
 }
 
-void X::WantMusic(int id) {
-    if (onMusicWanted) onMusicWanted(id);
+void X::WantMusic(int id, bool forNextRoot) {
+    if (onMusicWanted) onMusicWanted(id, forNextRoot);
 }
 
 void X::StopMusic() { audioSource.Stop(); }

@@ -107,10 +107,11 @@ public:
     bool showFps = false;
     // Entry 0: garage music; entry 1 + gameLocation: music of a run there.
     std::vector<std::shared_ptr<const engine::AudioClip>> musicClips;
-    // Told which entry of musicClips is wanted: when a root starts loading
-    // (its music plays once it is built) and when the music switches, so that
-    // a loop is made only once something will play it.
-    std::function<void(int)> onMusicWanted;
+    // Told which entry of musicClips is wanted, so that a loop is made only
+    // once something will play it: when the music switches (`forNextRoot`
+    // false), and when a root starts loading (true: its music plays once it
+    // is built, unless another root's load replaces it first).
+    std::function<void(int id, bool forNextRoot)> onMusicWanted;
     // Root of the audio event middleware; active exactly when sounds are on.
     engine::Handle<engine::SceneObject> audioMiddlewareRoot;
     bool isDeviceMobile = false;  // the host said it is a phone or tablet
@@ -201,7 +202,7 @@ public:
     void StopMusic();
     void ResumeMusic();
     // Says entry `id` of musicClips will be played (onMusicWanted).
-    void WantMusic(int id);
+    void WantMusic(int id, bool forNextRoot);
     // Entry point for the hosting page: "mobile" marks a phone.
     void DeviceType(std::string_view devide);
     // Opens a tutorial window, and with a chain the windows that follow it

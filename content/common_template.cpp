@@ -64,8 +64,13 @@ const std::array<engine::Color, 9> kOpponentColors = {
 void AttachMusic(engine::SceneObject& common, X& x) {
     MusicLoader* loader = common.AddComponent<MusicLoader>();
     x.musicClips = loader->Start(common.GetScene().Audio().PlaysSamples());
-    x.onMusicWanted = [loader = engine::Handle<MusicLoader>(loader)](int id) {
-        if (MusicLoader* l = loader.Get()) l->Want(id);
+    x.onMusicWanted = [loader = engine::Handle<MusicLoader>(loader)](int id, bool forNextRoot) {
+        MusicLoader* l = loader.Get();
+        if (!l) return;
+        if (forNextRoot)
+            l->WantForNextRoot(id);
+        else
+            l->Want(id);
     };
 }
 

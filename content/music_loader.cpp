@@ -50,9 +50,29 @@ std::vector<MusicLoader::Clip> MusicLoader::Start(bool synthesize) {
 
 void MusicLoader::Want(int index) {
     if (!synthesize_ || index < 0 || static_cast<std::size_t>(index) >= wanted_.size()) return;
+    if (wanted_[static_cast<std::size_t>(index)]) {
+        // Asked for by a root's load and now played: no longer replaceable.
+        for (Ask& ask : queue_)
+            if (ask.index == index) ask.forNextRoot = false;
+        return;
+    }
+    wanted_[static_cast<std::size_t>(index)] = true;
+    queue_.push_back({index, false});
+}
+
+void MusicLoader::WantForNextRoot(int index) {
+    if (!synthesize_ || index < 0 || static_cast<std::size_t>(index) >= wanted_.size()) return;
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if (it->forNextRoot && it->index != index) {
+            wanted_[static_cast<std::size_t>(it->index)] = false;
+            it = queue_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (wanted_[static_cast<std::size_t>(index)]) return;
     wanted_[static_cast<std::size_t>(index)] = true;
-    queue_.push_back(index);
+    queue_.push_back({index, true});
 }
 
 bool MusicLoader::Wanted(int index) const {
@@ -61,7 +81,7 @@ bool MusicLoader::Wanted(int index) const {
 
 void MusicLoader::LaunchNext() {
     if (running_.result.valid() || queue_.empty()) return;
-    const int index = queue_.front();
+    const int index = queue_.front().index;
     queue_.pop_front();
     running_.index = index;
     auto work = [index, cancel = cancel_]() { return sound::RenderMusicLoop(index, cancel.get()); };

@@ -38,6 +38,10 @@ public:
     // Asks for loop `index` (the manager's entry); a loop asked for again,
     // or one out of range, is left alone.
     void Want(int index);
+    // Asks for the loop of the root that starts loading. It replaces the
+    // last such ask while that one has not begun: the boot's garage, say,
+    // that a run from the command line takes the place of at once.
+    void WantForNextRoot(int index);
     // Whether loop `index` has been asked for (made, being made or queued).
     bool Wanted(int index) const;
     // How many loops have been synthesized so far.
@@ -54,8 +58,12 @@ public:
 
 private:
     struct Running {
-        int index = -1;
+        int index = -1;            // the loop being made
         std::future<Clip> result;  // empty while nothing is being made
+    };
+    struct Ask {
+        int index = 0;             // the loop asked for
+        bool forNextRoot = false;  // a root's load asked: a later one replaces it
     };
     // Starts making the next loop in the queue (nothing when one is running).
     void LaunchNext();
@@ -67,7 +75,7 @@ private:
     bool synthesize_ = false;   // the backend plays samples: loops are made
     std::vector<Clip> standIns_;  // the stand-in of each loop, by index
     std::vector<bool> wanted_;    // each loop asked for once
-    std::deque<int> queue_;       // asked for, not begun, in order of asking
+    std::deque<Ask> queue_;       // asked for, not begun, in order of asking
     Running running_;             // the loop being made, if any
     bool launched_ = false;       // the first frame is past: work may run
     int loopsMade_ = 0;           // loops synthesized (for tests)

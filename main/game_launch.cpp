@@ -165,6 +165,8 @@ engine::SceneObject* StartRunNow(X& manager, const RunRequest& run) {
     manager.league = run.league;
     manager.carSelected = run.car;
     manager.gameLocation = run.location;
+    // The run's music in place of the garage's the boot asked for.
+    manager.WantMusic(run.location + 1, true);
     manager.tutorialStep = -1;
     manager.gamePaused = false;
 

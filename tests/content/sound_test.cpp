@@ -354,6 +354,30 @@ TEST(MusicLoader, EachLoopIsMadeWhenARootThatPlaysItStartsLoadingAndOnlyOnce) {
         {"back to the garage", [&] { x.StartGarage(); }, {0, 2, 3}, 3},
         {"the garage's music switched on", [&] { x.PlayMusic(0); }, {0, 2, 3}, 3},
         {"an entry that does not exist", [&] { x.PlayMusic(9); }, {0, 2, 3}, 3},
+        // A load replaced before its loop began: only the later root's loop.
+        {"a run at location 3, then the garage instead",
+         [&] {
+             x.gameLocation = 3;
+             x.StartGame();
+             x.StartGarage();
+         },
+         {0, 2, 3}, 3},
+        {"a run at location 3, then one at location 0 instead",
+         [&] {
+             x.StartGame();
+             x.gameLocation = 0;
+             x.StartGame();
+         },
+         {0, 1, 2, 3}, 4},
+        // A loop that plays is kept even when a root's load comes after.
+        {"location 3's music played, then the garage loads",
+         [&] {
+             x.gameLocation = 3;
+             x.StartGame();
+             x.PlayMusic(4);
+             x.StartGarage();
+         },
+         {0, 1, 2, 3, 4}, 5},
     };
     for (const Step& step : steps) {
         step.act();
@@ -361,9 +385,7 @@ TEST(MusicLoader, EachLoopIsMadeWhenARootThatPlaysItStartsLoadingAndOnlyOnce) {
         loader.FinishNow();
         EXPECT_EQ(loader.LoopsMade(), step.madeAfter) << step.what;
     }
-    EXPECT_TRUE(Silent(x.musicClips[1]));
-    EXPECT_TRUE(Silent(x.musicClips[4]));
-    EXPECT_FALSE(Silent(x.musicClips[3]));
+    for (const Clip& c : x.musicClips) EXPECT_FALSE(Silent(c)) << c->name;
 }
 
 TEST(MusicLoader, TheWorkBeginsAfterTheFirstFrame) {

@@ -126,6 +126,20 @@ TEST(GameLaunch, WithoutARunTheBootGoesItsOwnWay) {
     EXPECT_EQ(launch.RunRoots(), 1);
 }
 
+TEST(GameLaunch, ARunFromTheCommandLineAsksForItsOwnMusicInPlaceOfTheGarages) {
+    // The boot began loading the garage and asked for its loop; the run
+    // that takes its place asks for the loop of its location instead, so
+    // the garage's is not made for nothing before the run's.
+    std::vector<std::pair<int, bool>> asks;
+    Launch launch({"--mode", "endless", "--location", "2"}, std::make_unique<engine::MemoryPreferenceStore>(),
+                  [&asks](X& manager) {
+                      manager.onMusicWanted = [&asks](int id, bool forNextRoot) { asks.emplace_back(id, forNextRoot); };
+                  });
+    ASSERT_FALSE(asks.empty());
+    EXPECT_EQ(asks.front(), std::make_pair(3, true)) << "the run's loop, as the next root's";
+    for (const auto& [id, forNextRoot] : asks) EXPECT_EQ(id, 3) << "nothing else";
+}
+
 TEST(GameLaunch, TheWindowCanShowTheLoadingViewWhileADirectRunIsBuilt) {
     // What the window shows first: the loading view with its texts, before
     // any frame has run and before the run root exists.
