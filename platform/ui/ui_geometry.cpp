@@ -111,6 +111,12 @@ void BuildSpriteQuads(const SpriteDef& def, const SpriteShape& shape, Color colo
     if (fill <= 0) return;
 
     std::size_t first = out.size();
+    // Room for the most this sprite can add, at once: a trimmed sprite's
+    // pieces would otherwise grow the list a few times when it first shows.
+    const std::size_t parts = shape.mode == SpriteMode::Sliced && !def.border.IsZero() ? 9 : 1;
+    const bool trims = coverageLevel >= 0 && def.coverage->trims[static_cast<std::size_t>(coverageLevel)];
+    const std::size_t pieces = trims ? def.coverage->rects[static_cast<std::size_t>(coverageLevel)].size() : 1;
+    if (out.capacity() < first + parts * pieces) out.reserve(first + parts * pieces);
     if (shape.mode == SpriteMode::Sliced && !def.border.IsZero()) {
         // Borders in units and in texture coordinates; borders wider than
         // the sprite shrink together so the corners meet in the middle.
