@@ -414,6 +414,15 @@ void MixPumped(const LoopBuffer& chords, LoopBuffer& mix, const std::vector<std:
     }
 }
 
+// The lead's line in bar `bar`: A, A with its own last bar, B, A again.
+std::string_view LeadLine(const Song& song, int bar) {
+    const bool sectionB = bar >= 8 && bar < 12;
+    const int phraseBar = bar % 4;
+    if (sectionB) return song.leadB[static_cast<std::size_t>(phraseBar)];
+    if (phraseBar == 3 && bar != 3) return song.leadA2Last;
+    return song.leadA[static_cast<std::size_t>(phraseBar)];
+}
+
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
 }  // namespace
@@ -433,10 +442,9 @@ std::shared_ptr<const engine::AudioClip> RenderMusicLoop(int index, const std::a
     const auto frames = static_cast<std::size_t>(std::llround(timing.stepFrames * kStepsPerBar * kBars));
     // The chords and the lead have buffers of their own until they are
     // mixed in (the chords pump, the lead echoes); each is given back as
-    // soon as it is, so a loop's peak working memory is the mix, the
-    // chords and one channel of lead.
+    // soon as it is, and the lead is played only after the chords are
+    // mixed, so a loop's peak working memory is the mix and the chords.
     LoopBuffer mix(rate, frames), chords(rate, frames);
-    MonoLoopBuffer lead(rate, frames);
     std::vector<std::size_t> kickFrames;
 
     for (int bar = 0; bar < kBars; ++bar) {
@@ -494,26 +502,30 @@ std::shared_ptr<const engine::AudioClip> RenderMusicLoop(int index, const std::a
                           MidiHz(static_cast<float>(tone)), kArpLevel, step % 2 ? 0.6f : -0.6f, ChordStyle::Stab);
             }
         }
-
-        // The lead.
-        std::string_view line;
-        const int phraseBar = bar % 4;
-        if (sectionB) line = song.leadB[static_cast<std::size_t>(phraseBar)];
-        else if (phraseBar == 3 && bar != 3) line = song.leadA2Last;
-        else line = song.leadA[static_cast<std::size_t>(phraseBar)];
-        const int leadRoot = song.keyNote + 12 * song.leadOctave;
-        for (const PatternNote& n : ReadBar(line)) {
-            const int stepOfScale = n.symbol <= '9' ? n.symbol - '0' : n.symbol - 'a' + 10;
-            LeadNote(lead, at(n.step), span(n), MidiHz(static_cast<float>(ScaleNote(song, leadRoot, stepOfScale))),
-                     song.lead);
-        }
     }
     if (Cancelled(cancel)) return nullptr;
 
-    // Chords pump under the kicks; the lead gets its echoes.
+    // Chords pump under the kicks.
     std::sort(kickFrames.begin(), kickFrames.end());
     MixPumped(chords, mix, kickFrames, song.pumpDepth, rate);
     chords.Release();
+
+    // The lead, in a pass of its own once the chords' buffer is given back:
+    // it is played into its own buffer and added last either way, so the
+    // loop is the same, and the two buffers are never alive together.
+    MonoLoopBuffer lead(rate, frames);
+    const int leadRoot = song.keyNote + 12 * song.leadOctave;
+    for (int bar = 0; bar < kBars; ++bar) {
+        if (Cancelled(cancel)) return nullptr;
+        const int barStep = bar * kStepsPerBar;
+        for (const PatternNote& n : ReadBar(LeadLine(song, bar))) {
+            const int stepOfScale = n.symbol <= '9' ? n.symbol - '0' : n.symbol - 'a' + 10;
+            const std::size_t start = timing.Frame(barStep + n.step);
+            LeadNote(lead, start, timing.Frame(barStep + n.step + n.length) - start,
+                     MidiHz(static_cast<float>(ScaleNote(song, leadRoot, stepOfScale))), song.lead);
+        }
+    }
+    // The lead gets its echoes.
     AddEcho(lead, mix, static_cast<std::size_t>(std::llround(3 * timing.stepFrames)), song.lead.echoMix);
     lead.Release();
 
