@@ -21,13 +21,15 @@ constexpr bool kHasThreads = false;
 constexpr bool kHasThreads = true;
 #endif
 
-// One second of stereo silence under the loop's own name.
+// An eighth of a second of stereo silence under the loop's own name: it
+// loops until the real one takes its place, and five of them are held all
+// game long (a whole second each was 1.3 MB).
 MusicLoader::Clip StandIn(int index) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = sound::MusicLoopName(index);
     clip->sampleRate = sound::kMusicSampleRate;
     clip->channels = 2;
-    clip->samples.assign(static_cast<std::size_t>(sound::kMusicSampleRate) * 2, 0.0f);
+    clip->samples.assign(static_cast<std::size_t>(sound::kMusicSampleRate / 8) * 2, 0.0f);
     return clip;
 }
 
