@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 
+#include "content/car_wheels.h"
 #include "content/low_poly.h"
 #include "content/roadside_shapes.h"
 
@@ -54,6 +55,9 @@ constexpr Color kLampHousing = Color(0.08f, 0.08f, 0.09f);
 // the lower body) and the top (the roof over the cabin, else the belt).
 struct Station {
     float z, halfWidth, bottom, belt, topHalfWidth, top;
+    // Only rounds an end of the body off: a car far down the road goes
+    // without it.
+    bool rounding = false;
 };
 enum class Part { Body, Glass };
 // What the faces between one station and the next are made of.
@@ -62,9 +66,11 @@ struct Span {
     Part top = Part::Body;
 };
 
-// How much a mesh carries: the full car, or the far one that stands in for
-// it down the road (a coarser shell, no small parts).
-enum class Detail { Full, Far };
+// How much a mesh carries: the full car, the far one that stands in for it
+// down the road (a coarser shell, no small parts, the wheels built in), or
+// the distant one further still (the shell without its rounded ends, the
+// wheels as plain blocks, the lamps without their housings).
+enum class Detail { Full, Far, Distant };
 
 constexpr int kRingPoints = 12;
 using Ring = std::array<Vec3, kRingPoints>;
@@ -102,6 +108,16 @@ FarRing FarRingOf(const Station& s) {
     return ring;
 }
 
+// The distant ring keeps the far ring's corners but not its belt line: the
+// side runs straight up into the top's edge.
+constexpr int kDistantRingPoints = 7;
+using DistantRing = std::array<Vec3, kDistantRingPoints>;
+
+DistantRing DistantRingOf(const Station& s) {
+    const FarRing far = FarRingOf(s);
+    return {far[0], far[1], far[2], far[4], far[5], far[7], far[8]};
+}
+
 // Which part a band of the ring (from point k to k + 1) belongs to.
 enum class Band { Under, LowerSide, CabinSide, Top };
 Band BandOf(int k) {
@@ -117,6 +133,15 @@ Band FarBandOf(int k) {
         case 0: case 8: return Band::Under;
         case 3: case 5: return Band::CabinSide;
         case 4: return Band::Top;
+        default: return Band::LowerSide;
+    }
+}
+
+Band DistantBandOf(int k) {
+    switch (k) {
+        case 0: case 6: return Band::Under;
+        case 2: case 4: return Band::CabinSide;
+        case 3: return Band::Top;
         default: return Band::LowerSide;
     }
 }
@@ -152,10 +177,22 @@ void LoftRings(const std::vector<Station>& stations, const std::vector<Span>& sp
 
 void Loft(const std::vector<Station>& stations, const std::vector<Span>& spans, Detail detail, MeshBuilder& body,
           MeshBuilder& glass) {
-    if (detail == Detail::Far)
-        LoftRings(stations, spans, &FarRingOf, &FarBandOf, body, glass);
-    else
+    if (detail == Detail::Full) {
         LoftRings(stations, spans, &RingOf, &BandOf, body, glass);
+    } else if (detail == Detail::Far) {
+        LoftRings(stations, spans, &FarRingOf, &FarBandOf, body, glass);
+    } else {
+        // Without the stations that only round the ends off; the span up to
+        // a dropped station runs on to the next one.
+        std::vector<Station> kept;
+        std::vector<Span> keptSpans;
+        for (std::size_t i = 0; i < stations.size(); ++i) {
+            if (stations[i].rounding && i > 0 && i + 1 < stations.size()) continue;
+            kept.push_back(stations[i]);
+            if (i < spans.size()) keptSpans.push_back(spans[i]);
+        }
+        LoftRings(kept, keptSpans, &DistantRingOf, &DistantBandOf, body, glass);
+    }
 }
 
 // Where the belt line runs at z, along the car's stations.
@@ -228,7 +265,7 @@ std::vector<Station> CarStations(const CarShape& s, std::vector<Span>& spans) {
     if (tailEdge < s.rearGlassZ - 0.05f) {
         const float belt = engine::Lerp(s.tailY, s.deckY, 0.75f);
         const float w = hw * (0.6f + 0.4f * s.tailTaper) * 1.02f;
-        st.push_back({tailEdge, std::min(w, hw), s.sill, belt, std::min(w, hw) * 0.9f, belt});
+        st.push_back({tailEdge, std::min(w, hw), s.sill, belt, std::min(w, hw) * 0.9f, belt, true});
         spans.push_back({});
     }
     st.push_back({s.rearGlassZ, hw, s.sill, s.deckY, hw * 0.9f, s.deckY});
@@ -241,7 +278,7 @@ std::vector<Station> CarStations(const CarShape& s, std::vector<Span>& spans) {
     spans.push_back({});
     const float noseBelt = engine::Lerp(s.noseY, s.hoodY, 0.6f);
     st.push_back({l2 - 0.3f, hw * (0.7f + 0.3f * s.noseTaper), s.sill, noseBelt,
-                  hw * (0.7f + 0.3f * s.noseTaper) * 0.9f, noseBelt});
+                  hw * (0.7f + 0.3f * s.noseTaper) * 0.9f, noseBelt, true});
     spans.push_back({});
     st.push_back({l2, hw * s.noseTaper, s.sill + 0.08f, s.noseY, hw * s.noseTaper * 0.9f, s.noseY});
     return st;
@@ -270,7 +307,7 @@ std::vector<Station> CabStations(const CarShape& s, float backZ, float backBotto
     if (noseZ < l2 - 0.05f) {
         const float noseBelt = engine::Lerp(s.noseY, s.hoodY, 0.6f);
         st.push_back({noseZ, hw * (0.8f + 0.2f * s.noseTaper), s.sill, noseBelt,
-                      hw * (0.8f + 0.2f * s.noseTaper) * 0.9f, noseBelt});
+                      hw * (0.8f + 0.2f * s.noseTaper) * 0.9f, noseBelt, true});
         spans.push_back({});
     }
     st.push_back({l2, hw * s.noseTaper, s.sill + 0.06f, s.noseY, hw * s.noseTaper * 0.9f, s.noseY});
@@ -445,7 +482,7 @@ void AddFlatWindows(const CarShape& s, const Shell& shell, Builders& b) {
 // cheaper qualities) shows seats' shadow rather than a hollow shell.
 void AddCabin(const CarShape& s, Detail detail, Builders& b) {
     // Far away the windows are all that shows of it.
-    if (s.body != Body::Car || detail == Detail::Far) return;
+    if (s.body != Body::Car || detail != Detail::Full) return;
     // Under the roof only, so no corner pokes through the sloping glass.
     const float hw = s.width / 2;
     const float z0 = s.roofBackZ + 0.05f, z1 = s.roofFrontZ - 0.05f;
@@ -514,6 +551,8 @@ void AddBumpersAndArches(const CarShape& s, const Shell& shell, Detail detail, B
             b.trim.AddBox({side * (hw - 0.01f), s.sill + 0.03f, (skirtFront + skirtBack) / 2},
                           {0.06f, 0.1f, skirtFront - skirtBack}, kTrimDark);
     }
+    // A distant car's wheels fill its arches.
+    if (detail == Detail::Distant) return;
     for (float axle : {s.frontAxle, s.rearAxle})
         for (float side : {-1.0f, 1.0f}) AddArch(s, axle, side, detail == Detail::Far ? 4 : 8, b.trim);
 }
@@ -647,7 +686,9 @@ std::vector<Vec3> AddDiffuserAndExhausts(const CarShape& s, const Shell& shell, 
 
 // Head and tail lamps, indicators and the number plate; the brake and
 // indicator meshes lie just outside the lenses they light.
-void AddLamps(const CarShape& s, const Shell& shell, Builders& b) {
+void AddLamps(const CarShape& s, const Shell& shell, Detail detail, Builders& b) {
+    // Far enough away, only the lit lenses show.
+    const bool housings = detail != Detail::Distant;
     const float tailZ = shell.tailZ, noseZ = shell.noseZ, tw = shell.tailHw;
     std::vector<LampRect> tail, head;
     LampRect tailSignal{}, headSignal{};
@@ -666,7 +707,7 @@ void AddLamps(const CarShape& s, const Shell& shell, Builders& b) {
             minY = std::min(minY, l.y - hh);
             maxY = std::max(maxY, l.y + hh);
         }
-        if (s.tailLamps == TailLamps::Round || s.tailLamps == TailLamps::Pair) {
+        if (housings && (s.tailLamps == TailLamps::Round || s.tailLamps == TailLamps::Pair)) {
             minX = std::min(minX, tailSignal.x - tailSignal.w / 2);
             AddPanel(b.lamps, {side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.003f}, {0, 0, -1},
                      maxX - minX + 0.05f, maxY - minY + 0.05f, kLampHousing);
@@ -679,23 +720,41 @@ void AddLamps(const CarShape& s, const Shell& shell, Builders& b) {
             AddLampRect(b.lamps, l, side, tailFace, -1, 0, kTailRunning);
             AddLampRect(b.brake, l, side, tailFace - 0.006f, -1, 0.006f, Color::White());
         }
-        AddLampRect(b.lamps, tailSignal, side, tailFace, -1, 0, kSignalOff);
+        if (housings) AddLampRect(b.lamps, tailSignal, side, tailFace, -1, 0, kSignalOff);
         MeshBuilder& signal = side < 0 ? b.signalLeft : b.signalRight;
         AddLampRect(signal, tailSignal, side, tailFace - 0.006f, -1, 0.004f, Color::White());
         for (const LampRect& l : head) {
             AddLampRect(b.lamps, l, side, noseFace, 1, 0, kHeadlight);
             b.glows.push_back({{side * l.x, l.y, noseZ + 0.08f}, kHeadGlowSize, kHeadGlow});
         }
-        AddLampRect(b.lamps, headSignal, side, noseFace, 1, 0, kSignalOff);
+        if (housings) AddLampRect(b.lamps, headSignal, side, noseFace, 1, 0, kSignalOff);
         AddLampRect(signal, headSignal, side, noseFace + 0.006f, 1, 0.004f, Color::White());
     }
     // The number plate on the rear bumper.
-    AddPanel(b.lamps, {0, s.sill + 0.12f, tailZ - 0.045f}, {0, 0, -1}, 0.42f, 0.1f, kPlate);
+    if (housings) AddPanel(b.lamps, {0, s.sill + 0.12f, tailZ - 0.045f}, {0, 0, -1}, 0.42f, 0.1f, kPlate);
 }
 
 // Paint keeps its colour under the sun: the tops a little darker, the lower
 // sides too.
 void ShadePaint(const CarShape& s, MeshBuilder& body) { body.ShadeByFacing(0.84f, 0.97f, 0.8f, s.sill + 0.16f, 0.86f); }
+
+// Where the wheels' centres are, in the order left front, right front,
+// left rear, right rear.
+std::array<Vec3, 4> WheelCentres(const CarShape& s) {
+    const float r = s.wheelRadius, wheelX = s.width / 2 + 0.025f - 0.31f * r;
+    return {{{-wheelX, r, s.frontAxle}, {wheelX, r, s.frontAxle}, {-wheelX, r, s.rearAxle}, {wheelX, r, s.rearAxle}}};
+}
+
+// A far car's wheels stand still in its trim (its wheel renderers are hidden
+// there), a touch smaller than the real ones, so that while both show
+// around the switch the real wheel covers its stand-in instead of flickering
+// through it.
+void AddStillWheels(const CarShape& s, Detail detail, Builders& b) {
+    if (detail == Detail::Full) return;
+    for (const Vec3& c : WheelCentres(s))
+        car_wheels::AddFarWheel(b.trim, {c.x, c.y * 0.97f, c.z}, s.wheelRadius * 0.97f, c.x < 0 ? -1.0f : 1.0f,
+                                detail == Detail::Far ? 6 : 0);
+}
 
 // The built meshes and the places the other parts of a car go.
 CarMeshes Finish(const CarShape& s, const std::string& name, Builders& b) {
@@ -713,11 +772,11 @@ CarMeshes Finish(const CarShape& s, const std::string& name, Builders& b) {
     out.triangles = static_cast<int>(b.body.TriangleCount() + b.glass.TriangleCount() + b.trim.TriangleCount() +
                                      b.lamps.TriangleCount());
     out.wheelRadius = r;
-    const float wheelX = hw + 0.025f - 0.31f * r;
-    out.wheelLeftFront = {-wheelX, r, s.frontAxle};
-    out.wheelRightFront = {wheelX, r, s.frontAxle};
-    out.wheelLeftRear = {-wheelX, r, s.rearAxle};
-    out.wheelRightRear = {wheelX, r, s.rearAxle};
+    const std::array<Vec3, 4> wheels = WheelCentres(s);
+    out.wheelLeftFront = wheels[0];
+    out.wheelRightFront = wheels[1];
+    out.wheelLeftRear = wheels[2];
+    out.wheelRightRear = wheels[3];
     out.roofY = s.roofY + 0.025f;
     out.roofCentreZ = (s.roofFrontZ + s.roofBackZ) / 2;
     out.roofHalfWidth = hw * s.roofTaper;
@@ -736,7 +795,8 @@ std::vector<Vec3> BuildParts(const CarShape& s, const Shell& shell, Detail detai
     AddDetails(s, shell, detail, b);
     AddSpoiler(s, shell, b);
     std::vector<Vec3> tips = AddDiffuserAndExhausts(s, shell, detail, b);
-    AddLamps(s, shell, b);
+    AddLamps(s, shell, detail, b);
+    AddStillWheels(s, detail, b);
     return tips;
 }
 
@@ -747,15 +807,21 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
     CarMeshes out = Finish(s, name, full);
     out.exhaustTips = exhaustTips;
 
-    Builders far;
-    BuildParts(s, shell, Detail::Far, far);
-    ShadePaint(s, far.body);
-    out.far.body = far.body.Build(name + "_far_body");
-    out.far.glass = far.glass.Build(name + "_far_glass");
-    out.far.trim = far.trim.Build(name + "_far_trim");
-    out.far.lamps = far.lamps.Build(name + "_far_lamps");
-    out.far.triangles = static_cast<int>(far.body.TriangleCount() + far.glass.TriangleCount() +
-                                         far.trim.TriangleCount() + far.lamps.TriangleCount());
+    auto coarse = [&](Detail detail, const std::string& prefix) {
+        Builders b;
+        BuildParts(s, shell, detail, b);
+        ShadePaint(s, b.body);
+        CarMeshes::Far level;
+        level.body = b.body.Build(prefix + "_body");
+        level.glass = b.glass.Build(prefix + "_glass");
+        level.trim = b.trim.Build(prefix + "_trim");
+        level.lamps = b.lamps.Build(prefix + "_lamps");
+        level.triangles = static_cast<int>(b.body.TriangleCount() + b.glass.TriangleCount() +
+                                           b.trim.TriangleCount() + b.lamps.TriangleCount());
+        return level;
+    };
+    out.far = coarse(Detail::Far, name + "_far");
+    out.distant = coarse(Detail::Distant, name + "_distant");
     return out;
 }
 

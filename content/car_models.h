@@ -30,11 +30,16 @@ struct CarMeshes {
     int triangles = 0;         // of body, glass, trim and lamps together
     // Coarser body, glass, trim and lamps drawn in their place far down the
     // road, where a car is a few dozen pixels wide: the same outline and
-    // colours, without the rounding, mirrors, pipes and other small parts.
+    // colours, without the rounding, mirrors, pipes and other small parts,
+    // and with the wheels built into the trim.
     struct Far {
         std::shared_ptr<engine::Mesh> body, glass, trim, lamps;
-        int triangles = 0;
+        int triangles = 0;  // of the four together, wheels included
     } far;
+    // Coarser still for where a car is a dozen pixels high: the far shell
+    // without its rounded ends and belt line, the wheels as dark blocks, only
+    // the lit lamp lenses.
+    Far distant;
 };
 
 // The meshes of `shape`; `name` prefixes the mesh names.

@@ -192,11 +192,25 @@ std::shared_ptr<const CarLook> MakeLook(const CarShape& shape, const std::string
 // a 720-pixel-high view), where a car is some 35 pixels wide and the
 // coarser shell cannot be told from the full one.
 constexpr float kFarPixelsPerUnit = 20;
+// And to its distant ones at half that (about 87 m on the same view), where
+// a saloon is some 14 pixels high and 18 wide.
+constexpr float kDistantPixelsPerUnit = 10;
+// The wheels' own renderers go a little beyond the far switch: a wheel sits
+// up to half a car's length nearer than the trim that takes over from it
+// (whose middle decides its switch), so hiding it exactly at the switch
+// would leave the rear wheels missing for a few metres. Until then the real
+// wheel covers its slightly smaller stand-in.
+constexpr float kWheelHiddenPixelsPerUnit = kFarPixelsPerUnit * 0.85f;
 
-void SetFar(engine::MeshRenderer& r, const std::shared_ptr<engine::Mesh>& far) {
-    r.farMesh = far;
+void SetFar(engine::MeshRenderer& r, const car_models::CarMeshes::Far& far,
+            const car_models::CarMeshes::Far& distant, std::shared_ptr<engine::Mesh> car_models::CarMeshes::Far::*part) {
+    r.farMesh = far.*part;
     r.farPixelsPerUnit = kFarPixelsPerUnit;
+    r.distantMesh = distant.*part;
+    r.distantPixelsPerUnit = kDistantPixelsPerUnit;
 }
+
+void HideFar(engine::MeshRenderer& r) { r.hiddenPixelsPerUnit = kWheelHiddenPixelsPerUnit; }
 
 engine::MeshRenderer* AddPart(SceneObject& parent, std::string_view name, const std::shared_ptr<engine::Mesh>& mesh,
                               const std::shared_ptr<engine::Material>& material, Vec3 at = {}) {
@@ -225,18 +239,25 @@ std::array<WheelPlace, 4> WheelPlaces(const car_models::CarMeshes& m) {
 }
 
 // A rim of `design` with its tyre below it, at `at`, scaled to the wheel.
-SceneObject* AddRimWheel(SceneObject& parent, std::string_view name, const WheelPlace& w, float radius, int design) {
+// `hideFar`: the car's far trim carries still wheels, so these hide there.
+SceneObject* AddRimWheel(SceneObject& parent, std::string_view name, const WheelPlace& w, float radius, int design,
+                         bool hideFar) {
     const SharedMaterials& shared = Shared();
     engine::MeshRenderer* rim = AddPart(parent, name, car_wheels::RimMesh(design, w.side), shared.rim, w.at);
     rim->Object().GetTransform().SetLocalScale({radius, radius, radius});
-    AddPart(rim->Object(), names::kTyre, car_wheels::TyreMesh(), shared.tyre);
+    engine::MeshRenderer* tyre = AddPart(rim->Object(), names::kTyre, car_wheels::TyreMesh(), shared.tyre);
+    if (hideFar) {
+        HideFar(*rim);
+        HideFar(*tyre);
+    }
     return &rim->Object();
 }
 
 // Run wheels of the player's car and of opponents: rim renderers that the
 // wheel code paints and spins, the tyre turning with them.
 void AddDetailedWheels(SceneObject& root, const CarLook& look, int design) {
-    for (const WheelPlace& w : WheelPlaces(look.meshes)) AddRimWheel(root, w.lod2, w, look.meshes.wheelRadius, design);
+    for (const WheelPlace& w : WheelPlaces(look.meshes))
+        AddRimWheel(root, w.lod2, w, look.meshes.wheelRadius, design, true);
 }
 
 void AddTrafficWheels(SceneObject& root, const CarLook& look) {
@@ -245,7 +266,7 @@ void AddTrafficWheels(SceneObject& root, const CarLook& look) {
         engine::MeshRenderer* wheel =
             AddPart(root, w.traffic, car_wheels::TrafficWheelMesh(), Shared().trafficWheel, w.at);
         wheel->Object().GetTransform().SetLocalScale({r, r, r});
-        SetFar(*wheel, car_wheels::TrafficWheelFarMesh());
+        HideFar(*wheel);
     }
 }
 
@@ -343,16 +364,18 @@ constexpr float kCarMass = 1000;
 // The painted shell (with the blob shadow), the trim, the windows and the lamps.
 engine::MeshRenderer* AddShell(SceneObject& root, const CarLook& look, engine::MeshRenderer** trim,
                                engine::MeshRenderer** glass) {
-    const car_models::CarMeshes::Far& far = look.meshes.far;
+    using Level = car_models::CarMeshes::Far;
+    const Level& far = look.meshes.far;
+    const Level& distant = look.meshes.distant;
     engine::MeshRenderer* body = AddPart(root, names::kBody, look.meshes.body, look.body);
     body->castsBlobShadow = true;
     body->blobShadowSize = 1.0f;  // the footprint of the body itself
-    SetFar(*body, far.body);
+    SetFar(*body, far, distant, &Level::body);
     engine::MeshRenderer* t = AddPart(root, names::kMatte, look.meshes.trim, Shared().trim);
-    SetFar(*t, far.trim);
+    SetFar(*t, far, distant, &Level::trim);
     engine::MeshRenderer* g = AddPart(root, names::kGlass, look.meshes.glass, look.glass);
-    SetFar(*g, far.glass);
-    SetFar(*AddPart(root, names::kLamps, look.meshes.lamps, Shared().lamps), far.lamps);
+    SetFar(*g, far, distant, &Level::glass);
+    SetFar(*AddPart(root, names::kLamps, look.meshes.lamps, Shared().lamps), far, distant, &Level::lamps);
     if (trim) *trim = t;
     if (glass) *glass = g;
     return body;
@@ -409,7 +432,7 @@ engine::Template GarageTemplate(int car) {
                     SceneObject* holder =
                         root.GetScene().CreateObject(std::string(names::kWheelSetPrefix) + std::to_string(set), &root);
                     for (const WheelPlace& w : WheelPlaces(look->meshes))
-                        AddRimWheel(*holder, w.lod2, w, look->meshes.wheelRadius, set);
+                        AddRimWheel(*holder, w.lod2, w, look->meshes.wheelRadius, set, false);
                 }
             }};
 }

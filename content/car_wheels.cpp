@@ -208,18 +208,31 @@ std::shared_ptr<engine::Mesh> TrafficWheelMesh() {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> TrafficWheelFarMesh() {
-    static const std::shared_ptr<engine::Mesh> mesh = [] {
-        MeshBuilder b;
-        b.AddDisc({0, 0}, 1, 8, -kHalfWidth, kHalfWidth, kTyre);
-        for (float side : {-1.0f, 1.0f}) {
-            Face f(side);
-            f.Disc({0, 0}, 0.6f, 6, 0, kRimMid);
-            b.Append(f.Builder());
+void AddFarWheel(MeshBuilder& b, Vec3 centre, float radius, float side, int sides) {
+    const float x0 = centre.x - kHalfWidth * radius, x1 = centre.x + kHalfWidth * radius;
+    if (sides >= 3) {
+        b.AddDisc({centre.z, centre.y}, radius, sides, x0, x1, kTyre);
+        // The rim's disc just outside the tyre's outer face.
+        const float x = centre.x + side * (kHalfWidth + 0.003f) * radius;
+        std::array<Vec3, 6> rim;
+        for (int i = 0; i < 6; ++i) {
+            const float a = (i + 0.5f) * 2 * engine::kPi / 6;
+            rim[i] = {x, centre.y + 0.6f * radius * std::sin(a), centre.z + 0.6f * radius * std::cos(a)};
         }
-        return b.Build("traffic_wheel_far");
-    }();
-    return mesh;
+        b.AddPolygon(rim, {side, 0, 0}, kRimMid);
+        return;
+    }
+    // Seen from far behind (or ahead), a tyre is a dark upright block; its
+    // inner face and top stay under the car.
+    const float lo = centre.y - radius, hi = centre.y + radius;
+    const float z0 = centre.z - radius * 0.8f, z1 = centre.z + radius * 0.8f;
+    const float outer = side < 0 ? x0 : x1;
+    const Vec3 back[4] = {{x0, lo, z0}, {x0, hi, z0}, {x1, hi, z0}, {x1, lo, z0}};
+    const Vec3 front[4] = {{x0, lo, z1}, {x1, lo, z1}, {x1, hi, z1}, {x0, hi, z1}};
+    const Vec3 outside[4] = {{outer, lo, z0}, {outer, lo, z1}, {outer, hi, z1}, {outer, hi, z0}};
+    b.AddPolygon(back, {0, 0, -1}, kTyre);
+    b.AddPolygon(front, {0, 0, 1}, kTyre);
+    b.AddPolygon(outside, {side, 0, 0}, kTyre);
 }
 
 }  // namespace car_wheels

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "content/low_poly.h"
+#include "platform/math.h"
 #include "platform/render.h"
 
 namespace car_wheels {
@@ -25,7 +27,13 @@ std::shared_ptr<engine::Mesh> RimMesh(int design, float side);
 std::string_view RimDesignName(int design);
 // Tyre and steel rim in one mesh, both faces, for traffic cars.
 std::shared_ptr<engine::Mesh> TrafficWheelMesh();
-// The same for far down the road: fewer sides, the rim a plain disc.
-std::shared_ptr<engine::Mesh> TrafficWheelFarMesh();
+
+// A still wheel built into a car's far shell, where the wheel's own
+// renderers are hidden (a spinning wheel a dozen pixels high looks the same
+// as one standing still): a tyre of `sides` sides with a plain rim disc on
+// its outer face, or, with `sides` 0, for a car further still, the tyre as
+// a dark block of which only the back, front and outer faces are built.
+// `side` is -1 for a wheel on the left, +1 on the right.
+void AddFarWheel(lowpoly::MeshBuilder& b, engine::Vec3 centre, float radius, float side, int sides);
 
 }  // namespace car_wheels

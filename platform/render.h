@@ -129,9 +129,21 @@ public:
     // drawn at a lower render scale). Null: always `mesh`.
     std::shared_ptr<Mesh> farMesh;
     float farPixelsPerUnit = 0;
-    // The mesh drawn when `drawn` is this renderer's mesh or its far one.
+    // A still coarser stand-in for further away, drawn once a unit covers
+    // fewer than `distantPixelsPerUnit` pixels (set it below
+    // farPixelsPerUnit). Null: the far mesh (or `mesh`) stays.
+    std::shared_ptr<Mesh> distantMesh;
+    float distantPixelsPerUnit = 0;
+    // Not drawn at all once a unit covers fewer than this many pixels (0:
+    // at any distance): a small part that the coarser meshes of the other
+    // parts already show there, like a car's wheels, which its far shell
+    // carries as plain tyres.
+    float hiddenPixelsPerUnit = 0;
+    // The mesh drawn when `drawn` is this renderer's mesh or a stand-in.
     const std::shared_ptr<Mesh>& MeshDrawn(const Mesh* drawn) const {
-        return farMesh && farMesh.get() == drawn ? farMesh : mesh;
+        if (farMesh && farMesh.get() == drawn) return farMesh;
+        if (distantMesh && distantMesh.get() == drawn) return distantMesh;
+        return mesh;
     }
 
     // The material this renderer shares with others (as authored).

@@ -121,6 +121,17 @@ Camera::PixelRect ScaledDrawSize(const Camera::PixelRect& viewport, float render
     return size;
 }
 
+const Mesh* MeshAtDistance(const MeshRenderer& r, float depth, float focalPixels) {
+    if (focalPixels <= 0) return r.mesh.get();
+    // A unit covers focalPixels / depth pixels there: below p pixels once
+    // depth × p exceeds the focal length.
+    auto below = [&](float pixelsPerUnit) { return pixelsPerUnit > 0 && depth * pixelsPerUnit > focalPixels; };
+    if (below(r.hiddenPixelsPerUnit)) return nullptr;
+    if (r.distantMesh && !r.distantMesh->indices.empty() && below(r.distantPixelsPerUnit)) return r.distantMesh.get();
+    if (r.farMesh && !r.farMesh->indices.empty() && below(r.farPixelsPerUnit)) return r.farMesh.get();
+    return r.mesh.get();
+}
+
 RenderQueue::RenderQueue() {
     shadowTexture_ = MakeShadowTexture();
     particleTexture_ = MakeParticleTexture();
@@ -244,7 +255,7 @@ void RenderQueue::BuildPass(const Camera& camera, int noRenderLayer) {
     // Pixels of the drawn picture's height that one world unit covers at
     // distance 1 (the focal length in pixels); at distance d it covers this
     // / d, so a renderer's far mesh is drawn where d × farPixelsPerUnit
-    // exceeds it. A camera drawn at a lower render scale has fewer pixels to
+    // exceeds it (MeshAtDistance). A camera drawn at a lower render scale has fewer pixels to
     // a metre and so switches nearer. Orthographic views keep every mesh.
     const float focalPixels =
         camera.orthographic ? 0.0f
@@ -261,9 +272,8 @@ void RenderQueue::BuildPass(const Camera& camera, int noRenderLayer) {
         WorldBox(model, mesh->BoundsMin(), mesh->BoundsMax(), centre, extent);
         if (!BoxVisible(planes, centre, extent)) continue;
         const float depth = (centre - pass.eye).Dot(pass.forward);
-        if (r->farMesh && !r->farMesh->indices.empty() && focalPixels > 0 &&
-            depth * r->farPixelsPerUnit > focalPixels)
-            mesh = r->farMesh.get();
+        mesh = MeshAtDistance(*r, depth, focalPixels);
+        if (!mesh) continue;
         DrawItem item;
         item.kind = DrawItemKind::Mesh;
         item.source = r;

@@ -140,6 +140,12 @@ struct FrameLighting {
 // not a number) and an empty viewport keep the viewport's size.
 Camera::PixelRect ScaledDrawSize(const Camera::PixelRect& viewport, float renderScale);
 
+// The mesh a renderer draws `depth` units in front of a perspective camera
+// whose focal length is `focalPixels` pixels (0: an orthographic view, which
+// always draws the full mesh): its distant, far or full mesh by how many
+// pixels a unit covers there, or none where it is hidden.
+const Mesh* MeshAtDistance(const MeshRenderer& renderer, float depth, float focalPixels);
+
 class RenderQueue {
 public:
     // Meshes up to this many vertices are merged on the CPU when they are the

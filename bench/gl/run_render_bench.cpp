@@ -22,6 +22,13 @@
 // its draws, ui_texture_switches the draws whose texture differs from the
 // one before, and ui_triangles its triangles. With NITRO_BENCH_UI_ITEMS set, those 2D items are listed on
 // stderr with the pixels each covers.
+//
+// The tris_* and verts_* counters split the 3D passes of that same frame by
+// what is drawn: the cars' bodies at full, far and distant detail, their
+// wheels, the blob shadows, blended effects, and everything else (road and
+// scenery). With NITRO_BENCH_CAR_SIZES set, the screen height of every car
+// drawn is listed
+// on stderr, with the mesh level each part was drawn at.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -118,6 +125,60 @@ void PrintUIItems(const engine::RenderQueue& queue) {
     }
 }
 
+// Triangles and vertices of one kind of thing drawn.
+struct DrawnShare {
+    double triangles = 0, vertices = 0;
+    void Add(const engine::Mesh& mesh) {
+        triangles += static_cast<double>(mesh.indices.size() / 3);
+        vertices += static_cast<double>(mesh.positions.size());
+    }
+};
+
+struct DrawnBreakdown {
+    DrawnShare carsNear, carsFar, carsDistant, wheels, shadows, blended, other;
+};
+
+// Whether a renderer is a wheel of a car (a wheel or the tyre below a rim).
+bool IsWheel(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = &o; p; p = p->Parent())
+        if (p->Name().rfind("Wheel_", 0) == 0) return true;
+    return false;
+}
+
+DrawnBreakdown MeasureDrawn(const engine::RenderQueue& queue, bool listCars) {
+    DrawnBreakdown b;
+    for (const engine::CameraPass& pass : queue.Passes()) {
+        if (!pass.camera || pass.camera->orthographic) continue;
+        const float focal = static_cast<float>(pass.drawSize.height) /
+                            (2 * std::tan(pass.camera->VerticalFieldOfView() * 0.5f * engine::kDegToRad));
+        for (std::uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+            const engine::DrawItem& item = queue.Items()[i];
+            if (item.kind == engine::DrawItemKind::BlobShadow) {
+                b.shadows.triangles += 2;
+                b.shadows.vertices += 4;
+                continue;
+            }
+            if (item.kind != engine::DrawItemKind::Mesh || !item.mesh) continue;
+            const auto* r = static_cast<const engine::MeshRenderer*>(item.source);
+            const engine::SceneObject& o = r->Object();
+            const Wehicle* car = o.GetComponentInParent<Wehicle>();
+            if (item.blended) b.blended.Add(*item.mesh);
+            else if (!car) b.other.Add(*item.mesh);
+            else if (IsWheel(o)) b.wheels.Add(*item.mesh);
+            else if (item.mesh == r->farMesh.get()) b.carsFar.Add(*item.mesh);
+            else if (item.mesh == r->distantMesh.get()) b.carsDistant.Add(*item.mesh);
+            else b.carsNear.Add(*item.mesh);
+            if (listCars && car && o.Name() == "body_paint")
+                std::fprintf(stderr, "car %-28s %6.1f m %5.1f px tall  %s\n", car->Object().Name().c_str(),
+                             item.depth, focal * item.mesh->BoundsMax().y / item.depth,
+                             item.mesh == r->farMesh.get()       ? "far"
+                             : item.mesh == r->distantMesh.get() ? "distant"
+                                                                 : "near");
+        }
+    }
+    return b;
+}
+
 void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, const char* level) {
     engine::OffscreenGlContext* context = bench::SharedGlContext();
     if (!context) {
@@ -146,11 +207,13 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
     double cpuSeconds = 0;
     // The display's share of the frame just drawn: the same moment in every run.
     engine::UIDrawStats ui;
+    DrawnBreakdown drawn;
     {
         engine::RenderQueue uiQueue;
         uiQueue.Build(run.GetScene());
         ui = engine::MeasureUIPasses(uiQueue);
         if (std::getenv("NITRO_BENCH_UI_ITEMS")) PrintUIItems(uiQueue);
+        drawn = MeasureDrawn(uiQueue, std::getenv("NITRO_BENCH_CAR_SIZES") != nullptr);
     }
     for (auto _ : state) {
         carsAlive += static_cast<std::uint64_t>(run.KeepCrowded());
@@ -173,6 +236,15 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
     state.counters["ui_draw_calls"] = static_cast<double>(ui.drawCalls);
     state.counters["ui_texture_switches"] = static_cast<double>(ui.textureSwitches);
     state.counters["ui_triangles"] = static_cast<double>(ui.triangles);
+    const std::pair<const char*, const DrawnShare*> shares[] = {
+        {"cars_near", &drawn.carsNear}, {"cars_far", &drawn.carsFar},  {"cars_distant", &drawn.carsDistant},
+        {"wheels", &drawn.wheels},      {"shadows", &drawn.shadows},   {"blended", &drawn.blended},
+        {"other", &drawn.other},
+    };
+    for (const auto& [what, share] : shares) {
+        state.counters[std::string("tris_") + what] = share->triangles;
+        state.counters[std::string("verts_") + what] = share->vertices;
+    }
     state.counters["cpu_ms_all_threads"] = 1000 * cpuSeconds / n;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;

@@ -19,6 +19,7 @@
 #include "content/low_poly.h"
 #include "garage/PlayerCar.h"
 #include "platform/render.h"
+#include "platform/render_queue.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "vehicles/CarModelStats.h"
@@ -225,36 +226,63 @@ TEST_F(CarScene, EveryCarKeepsToItsTriangleBudget) {
     }
 }
 
-// Down the road a car is drawn from its far meshes: the same outline (the
-// paint's and the windows' bounds within a few centimetres of the full
-// meshes'; the mirrors may go) with far fewer triangles.
-TEST_F(CarScene, TheFarCarKeepsTheOutlineWithFarFewerTriangles) {
+// Down the road a car is drawn from its far meshes, and further still from
+// its distant ones: each level keeps the whole car's outline (within a few
+// centimetres of the full car's, wheels included; mirrors, pipes and roof
+// rails may go) with far fewer triangles. From the far level on the wheels' own renderers are
+// hidden and the shell carries still wheels in their place.
+TEST_F(CarScene, TheFarAndDistantCarsKeepTheOutlineWithFarFewerTriangles) {
+    // A view whose focal length is 1000 pixels: a unit covers 100 pixels at
+    // 10 units, 15 at 67 and 5 at 200.
+    constexpr float kFocal = 1000;
+    const struct {
+        const char* level;
+        float depth;
+    } levels[] = {{"full", 10}, {"far", kFocal / 15}, {"distant", kFocal / 5}};
     for (const engine::Template& t : AllRoadCars()) {
         SCOPED_TRACE(t.name);
         engine::SceneObject* car = scene.Instantiate(t);
         std::vector<engine::MeshRenderer*> renderers;
         car->GetComponentsInChildren(renderers, true);
-        std::size_t full = 0, far = 0;
-        std::set<std::string> parts;
-        for (engine::MeshRenderer* r : renderers) {
-            if (!r->mesh || !r->farMesh) continue;
-            const std::string& name = r->Object().Name();
-            parts.insert(name);
-            EXPECT_GT(r->farPixelsPerUnit, 0) << name;
-            full += r->mesh->indices.size() / 3;
-            far += r->farMesh->indices.size() / 3;
-            if (name != names::kBody && name != names::kGlass) continue;
-            const engine::Vec3 dLo = r->farMesh->BoundsMin() - r->mesh->BoundsMin();
-            const engine::Vec3 dHi = r->farMesh->BoundsMax() - r->mesh->BoundsMax();
-            const float sideways = name == names::kBody ? 0.2f : 0.02f;  // the mirrors
-            EXPECT_LE(std::abs(dLo.x), sideways) << name;
-            EXPECT_LE(std::abs(dHi.x), sideways) << name;
-            // The roof loses its slight crown.
-            for (float d : {dLo.y, dLo.z, dHi.y, dHi.z}) EXPECT_LE(std::abs(d), 0.04f) << name;
+        engine::Vec3 lo[3], hi[3];
+        std::size_t triangles[3] = {};
+        for (int level = 0; level < 3; ++level) {
+            lo[level] = engine::Vec3{1e9f, 1e9f, 1e9f};
+            hi[level] = engine::Vec3{-1e9f, -1e9f, -1e9f};
+            for (engine::MeshRenderer* r : renderers) {
+                const engine::Mesh* mesh = engine::MeshAtDistance(*r, levels[level].depth, kFocal);
+                bool wheel = false;  // a wheel, or the tyre below a rim
+                for (const engine::SceneObject* o = &r->Object(); o && o != car; o = o->Parent())
+                    wheel = wheel || o->Name().rfind("Wheel_", 0) == 0;
+                if (level > 0 && wheel) EXPECT_EQ(mesh, nullptr) << levels[level].level << " " << r->Object().Name();
+                if (!mesh) continue;
+                triangles[level] += mesh->indices.size() / 3;
+                const engine::Mat4& m = r->GetTransform().LocalToWorld();
+                const engine::Vec3 a = mesh->BoundsMin(), b = mesh->BoundsMax();
+                for (int corner = 0; corner < 8; ++corner) {
+                    const engine::Vec3 p = m.TransformPoint(
+                        {corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z});
+                    lo[level] = engine::Vec3{std::min(lo[level].x, p.x), std::min(lo[level].y, p.y),
+                                             std::min(lo[level].z, p.z)};
+                    hi[level] = engine::Vec3{std::max(hi[level].x, p.x), std::max(hi[level].y, p.y),
+                                             std::max(hi[level].z, p.z)};
+                }
+            }
         }
-        for (std::string_view part : {names::kBody, names::kGlass, names::kMatte, names::kLamps})
-            EXPECT_TRUE(parts.count(std::string(part))) << part;
-        EXPECT_LT(far, full * 3 / 4) << far << " of " << full;
+        for (int level = 1; level < 3; ++level) {
+            SCOPED_TRACE(levels[level].level);
+            const engine::Vec3 dLo = lo[level] - lo[0], dHi = hi[level] - hi[0];
+            // The mirrors stick out sideways, the exhaust pipes behind and
+            // the roof rails above.
+            EXPECT_LE(std::abs(dLo.x), 0.2f);
+            EXPECT_LE(std::abs(dHi.x), 0.2f);
+            EXPECT_LE(std::abs(dLo.z), 0.1f);
+            EXPECT_LE(std::abs(dHi.y), 0.08f);
+            // The still wheels stand on the road as the real ones do.
+            for (float d : {dLo.y, dHi.z}) EXPECT_LE(std::abs(d), 0.02f);
+            EXPECT_LT(triangles[level], triangles[level - 1] * 3 / 4)
+                << triangles[level] << " of " << triangles[level - 1];
+        }
         scene.DestroyImmediate(car);
     }
 }

@@ -274,26 +274,38 @@ TEST(RenderQueue, SkipsWhatCannotOrShouldNotBeSeen) {
 // A renderer with a far mesh draws it where one unit of the object covers
 // fewer pixels of the view's height than its threshold, so the switch
 // follows the size on screen: a taller view switches farther away, an
-// orthographic one never. The blob shadow keeps the full mesh's footprint.
-TEST(RenderQueue, TheFarMeshStandsInWhereAUnitCoversFewerPixelsThanItsThreshold) {
+// orthographic one never. Further still a distant mesh takes over, and a
+// part that the coarser meshes of others stand in for is not drawn at all.
+// Nothing is remembered between frames: a car coming back nearer gets its
+// finer meshes back. The blob shadow keeps the full mesh's footprint.
+TEST(RenderQueue, TheFarAndDistantMeshesStandInWhereAUnitCoversFewerPixelsThanTheirThresholds) {
+    enum Level { Full, Far, Distant, Hidden };
     struct Case {
         const char* what;
         float distance;  // from the camera along its view
         int screenHeight;
         bool orthographic;
-        bool far;
+        Level car, wheel;  // a car part with far and distant meshes, a wheel hidden far away
         float renderScale = 1;
     } cases[] = {
         // A 90° field: a unit covers screenHeight / 2 / distance pixels.
-        {"near: 36 pixels a unit", 10, 720, false, false},
-        {"just inside: 20.6 pixels", 17.5f, 720, false, false},
-        {"just beyond: 19.5 pixels", 18.5f, 720, false, true},
-        {"far: 12 pixels", 30, 720, false, true},
-        {"the same distance on a view twice as tall: 24 pixels", 30, 1440, false, false},
-        {"an orthographic view keeps the full mesh", 30, 720, true, false},
+        // Far below 20 pixels, distant below 10, the wheel hidden below 17.
+        {"near: 36 pixels a unit", 10, 720, false, Full, Full},
+        {"just inside: 20.6 pixels", 17.5f, 720, false, Full, Full},
+        {"just beyond: 19.5 pixels", 18.5f, 720, false, Far, Full},
+        {"the wheel still drawn: 17.1 pixels", 21, 720, false, Far, Full},
+        {"the wheel gone: 16.7 pixels", 21.6f, 720, false, Far, Hidden},
+        {"far: 12 pixels", 30, 720, false, Far, Hidden},
+        {"just inside the distant switch: 10.3 pixels", 35, 720, false, Far, Hidden},
+        {"distant: 9.7 pixels", 37, 720, false, Distant, Hidden},
+        {"very far: 3.6 pixels", 100, 720, false, Distant, Hidden},
+        {"the same distance on a view twice as tall: 24 pixels", 30, 1440, false, Full, Full},
+        {"distant on a view twice as tall: 9.6 pixels", 75, 1440, false, Distant, Hidden},
+        {"an orthographic view keeps the full meshes", 100, 720, true, Full, Full},
         // Drawn at half size, the picture has half the pixels to a unit.
-        {"near, drawn at half size: 18 pixels", 10, 720, false, true, 0.5f},
-        {"twice as tall, drawn at half size: 12 pixels", 30, 1440, false, true, 0.5f},
+        {"near, drawn at half size: 18 pixels", 10, 720, false, Far, Full, 0.5f},
+        {"twice as tall, drawn at half size: 12 pixels", 30, 1440, false, Far, Hidden, 0.5f},
+        {"half size: 9 pixels", 20, 720, false, Distant, Hidden, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,19 +318,28 @@ TEST(RenderQueue, TheFarMeshStandsInWhereAUnitCoversFewerPixelsThanItsThreshold)
         f.camera->renderScale = c.renderScale;
         auto full = MakeCube("full");
         auto coarse = MakeCube("coarse");
+        auto coarser = MakeCube("coarser");
         MeshRenderer* r = f.AddBox("car", {0, 2, -10 + c.distance}, full, MakeMaterial());
         r->farMesh = coarse;
         r->farPixelsPerUnit = 20;
+        r->distantMesh = coarser;
+        r->distantPixelsPerUnit = 10;
         r->castsBlobShadow = true;
+        MeshRenderer* wheel = f.AddBox("wheel", {0, 0.5f, -10 + c.distance}, MakeCube("wheel"), MakeMaterial());
+        wheel->hiddenPixelsPerUnit = 17;
         f.Frame();
         const Mesh* drawn = nullptr;
         const Mesh* shadow = nullptr;
+        bool wheelDrawn = false;
         for (const DrawItem& item : f.recorder->Queue().Items()) {
+            if (item.source == wheel) wheelDrawn = true;
             if (item.source != r) continue;
             (item.kind == DrawItemKind::BlobShadow ? shadow : drawn) = item.mesh;
         }
-        EXPECT_EQ(drawn, c.far ? coarse.get() : full.get());
-        EXPECT_EQ(r->MeshDrawn(drawn), c.far ? coarse : full);
+        const std::shared_ptr<Mesh>& expected = c.car == Distant ? coarser : c.car == Far ? coarse : full;
+        EXPECT_EQ(drawn, expected.get());
+        EXPECT_EQ(r->MeshDrawn(drawn), expected);
+        EXPECT_EQ(wheelDrawn, c.wheel != Hidden);
         if (!c.orthographic) EXPECT_EQ(shadow, full.get());
     }
 }

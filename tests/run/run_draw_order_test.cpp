@@ -1,5 +1,6 @@
 // How the run's camera draws a crowded road for a software renderer: cars
-// down the road come from their far meshes, and the ground is drawn after
+// down the road come from their far meshes (and further on from their
+// distant ones), and the ground is drawn after
 // everything standing on it, so the depth test spares the road hidden
 // under the cars.
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST(RunDrawOrder, FarCarsUseTheirFarMeshesAndTheRoadComesAfterTheCars) {
         run.Frame();
     }
     const engine::RenderQueue& queue = recording->Queue();
-    int nearCars = 0, farCars = 0, roads = 0;
+    int nearCars = 0, farCars = 0, distantCars = 0, roads = 0;
     int lastCarQueue = -1000, firstRoadQueue = 1000;
     for (const engine::CameraPass& pass : queue.Passes()) {
         if (pass.camera != game.gameCamera) continue;
@@ -39,12 +40,16 @@ TEST(RunDrawOrder, FarCarsUseTheirFarMeshesAndTheRoadComesAfterTheCars) {
             const Wehicle* car = renderer->Object().GetComponentInParent<Wehicle>();
             if (car && car->wehicleType == WehicleType::TRAFFIC && renderer->farMesh) {
                 const bool far = item.mesh == renderer->farMesh.get();
-                ++(far ? farCars : nearCars);
+                const bool distant = item.mesh == renderer->distantMesh.get();
+                ++(distant ? distantCars : far ? farCars : nearCars);
                 // The far mesh is for cars down the road only: beyond where a
-                // metre covers farPixelsPerUnit pixels of the view's height.
+                // metre covers farPixelsPerUnit pixels of the view's height;
+                // the distant one beyond distantPixelsPerUnit.
                 const float focal = static_cast<float>(pass.viewport.height) /
                                     (2 * std::tan(pass.camera->VerticalFieldOfView() * 0.5f * engine::kDegToRad));
-                EXPECT_EQ(far, item.depth * renderer->farPixelsPerUnit > focal)
+                const bool beyondDistant = item.depth * renderer->distantPixelsPerUnit > focal;
+                EXPECT_EQ(distant, beyondDistant) << renderer->Object().Name() << " at " << item.depth;
+                EXPECT_EQ(far, !beyondDistant && item.depth * renderer->farPixelsPerUnit > focal)
                     << renderer->Object().Name() << " at " << item.depth;
                 lastCarQueue = std::max(lastCarQueue, item.renderQueue);
             }
@@ -62,7 +67,8 @@ TEST(RunDrawOrder, FarCarsUseTheirFarMeshesAndTheRoadComesAfterTheCars) {
         }
     }
     EXPECT_GT(nearCars, 0);
-    EXPECT_GT(farCars, nearCars) << "most of a crowded road is far away";
+    EXPECT_GT(farCars, 0);
+    EXPECT_GT(farCars + distantCars, nearCars) << "most of a crowded road is far away";
     ASSERT_GT(roads, 0);
     EXPECT_LT(lastCarQueue, firstRoadQueue);
 }
