@@ -69,7 +69,7 @@ struct Span {
 // How much a mesh carries: the full car, the far one that stands in for it
 // down the road (a coarser shell, no small parts, the wheels built in), or
 // the distant one further still (the shell without its rounded ends, the
-// wheels as plain blocks, the lamps without their housings).
+// wheels as plain blocks).
 enum class Detail { Full, Far, Distant };
 
 constexpr int kRingPoints = 12;
@@ -535,8 +535,17 @@ void AddArch(const CarShape& s, float axle, float side, int segments, MeshBuilde
 void AddBumpersAndArches(const CarShape& s, const Shell& shell, Detail detail, Builders& b) {
     const float hw = s.width / 2, r = s.wheelRadius, tailZ = shell.tailZ, noseZ = shell.noseZ;
     const float noseHw = shell.noseHw;
-    b.trim.AddBox({0, s.sill + 0.09f, tailZ + 0.18f}, {shell.tailHw * 2 + 0.03f, 0.24f, 0.44f}, kTrimDark);
-    b.trim.AddBox({0, s.sill + 0.09f, noseZ - 0.18f}, {noseHw * 2 + 0.03f, 0.22f, 0.44f}, kTrimDark);
+    if (detail == Detail::Distant) {
+        // Only the bumpers' ends and tops: their sides and undersides are a
+        // pixel or less from down the road.
+        AddPanel(b.trim, {0, s.sill + 0.09f, tailZ - 0.04f}, {0, 0, -1}, shell.tailHw * 2 + 0.03f, 0.24f, kTrimDark);
+        AddPanel(b.trim, {0, s.sill + 0.21f, tailZ + 0.18f}, {0, 1, 0}, shell.tailHw * 2 + 0.03f, 0.44f, kTrimDark);
+        AddPanel(b.trim, {0, s.sill + 0.09f, noseZ + 0.04f}, {0, 0, 1}, noseHw * 2 + 0.03f, 0.22f, kTrimDark);
+        AddPanel(b.trim, {0, s.sill + 0.2f, noseZ - 0.18f}, {0, 1, 0}, noseHw * 2 + 0.03f, 0.44f, kTrimDark);
+    } else {
+        b.trim.AddBox({0, s.sill + 0.09f, tailZ + 0.18f}, {shell.tailHw * 2 + 0.03f, 0.24f, 0.44f}, kTrimDark);
+        b.trim.AddBox({0, s.sill + 0.09f, noseZ - 0.18f}, {noseHw * 2 + 0.03f, 0.22f, 0.44f}, kTrimDark);
+    }
     if (s.noseY - s.sill > 0.42f) {
         const float top = s.noseY - 0.16f, bottom = s.sill + 0.22f;
         AddPanel(b.trim, {0, (top + bottom) / 2, noseZ + 0.004f}, {0, 0, 1}, noseHw * 0.9f, top - bottom,
@@ -686,9 +695,7 @@ std::vector<Vec3> AddDiffuserAndExhausts(const CarShape& s, const Shell& shell, 
 
 // Head and tail lamps, indicators and the number plate; the brake and
 // indicator meshes lie just outside the lenses they light.
-void AddLamps(const CarShape& s, const Shell& shell, Detail detail, Builders& b) {
-    // Far enough away, only the lit lenses show.
-    const bool housings = detail != Detail::Distant;
+void AddLamps(const CarShape& s, const Shell& shell, Builders& b) {
     const float tailZ = shell.tailZ, noseZ = shell.noseZ, tw = shell.tailHw;
     std::vector<LampRect> tail, head;
     LampRect tailSignal{}, headSignal{};
@@ -707,7 +714,7 @@ void AddLamps(const CarShape& s, const Shell& shell, Detail detail, Builders& b)
             minY = std::min(minY, l.y - hh);
             maxY = std::max(maxY, l.y + hh);
         }
-        if (housings && (s.tailLamps == TailLamps::Round || s.tailLamps == TailLamps::Pair)) {
+        if (s.tailLamps == TailLamps::Round || s.tailLamps == TailLamps::Pair) {
             minX = std::min(minX, tailSignal.x - tailSignal.w / 2);
             AddPanel(b.lamps, {side * (minX + maxX) / 2, (minY + maxY) / 2, tailZ - 0.003f}, {0, 0, -1},
                      maxX - minX + 0.05f, maxY - minY + 0.05f, kLampHousing);
@@ -720,18 +727,18 @@ void AddLamps(const CarShape& s, const Shell& shell, Detail detail, Builders& b)
             AddLampRect(b.lamps, l, side, tailFace, -1, 0, kTailRunning);
             AddLampRect(b.brake, l, side, tailFace - 0.006f, -1, 0.006f, Color::White());
         }
-        if (housings) AddLampRect(b.lamps, tailSignal, side, tailFace, -1, 0, kSignalOff);
+        AddLampRect(b.lamps, tailSignal, side, tailFace, -1, 0, kSignalOff);
         MeshBuilder& signal = side < 0 ? b.signalLeft : b.signalRight;
         AddLampRect(signal, tailSignal, side, tailFace - 0.006f, -1, 0.004f, Color::White());
         for (const LampRect& l : head) {
             AddLampRect(b.lamps, l, side, noseFace, 1, 0, kHeadlight);
             b.glows.push_back({{side * l.x, l.y, noseZ + 0.08f}, kHeadGlowSize, kHeadGlow});
         }
-        if (housings) AddLampRect(b.lamps, headSignal, side, noseFace, 1, 0, kSignalOff);
+        AddLampRect(b.lamps, headSignal, side, noseFace, 1, 0, kSignalOff);
         AddLampRect(signal, headSignal, side, noseFace + 0.006f, 1, 0.004f, Color::White());
     }
     // The number plate on the rear bumper.
-    if (housings) AddPanel(b.lamps, {0, s.sill + 0.12f, tailZ - 0.045f}, {0, 0, -1}, 0.42f, 0.1f, kPlate);
+    AddPanel(b.lamps, {0, s.sill + 0.12f, tailZ - 0.045f}, {0, 0, -1}, 0.42f, 0.1f, kPlate);
 }
 
 // Paint keeps its colour under the sun: the tops a little darker, the lower
@@ -795,7 +802,7 @@ std::vector<Vec3> BuildParts(const CarShape& s, const Shell& shell, Detail detai
     AddDetails(s, shell, detail, b);
     AddSpoiler(s, shell, b);
     std::vector<Vec3> tips = AddDiffuserAndExhausts(s, shell, detail, b);
-    AddLamps(s, shell, detail, b);
+    AddLamps(s, shell, b);
     AddStillWheels(s, detail, b);
     return tips;
 }
@@ -822,6 +829,12 @@ CarMeshes BuildCarMeshes(const CarShape& s, const std::string& name) {
     };
     out.far = coarse(Detail::Far, name + "_far");
     out.distant = coarse(Detail::Distant, name + "_distant");
+    // The lamps are a handful of flat lenses at every level; leaving out any
+    // of them (the unlit indicators, the plate) would show as a dot that
+    // goes out. The far ones serve, and draw in one batch with them.
+    out.distant.triangles += static_cast<int>(out.far.lamps->indices.size() / 3) -
+                             static_cast<int>(out.distant.lamps->indices.size() / 3);
+    out.distant.lamps = out.far.lamps;
     return out;
 }
 

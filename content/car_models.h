@@ -37,8 +37,8 @@ struct CarMeshes {
         int triangles = 0;  // of the four together, wheels included
     } far;
     // Coarser still for where a car is a dozen pixels high: the far shell
-    // without its rounded ends and belt line, the wheels as dark blocks, only
-    // the lit lamp lenses.
+    // without its rounded ends and belt line, the wheels as dark blocks (the
+    // lamps are the far ones).
     Far distant;
 };
 

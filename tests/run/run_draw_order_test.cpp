@@ -39,18 +39,18 @@ TEST(RunDrawOrder, FarCarsUseTheirFarMeshesAndTheRoadComesAfterTheCars) {
             const auto* renderer = static_cast<const engine::MeshRenderer*>(item.source);
             const Wehicle* car = renderer->Object().GetComponentInParent<Wehicle>();
             if (car && car->wehicleType == WehicleType::TRAFFIC && renderer->farMesh) {
-                const bool far = item.mesh == renderer->farMesh.get();
-                const bool distant = item.mesh == renderer->distantMesh.get();
-                ++(distant ? distantCars : far ? farCars : nearCars);
                 // The far mesh is for cars down the road only: beyond where a
                 // metre covers farPixelsPerUnit pixels of the view's height;
                 // the distant one beyond distantPixelsPerUnit.
                 const float focal = static_cast<float>(pass.viewport.height) /
                                     (2 * std::tan(pass.camera->VerticalFieldOfView() * 0.5f * engine::kDegToRad));
-                const bool beyondDistant = item.depth * renderer->distantPixelsPerUnit > focal;
-                EXPECT_EQ(distant, beyondDistant) << renderer->Object().Name() << " at " << item.depth;
-                EXPECT_EQ(far, !beyondDistant && item.depth * renderer->farPixelsPerUnit > focal)
-                    << renderer->Object().Name() << " at " << item.depth;
+                const bool distant = item.depth * renderer->distantPixelsPerUnit > focal;
+                const bool far = item.depth * renderer->farPixelsPerUnit > focal;
+                ++(distant ? distantCars : far ? farCars : nearCars);
+                const engine::Mesh* expected = distant ? renderer->distantMesh.get()
+                                               : far   ? renderer->farMesh.get()
+                                                       : renderer->mesh.get();
+                EXPECT_EQ(item.mesh, expected) << renderer->Object().Name() << " at " << item.depth;
                 lastCarQueue = std::max(lastCarQueue, item.renderQueue);
             }
             const std::string& name = renderer->Object().Name();

@@ -3,9 +3,14 @@
 // twelve player cars from behind and above (as the run camera sees them)
 // and from the front, the traffic, police and opponent cars, and the ten
 // rims sets on the garage model from the side. It also prints each
-// template's triangle count.
+// template's triangle count. The level sheets show the computer-driven cars
+// from behind at the two distances where they switch to coarser meshes, each
+// car once at the finer and once at the coarser level (levels_*.png, a car
+// as many pixels high as in a 720-pixel-high run there): crop and enlarge
+// them to compare.
 //
 //   car_sheet OUTPUT_FOLDER
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -113,6 +118,46 @@ std::vector<Vec3> Grid(std::size_t count, std::size_t perRow) {
     return at;
 }
 
+// Draws every part of a car at one level (0 full, 1 far, 2 distant),
+// whatever the distance: the stand-ins become the meshes, and parts hidden
+// from the far level on are switched off.
+void ForceLevel(SceneObject& car, int level) {
+    std::vector<MeshRenderer*> renderers;
+    car.GetComponentsInChildren(renderers, true);
+    for (MeshRenderer* r : renderers) {
+        if (level >= 1 && r->hiddenPixelsPerUnit > 0) r->SetEnabled(false);
+        if (level >= 1 && r->farMesh) r->mesh = r->farMesh;
+        if (level >= 2 && r->distantMesh) r->mesh = r->distantMesh;
+        r->farMesh = nullptr;
+        r->distantMesh = nullptr;
+        r->hiddenPixelsPerUnit = 0;
+    }
+}
+
+// The computer-driven cars in one row, seen from behind and a little above
+// as the run's camera sees traffic down the road, at the distance where a
+// metre covers `pixelsPerUnit` pixels of a 720-pixel-high run view (45°),
+// drawn at `level`.
+void ShootLevels(GlRenderer& gl, float pixelsPerUnit, int level, const std::string& path) {
+    Sheet sheet;
+    std::vector<Template> cars = TrafficCarTemplates();
+    for (auto& t : PoliceCarTemplates()) cars.push_back(t);
+    for (auto& t : OpponentCarTemplates()) cars.push_back(t);
+    // The sheet's view is 900 pixels high at 40°: a car as many pixels high
+    // as in the run stands this far away.
+    const float depth = kHeight / (2 * std::tan(20.0f * kDegToRad)) / pixelsPerUnit;
+    // Two rows, the second lifted over the first.
+    const std::size_t perRow = (cars.size() + 1) / 2;
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const float x = (static_cast<float>(i % perRow) - (perRow - 1) / 2.0f) * 2.8f;
+        SceneObject* car = sheet.Place(cars[i], {x, i < perRow ? 0.0f : 4.0f, depth});
+        for (const char* lamp : {"light_bar_red", "light_bar_blue"})
+            if (SceneObject* o = car->FindChild(lamp)) o->SetActive(true);
+        ForceLevel(*car, level);
+    }
+    sheet.Shoot(gl, {0, 2 + 0.06f * depth, 0}, {3.4f, 0, 0}, path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,5 +215,10 @@ int main(int argc, char** argv) {
         sheet.Shoot(*gl, {18, 2.2f, 0}, {4, -90, 0}, out + "/rims_side.png");
         sheet.Shoot(*gl, {7, 1.0f, -8}, {4, -60, 0}, out + "/rims_close.png");
     }
+    for (float pixelsPerUnit : {20.0f, 10.0f})
+        for (int level : {pixelsPerUnit > 15 ? 0 : 1, pixelsPerUnit > 15 ? 1 : 2})
+            ShootLevels(*gl, pixelsPerUnit, level,
+                        out + "/levels_" + std::to_string(static_cast<int>(pixelsPerUnit)) + "px_" +
+                            (level == 0 ? "full" : level == 1 ? "far" : "distant") + ".png");
     return 0;
 }
