@@ -46,6 +46,7 @@ constexpr Color kSignalAmber = Color(1.0f, 0.62f, 0.1f);
 constexpr Color kSirenRed = Color(1.0f, 0.1f, 0.12f);
 constexpr Color kSirenBlue = Color(0.15f, 0.35f, 1.0f);
 constexpr Color kSirenOff = Color(0.18f, 0.18f, 0.22f);
+constexpr Color kLightBarBase = Color(0.12f, 0.12f, 0.14f);
 constexpr Color kPoliceBand = Color(0.12f, 0.17f, 0.45f);
 constexpr Color kFlameStart = Color(1.0f, 0.65f, 0.25f, 1.0f);
 constexpr Color kFlameEnd = Color(1.0f, 0.2f, 0.1f, 0.0f);
@@ -105,6 +106,8 @@ struct CarLook {
     CarShape shape;
     car_models::CarMeshes meshes;
     std::shared_ptr<engine::Mesh> lightBarBase, lightBarRed, lightBarBlue, livery;
+    // The bar and its dark lenses as one block, for down the road.
+    std::shared_ptr<engine::Mesh> lightBarBaseFar;
     // The light bar's lamps throw a soft glow around themselves.
     std::shared_ptr<engine::Mesh> lightBarRedGlow, lightBarBlueGlow;
     // The white beacon on top of the bar and its glow (colour-safe cues).
@@ -161,13 +164,17 @@ std::shared_ptr<const CarLook> MakeLook(const CarShape& shape, const std::string
         lowpoly::MeshBuilder base, red, blue, strobe;
         const float y = look->meshes.roofY, z = look->meshes.roofCentreZ;
         const float half = std::min(look->meshes.roofHalfWidth * 0.8f, 0.62f);
-        base.AddBox({0, y + 0.035f, z}, {half * 2 + 0.06f, 0.07f, 0.26f}, Color(0.12f, 0.12f, 0.14f));
+        base.AddBox({0, y + 0.035f, z}, {half * 2 + 0.06f, 0.07f, 0.26f}, kLightBarBase);
         // Dark lenses where the lamps are off.
         base.AddBox({-half / 2, y + 0.1f, z}, {half - 0.04f, 0.09f, 0.2f}, kSirenOff);
         base.AddBox({half / 2, y + 0.1f, z}, {half - 0.04f, 0.09f, 0.2f}, kSirenOff);
         red.AddBox({-half / 2, y + 0.1f, z}, {half - 0.02f, 0.1f, 0.22f});
         blue.AddBox({half / 2, y + 0.1f, z}, {half - 0.02f, 0.1f, 0.22f});
         look->lightBarBase = base.Build("light_bar");
+        // As deep as the lenses, so the lit lamps' ends stand out of it.
+        lowpoly::MeshBuilder block;
+        block.AddBox({0, y + 0.0725f, z}, {half * 2 + 0.06f, 0.145f, 0.2f}, kSirenOff);
+        look->lightBarBaseFar = block.Build("light_bar_far");
         look->lightBarRed = red.Build("light_bar_red");
         look->lightBarBlue = blue.Build("light_bar_blue");
         const roadside::GlowSpot redGlow[] = {{{-half / 2, y + 0.12f, z - 0.14f}, 1.7f, kSirenGlowRed},
@@ -450,7 +457,9 @@ engine::Template ComputerCarTemplate(std::string name, const CarShape& shape, co
                 if (police) {
                     const SharedMaterials& shared = Shared();
                     AddPart(root, "livery", look->livery, shared.trim);
-                    AddPart(root, "light_bar", look->lightBarBase, shared.trim);
+                    engine::MeshRenderer* lightBar = AddPart(root, "light_bar", look->lightBarBase, shared.trim);
+                    lightBar->farMesh = look->lightBarBaseFar;
+                    lightBar->farPixelsPerUnit = kFarPixelsPerUnit;
                     auto* bar = root.AddComponent<CarLightBar>();
                     bar->red = &AddPart(root, "light_bar_red", look->lightBarRed, shared.sirenRed)->Object();
                     bar->blue = &AddPart(root, "light_bar_blue", look->lightBarBlue, shared.sirenBlue)->Object();
