@@ -202,12 +202,15 @@ constexpr float kFarPixelsPerUnit = 20;
 // And to its distant ones at half that (about 87 m on the same view), where
 // a saloon is some 14 pixels high and 18 wide.
 constexpr float kDistantPixelsPerUnit = 10;
-// The wheels' own renderers go a little beyond the far switch: a wheel sits
-// up to half a car's length nearer than the trim that takes over from it
-// (whose middle decides its switch), so hiding it exactly at the switch
-// would leave the rear wheels missing for a few metres. Until then the real
-// wheel covers its slightly smaller stand-in.
-constexpr float kWheelHiddenPixelsPerUnit = kFarPixelsPerUnit * 0.85f;
+// The wheels' own renderers go a little beyond the far switch: a front
+// wheel sits up to half a car's length further away than the middle of the
+// trim that takes over from it (which decides the trim's switch), so hiding
+// it exactly at the switch would leave it missing for a few metres. At 16
+// pixels a metre the margin is a quarter of the switch distance, more than
+// a bus's half length even on a 720-pixel-wide upright screen drawn at the
+// cheaper levels' size; until then the real wheel covers its slightly
+// smaller stand-in.
+constexpr float kWheelHiddenPixelsPerUnit = kFarPixelsPerUnit * 0.8f;
 
 void SetFar(engine::MeshRenderer& r, const car_models::CarMeshes::Far& far,
             const car_models::CarMeshes::Far& distant, std::shared_ptr<engine::Mesh> car_models::CarMeshes::Far::*part) {

@@ -287,6 +287,47 @@ TEST_F(CarScene, TheFarAndDistantCarsKeepTheOutlineWithFarFewerTriangles) {
     }
 }
 
+// Driving away from the camera through the far switch, a car always shows
+// its wheels: each wheel's own renderer is still drawn, or the trim already
+// carries the still ones. Each part switches by the depth of its own middle
+// (a front wheel lies further away than the trim's), on a landscape view and
+// on an upright one drawn at the cheaper levels' size.
+TEST_F(CarScene, ACarDrivingAwayNeverLosesItsWheelsAtTheFarSwitch) {
+    // Focal lengths in pixels: 1280×720 at 45°, and 720×1280 drawn at 0.7.
+    for (float focal : {869.0f, 350.0f}) {
+        SCOPED_TRACE(focal);
+        for (const engine::Template& t : AllRoadCars()) {
+            SCOPED_TRACE(t.name);
+            engine::SceneObject* car = scene.Instantiate(t);
+            std::vector<engine::MeshRenderer*> renderers;
+            car->GetComponentsInChildren(renderers, true);
+            // How far along the car each renderer's middle lies.
+            auto middleZ = [](const engine::MeshRenderer& r) {
+                return r.GetTransform().LocalToWorld().TransformPoint((r.mesh->BoundsMin() + r.mesh->BoundsMax()) * 0.5f).z;
+            };
+            engine::MeshRenderer* trim = nullptr;
+            std::vector<engine::MeshRenderer*> wheels;
+            for (engine::MeshRenderer* r : renderers) {
+                if (r->Object().Name() == names::kMatte) trim = r;
+                if (r->Object().Name().rfind("Wheel_", 0) == 0) wheels.push_back(r);
+            }
+            ASSERT_NE(trim, nullptr);
+            ASSERT_EQ(wheels.size(), 4u);
+            // The camera behind the car; `d` is the depth of the car's origin.
+            for (float d = 5; d < 120; d += 0.25f) {
+                const bool stillWheels =
+                    engine::MeshAtDistance(*trim, d + middleZ(*trim), focal) != trim->mesh.get();
+                for (engine::MeshRenderer* wheel : wheels) {
+                    const bool drawn = engine::MeshAtDistance(*wheel, d + middleZ(*wheel), focal) != nullptr;
+                    EXPECT_TRUE(drawn || stillWheels) << wheel->Object().Name() << " at " << d;
+                    if (!drawn && !stillWheels) break;
+                }
+            }
+            scene.DestroyImmediate(car);
+        }
+    }
+}
+
 // A car that flickers through another moves its children and grandchildren
 // to the hidden layer; a renderer any deeper would stay on screen.
 TEST_F(CarScene, EveryPartOfARoadCarIsWithinTwoLevelsOfItsRoot) {
