@@ -32,3 +32,11 @@ QualityMode ApplyQualityOverride(QualityMode automatic, int stored);
 // the cheap levels (the interface is always drawn at the screen's size).
 inline constexpr float kLowRenderScale = 0.7f;
 float RunRenderScale(QualityMode quality);
+
+// Share of the location's haze distances (where the haze starts and where it
+// hides everything) the run uses: all of them at HIGH, nearer at the cheap
+// levels. The run's camera sees no farther than the haze, so at the cheap
+// levels less of the road ahead, its scenery and its traffic is drawn; new
+// traffic still appears from inside full haze.
+inline constexpr float kLowHazeScale = 0.8f;
+float RunHazeScale(QualityMode quality);

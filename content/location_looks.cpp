@@ -53,8 +53,18 @@ const std::array<LocationStyle, kLocationCount> kStyles = {{
      C(112, 104, 112), C(90, 58, 54), C(200, 70, 50), C(255, 206, 120), true},
 }};
 
-// The backdrop stands this far ahead of the camera, well past the haze.
+// The backdrop is built this far ahead of the camera; the run draws it
+// shrunk toward the eye until it stands just past the haze (LocationLook).
+// Its shapes lie between kBackdropNearest and kBackdropFarthest ahead, the
+// sky last, close behind the silhouettes, so the camera's far plane can
+// stay close to the haze's end.
 constexpr float kBackdropDistance = 420;
+constexpr float kBackdropNearest = kBackdropDistance - 20;
+constexpr float kSkyDistance = kBackdropDistance + 4;
+constexpr float kBackdropFarthest = kSkyDistance;
+// The sky and the sun were laid out for this distance; nearer, they are
+// drawn smaller by the same share, so they look the same from the eye.
+constexpr float kSkyLayoutDistance = kBackdropDistance + 40;
 constexpr float kBackdropHalfWidth = 900;
 // The silhouettes reach just below the horizon, where the hazy ground ends;
 // nothing lower is ever seen.
@@ -93,14 +103,15 @@ std::shared_ptr<engine::Mesh> MakeSkyMesh(const LocationStyle& s) {
     constexpr float kBottom = -20, kTop = 1000, kGradientTop = 280;
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = std::string("sky_") + s.name;
-    const float z = kBackdropDistance + 40;
+    const float z = kSkyDistance;
+    const float shrink = kSkyDistance / kSkyLayoutDistance;
     for (int i = 0; i <= kRows; ++i) {
         const float t = static_cast<float>(i) / kRows;
         const float y = kBottom + (kTop - kBottom) * t * t * t;
         const float above = std::min(1.0f, std::max(0.0f, y) / kGradientTop);
         const Color c = Lerp(s.sky.horizon, s.skyTop, std::min(1.0f, std::sqrt(above) * 1.15f));
         for (float x : {-kBackdropHalfWidth, kBackdropHalfWidth}) {
-            mesh->positions.push_back({x, y, z});
+            mesh->positions.push_back({x * shrink, y * shrink, z});
             mesh->normals.push_back({0, 0, -1});
             mesh->colors.push_back(c);
             mesh->uv0.push_back({0, 0});
@@ -178,9 +189,10 @@ Backdrop MakeBackdrop(const LocationStyle& s) {
     // stands behind the camera, where the light comes from).
     Backdrop d;
     if (s.kind == LocationKind::City) {
-        const Vec3 sunAt{-140, 26, z + 20};
-        const roadside::GlowSpot sunSpots[] = {{sunAt, 90, Shade(s.sky.sunColor, 0.9f)},
-                                               {sunAt + Vec3{0, 0, -1}, 320, Shade(s.sky.sunColor, 0.3f)}};
+        const float shrink = (kBackdropFarthest - 1) / (kSkyLayoutDistance - 20);
+        const Vec3 sunAt{-140 * shrink, 26 * shrink, kBackdropFarthest - 1};
+        const roadside::GlowSpot sunSpots[] = {{sunAt, 90 * shrink, Shade(s.sky.sunColor, 0.9f)},
+                                               {sunAt + Vec3{0, 0, -1}, 320 * shrink, Shade(s.sky.sunColor, 0.3f)}};
         d.sun = roadside::BuildGlowQuads(std::string("sun_") + s.name, sunSpots);
     }
     d.sky = MakeSkyMesh(s);
@@ -236,6 +248,10 @@ SceneObject* BuildLocationSky(SceneObject& root, engine::Camera* camera, engine:
     auto* look = skyObject->AddComponent<LocationLook>();
     look->camera = camera;
     look->sun = sun;
+    look->backdropNear = kBackdropNearest;
+    // The camera looks down a little, so the lowest parts of the sky and of
+    // the sun's halo lie a little deeper along its view than the sky's wall.
+    look->backdropFar = kBackdropFarthest + 10;
     for (int i = 0; i < kLocationCount; ++i) {
         look->looks.push_back(kStyles[static_cast<std::size_t>(i)].sky);
         look->backdrops.push_back(BackdropTemplate(i));

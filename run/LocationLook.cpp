@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/GraphicsQuality.h"
 #include "app/X.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -28,7 +29,7 @@ void LocationLook::OnCreate() {
     // A location outside the table shows the first look rather than none.
     const int wanted = app ? app->gameLocation : 0;
     location = wanted >= 0 && wanted < static_cast<int>(looks.size()) ? wanted : 0;
-    Apply(looks[static_cast<std::size_t>(location)]);
+    Apply(looks[static_cast<std::size_t>(location)], app ? RunHazeScale(app->quality) : 1.0f);
     const auto index = static_cast<std::size_t>(location);
     engine::Scene& scene = GetScene();
     if (index < backdrops.size() && backdrops[index]) backdrop = scene.Instantiate(backdrops[index], &Object());
@@ -38,12 +39,17 @@ void LocationLook::OnCreate() {
     OnLateFrame();
 }
 
-void LocationLook::Apply(const LocationSky& sky) {
+void LocationLook::Apply(const LocationSky& sky, float hazeScale) {
     engine::RenderSettings& settings = GetScene().GetRenderSettings();
     settings.fog = true;
     settings.fogColor = sky.horizon;
-    settings.fogStart = sky.fogStart;
-    settings.fogEnd = std::max(sky.fogEnd, sky.fogStart + 1);
+    settings.fogStart = sky.fogStart * hazeScale;
+    settings.fogEnd = std::max(sky.fogEnd * hazeScale, settings.fogStart + 1);
+    if (backdropNear > 0 && backdropFar >= backdropNear) {
+        backdropScale = (settings.fogEnd + kBackdropGap) / backdropNear;
+        GetTransform().SetLocalScale({backdropScale, backdropScale, backdropScale});
+        if (camera) camera->farClip = backdropFar * backdropScale + kFarPlaneGap;
+    }
     if (camera) camera->backgroundColor = sky.horizon;
     if (sun) {
         sun->color = sky.sunColor;
@@ -53,9 +59,9 @@ void LocationLook::Apply(const LocationSky& sky) {
 }
 
 void LocationLook::OnLateFrame() {
-    // The backdrop stands at a fixed distance ahead of the camera, at ground
-    // level, so the horizon line of the road and of the backdrop agree.
+    // The backdrop stands at a fixed distance ahead of the camera and, seen
+    // from the eye, on the ground, so the horizon line of the road and of
+    // the backdrop agree.
     if (!camera) return;
-    const engine::Vec3 eye = camera->GetTransform().Position();
-    GetTransform().SetPosition({eye.x, 0, eye.z});
+    GetTransform().SetPosition(PlaceFor(camera->GetTransform().Position()));
 }

@@ -6,6 +6,14 @@
 // frame the backdrop follows the camera along the road, so it always stands
 // on the horizon. The stretch of road behind the start of that location is
 // built too (at the run's setup, never during the run). The ambient light stays as the run controller sets it.
+//
+// The camera sees no farther than the haze: everything past the haze's end
+// would be drawn in the haze colour alone, so it is not drawn at all. The
+// backdrop is built far away; it is drawn shrunk toward the eye (and so
+// looks exactly the same from there) until its nearest shapes stand just
+// past the haze's end, and the camera's far plane lies just behind its
+// farthest ones. The cheap graphics levels pull the haze in closer, and
+// with it how far the camera sees.
 #pragma once
 
 #include <vector>
@@ -41,18 +49,35 @@ public:
     std::vector<engine::Template> leadIns;  // (see above) the road behind the start, by location
     engine::Camera* camera = nullptr;  // the run camera: clear colour and fog
     engine::DirectionalLight* sun = nullptr;  // the sunlight, turned and tinted per location
+    // How far ahead of this object, in the backdrops' own units, their
+    // nearest and farthest shapes stand. 0 (not set): the backdrop is drawn
+    // at its built size and the camera's far plane is left alone.
+    float backdropNear = 0;
+    float backdropFar = 0;
+    // Space between the haze's end and the backdrop's nearest shapes, and
+    // between its farthest ones and the camera's far plane, in metres.
+    static constexpr float kBackdropGap = 2;
+    static constexpr float kFarPlaneGap = 3;
 
     // The location whose look is shown; -1 before creation.
     int Location() const { return location; }
     engine::SceneObject* Backdrop() const { return backdrop; }
     engine::SceneObject* LeadIn() const { return leadIn; }
+    // The size the backdrop is drawn at (1: as built).
+    float BackdropScale() const { return backdropScale; }
+    // Where this object stands for an eye at `eye`: below it, on the road's
+    // line, lifted by what the shrinking takes away, so that the shrunk
+    // backdrop looks from the eye exactly as the full one would from the
+    // ground under it.
+    engine::Vec3 PlaceFor(engine::Vec3 eye) const { return {eye.x, eye.y * (1 - backdropScale), eye.z}; }
 
     void OnCreate() override;
     void OnLateFrame() override;
 
 private:
-    void Apply(const LocationSky& sky);
+    void Apply(const LocationSky& sky, float hazeScale);
     int location = -1;  // the location shown, -1 before creation
+    float backdropScale = 1;  // the size the backdrop is drawn at
     engine::SceneObject* backdrop = nullptr;  // the built backdrop below this object, or none
     engine::SceneObject* leadIn = nullptr;  // the built road behind the start, or none
 };

@@ -29,6 +29,12 @@
 // scenery). With NITRO_BENCH_CAR_SIZES set, the screen height of every car
 // drawn is listed
 // on stderr, with the mesh level each part was drawn at.
+//
+// The scene_* counters split the same frame's 3D triangles by what they
+// belong to (bench/gl/scene_breakdown.h): road surface, rails, roadside
+// scenery, cars, backdrop, other; scene_tris_past_fog those of items beyond the
+// haze's end, scene_items_3d the 3D mesh items. With NITRO_BENCH_MESHES set, the
+// meshes with the most triangles are listed on stderr.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -42,6 +48,7 @@
 
 #include "app/X.h"
 #include "bench/gl/bench_context.h"
+#include "bench/gl/scene_breakdown.h"
 #include "bench/run/crowded_run.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/heap_counter.h"
@@ -208,12 +215,15 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
     // The display's share of the frame just drawn: the same moment in every run.
     engine::UIDrawStats ui;
     DrawnBreakdown drawn;
+    bench::SceneBreakdown scene;
     {
         engine::RenderQueue uiQueue;
         uiQueue.Build(run.GetScene());
         ui = engine::MeasureUIPasses(uiQueue);
         if (std::getenv("NITRO_BENCH_UI_ITEMS")) PrintUIItems(uiQueue);
         drawn = MeasureDrawn(uiQueue, std::getenv("NITRO_BENCH_CAR_SIZES") != nullptr);
+        scene = bench::BreakDownScene(uiQueue, run.GetScene().GetRenderSettings().fogEnd);
+        if (std::getenv("NITRO_BENCH_MESHES")) bench::PrintTopMeshes(scene, 40);
     }
     for (auto _ : state) {
         carsAlive += static_cast<std::uint64_t>(run.KeepCrowded());
@@ -245,6 +255,14 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
         state.counters[std::string("tris_") + what] = share->triangles;
         state.counters[std::string("verts_") + what] = share->vertices;
     }
+    state.counters["scene_tris_road"] = scene.road;
+    state.counters["scene_tris_rails"] = scene.rails;
+    state.counters["scene_tris_scenery"] = scene.scenery;
+    state.counters["scene_tris_cars"] = scene.cars;
+    state.counters["scene_tris_backdrop"] = scene.backdrop;
+    state.counters["scene_tris_other"] = scene.other;
+    state.counters["scene_tris_past_fog"] = scene.pastFog;
+    state.counters["scene_items_3d"] = scene.items;
     state.counters["cpu_ms_all_threads"] = 1000 * cpuSeconds / n;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;

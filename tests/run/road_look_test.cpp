@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "app/GraphicsQuality.h"
 #include "content/location_looks.h"
 #include "content/road_gates.h"
 #include "content_run.h"
@@ -87,7 +88,73 @@ TEST(LocationLookInARun, TheBackdropKeepsToTheCameraAlongTheRoad) {
     const engine::Vec3 at = look->GetTransform().Position();
     EXPECT_FLOAT_EQ(at.z, eye.z);
     EXPECT_FLOAT_EQ(at.x, eye.x);
-    EXPECT_FLOAT_EQ(at.y, 0.0f) << "the backdrop stands on the ground, so the horizons agree";
+    // Drawn shrunk toward the eye, every corner of the backdrop lies in the
+    // direction the full-size one standing on the ground would show it, so
+    // the horizons of the road and of the backdrop agree.
+    const float scale = look->BackdropScale();
+    ASSERT_LT(scale, 1.0f);
+    const engine::Vec3 ground{eye.x, 0, eye.z};
+    for (const engine::MeshRenderer* r : look->Backdrop()->GetComponentsInChildren<engine::MeshRenderer>()) {
+        SCOPED_TRACE(r->Object().Name());
+        const engine::Mat4& toWorld = r->GetTransform().LocalToWorld();
+        for (const engine::Vec3 corner : {r->mesh->BoundsMin(), r->mesh->BoundsMax()}) {
+            const engine::Vec4 w = toWorld * engine::Vec4{corner.x, corner.y, corner.z, 1};
+            const engine::Vec3 drawn{w.x, w.y, w.z};
+            const engine::Vec3 full = ground + (drawn - at) * (1 / scale);
+            const engine::Vec3 a = (drawn - eye).Normalized(), b = (full - eye).Normalized();
+            EXPECT_NEAR(a.Dot(b), 1.0f, 1e-6f);
+        }
+    }
+}
+
+// How far each graphics level sees: the haze at the location's distances
+// at HIGH and nearer at the cheap levels; the backdrop stands wholly past
+// the haze's end and inside the camera's far plane, which lies only a few
+// metres behind it (nothing fully hazed is drawn); new traffic still
+// appears inside the far plane and from deep in the haze.
+TEST(LocationLookInARun, EachLevelSeesAsFarAsItsHaze) {
+    const struct {
+        QualityMode quality;
+        float hazeScale;
+    } levels[] = {{QualityMode::HIGH, 1.0f}, {QualityMode::LOW, kLowHazeScale}, {QualityMode::LOW_NO_CUBE, kLowHazeScale}};
+    for (const auto& level : levels) {
+        for (int location = 0; location < kLocationCount; ++location) {
+            SCOPED_TRACE(testing::Message() << "quality " << static_cast<int>(level.quality) << ", location " << location);
+            RunWorld world(WithContent());
+            world.Manager().quality = level.quality;
+            Game& game = world.Start({.location = location});
+            world.Frames(2);
+            const LocationSky& sky = LocationStyles()[static_cast<std::size_t>(location)].sky;
+            const engine::RenderSettings& settings = world.GetScene().GetRenderSettings();
+            EXPECT_FLOAT_EQ(settings.fogStart, sky.fogStart * level.hazeScale);
+            EXPECT_FLOAT_EQ(settings.fogEnd, sky.fogEnd * level.hazeScale);
+            const engine::Camera& camera = *game.gameCamera;
+            EXPECT_GT(camera.farClip, settings.fogEnd);
+            EXPECT_LT(camera.farClip, settings.fogEnd + 20) << "fully hazed things are left out";
+            const engine::Transform& eye = camera.GetTransform();
+            auto* look = world.GetScene().FindComponent<LocationLook>();
+            ASSERT_NE(look, nullptr);
+            // Nearest along the road, farthest along the view axis.
+            float nearest = 1e9f, farthest = 0;
+            for (const engine::MeshRenderer* r : look->Backdrop()->GetComponentsInChildren<engine::MeshRenderer>()) {
+                if (r->mesh->indices.empty()) continue;
+                const engine::Mat4& toWorld = r->GetTransform().LocalToWorld();
+                const engine::Vec3 lo = r->mesh->BoundsMin(), hi = r->mesh->BoundsMax();
+                for (int c = 0; c < 8; ++c) {
+                    const engine::Vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+                    const engine::Vec4 w = toWorld * engine::Vec4{corner.x, corner.y, corner.z, 1};
+                    nearest = std::min(nearest, w.z - eye.Position().z);
+                    farthest = std::max(farthest, (engine::Vec3{w.x, w.y, w.z} - eye.Position()).Dot(eye.Forward()));
+                }
+            }
+            EXPECT_GT(nearest, settings.fogEnd) << "the backdrop hides nothing the haze still shows";
+            EXPECT_LT(farthest, camera.farClip) << "no part of the backdrop is cut off";
+            // Traffic appears three segment lengths ahead of the camera.
+            const float spawnAhead = 3 * game.segmentLength;
+            EXPECT_LT(spawnAhead, camera.farClip);
+            EXPECT_GT((spawnAhead - settings.fogStart) / (settings.fogEnd - settings.fogStart), 0.65f);
+        }
+    }
 }
 
 TEST(LocationLookInARun, ALocationOutsideTheTableShowsTheFirstLook) {
