@@ -498,7 +498,8 @@ void ReplayViewer::PlaceBackdrop(const engine::Transform& eye) {
     const engine::Vec3 at = eye.Position();
     const bool orbit = view_ == View::Orbit;
     const engine::Quat turn = orbit ? engine::Quat::Euler(0, eye.EulerAngles().y, 0) : backdropRotation_;
-    backdrop->GetTransform().SetPositionAndRotation({at.x, 0, at.z}, turn);
+    const auto* look = backdrop->GetComponent<LocationLook>();
+    backdrop->GetTransform().SetPositionAndRotation(look ? look->PlaceFor(at) : engine::Vec3{at.x, 0, at.z}, turn);
     if (!orbit) backdrop_ = nullptr;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/scene.h"
 #include "platform/snapshot_prefs.h"
 #include "run/Game.h"
+#include "run/LocationLook.h"
 #include "run/ReplayRecorder.h"
 #include "run/ReplayViewer.h"
 #include "tests/main/run_outcome.h"
@@ -305,6 +306,13 @@ TEST_F(WatchReplay, TheViewersControlsAnswerTheKeysAndBackSkipsToTheResults) {
     driver_->Input().KeyUp(Key::Right);
     Frames(1);
     EXPECT_GT((viewer.OrbitCamera()->GetTransform().Position() - from).Length(), 0.5f);
+    // The backdrop stands where the run would put it for the orbit's eye,
+    // so the horizon still sits where the haze ends.
+    const auto* look = run.Object().GetComponentInChildren<LocationLook>();
+    ASSERT_NE(look, nullptr);
+    const engine::Vec3 placed = look->GetTransform().Position(),
+                       wanted = look->PlaceFor(viewer.OrbitCamera()->GetTransform().Position());
+    EXPECT_NEAR((placed - wanted).Length(), 0.0f, 1e-3f);
 
     // Escape: the rest plays unseen and the driven run's results follow.
     Tap(Key::Escape);
