@@ -59,3 +59,5 @@ QualityMode ApplyQualityOverride(QualityMode automatic, int stored) {
 float RunRenderScale(QualityMode quality) { return quality == QualityMode::HIGH ? 1.0f : kLowRenderScale; }
 
 float RunHazeScale(QualityMode quality) { return quality == QualityMode::HIGH ? 1.0f : kLowHazeScale; }
+
+float RunSceneryFarScale(QualityMode quality) { return quality == QualityMode::HIGH ? 1.0f : kLowSceneryFarScale; }

@@ -40,3 +40,9 @@ float RunRenderScale(QualityMode quality);
 // traffic still appears from inside full haze.
 inline constexpr float kLowHazeScale = 0.8f;
 float RunHazeScale(QualityMode quality);
+
+// How much nearer the roadside's coarse far stand-ins take over at the cheap
+// levels (their switch size in pixels is multiplied by this): there only the
+// nearest trees, rocks and rails keep their full facets.
+inline constexpr float kLowSceneryFarScale = 3.0f;
+float RunSceneryFarScale(QualityMode quality);

@@ -6,11 +6,21 @@
 #include <string>
 
 #include "content/road_meshes.h"
+#include "content/road_pieces.h"
 #include "content/scenery_meshes.h"
 
 namespace road_kit {
 
 namespace {
+
+// A mesh built by `build` at full detail, with its far stand-in (the same
+// call at far detail) registered for every piece that draws it.
+template <class Build>
+MeshPtr WithFar(Build build, float pixelsPerUnit = kSceneryFarPixelsPerUnit) {
+    MeshPtr near = build(Detail::Near);
+    SetFarStandIn(near, build(Detail::Far), pixelsPerUnit);
+    return near;
+}
 
 MaterialPtr Lit(Color color, std::shared_ptr<const engine::Texture> texture = nullptr) {
     return lowpoly::MakeMaterial(engine::ShaderRole::StandardLit, color, std::move(texture));
@@ -32,9 +42,16 @@ void AddRoadMeshes(Kit& k, const LocationStyle& s) {
         k.sideRoad[i] = SideRoad(side);
         k.roadCrossing[i] = RoadCrossing(side);
     }
-    k.railFull = GuardRails({{0, kSegmentLength}}, "rails");
-    k.railRiver = GuardRails({{0, kBridgeZ0}, {kBridgeZ1, kSegmentLength}}, "rails_river");
-    k.railCrossing = GuardRails({{0, kCrossZ0 - 1.5f}, {kCrossZ1 + 1.5f, kSegmentLength}}, "rails_crossing");
+    k.railFull = WithFar([](Detail d) { return GuardRails({{0, kSegmentLength}}, "rails", d); },
+                         kRailsFarPixelsPerUnit);
+    k.railRiver = WithFar(
+        [](Detail d) { return GuardRails({{0, kBridgeZ0}, {kBridgeZ1, kSegmentLength}}, "rails_river", d); },
+        kRailsFarPixelsPerUnit);
+    k.railCrossing = WithFar(
+        [](Detail d) {
+            return GuardRails({{0, kCrossZ0 - 1.5f}, {kCrossZ1 + 1.5f, kSegmentLength}}, "rails_crossing", d);
+        },
+        kRailsFarPixelsPerUnit);
     k.lamps = LampRows("lamps");
     k.lampLenses = LampLenses("lamp_lenses", s.lamp);
     k.lampHalos = LampHalos("lamp_halos", s.lamp);
@@ -45,22 +62,33 @@ void AddRoadMeshes(Kit& k, const LocationStyle& s) {
 
 // The location's tall plants (trees, pines, saguaros) and low ones.
 void AddPlants(Kit& k, const LocationStyle& s) {
+    const auto tree = [&](float height, unsigned seed) {
+        return WithFar([&](Detail d) { return RoundTree(s, height, seed, d); });
+    };
+    const auto pine = [&](float height, bool snowy, unsigned seed) {
+        return WithFar([&](Detail d) { return Pine(s, height, snowy, seed, d); });
+    };
+    const auto saguaro = [&](float height) { return WithFar([&](Detail d) { return Saguaro(s, height, d); }); };
+    const auto bush = [&](Color color, float size, unsigned seed) {
+        return WithFar([&](Detail d) { return Bush(color, size, seed, d); });
+    };
+    const auto cactus = [&] { return WithFar([&](Detail d) { return SmallCactus(s, d); }); };
     switch (s.kind) {
         case LocationKind::Countryside:
-            k.trees = {RoundTree(s, 5.5f, 1), RoundTree(s, 7.0f, 2), RoundTree(s, 4.5f, 3), Pine(s, 8, false, 4)};
-            k.bushes = {Bush(s.foliage, 0.8f, 1), Bush(Shade(s.foliage, 1.15f), 0.6f, 2)};
+            k.trees = {tree(5.5f, 1), tree(7.0f, 2), tree(4.5f, 3), pine(8, false, 4)};
+            k.bushes = {bush(s.foliage, 0.8f, 1), bush(Shade(s.foliage, 1.15f), 0.6f, 2)};
             break;
         case LocationKind::Snow:
-            k.trees = {Pine(s, 7, true, 1), Pine(s, 9.5f, true, 2), Pine(s, 5.5f, true, 3), Pine(s, 11, false, 4)};
-            k.bushes = {Bush(kSnow, 0.9f, 1), Bush(Shade(s.foliageDark, 1.2f), 0.6f, 2)};
+            k.trees = {pine(7, true, 1), pine(9.5f, true, 2), pine(5.5f, true, 3), pine(11, false, 4)};
+            k.bushes = {bush(kSnow, 0.9f, 1), bush(Shade(s.foliageDark, 1.2f), 0.6f, 2)};
             break;
         case LocationKind::Canyon:
-            k.trees = {Saguaro(s, 4.5f), Saguaro(s, 6), Saguaro(s, 3.5f), RoundTree(s, 4, 5)};
-            k.bushes = {Bush(C(130, 110, 60), 0.6f, 1), SmallCactus(s)};
+            k.trees = {saguaro(4.5f), saguaro(6), saguaro(3.5f), tree(4, 5)};
+            k.bushes = {bush(C(130, 110, 60), 0.6f, 1), cactus()};
             break;
         case LocationKind::City:
-            k.trees = {RoundTree(s, 5, 1), RoundTree(s, 6.5f, 2), RoundTree(s, 4, 3), Pine(s, 7, false, 4)};
-            k.bushes = {Bush(s.foliage, 0.7f, 1), Bush(s.foliageDark, 0.5f, 2)};
+            k.trees = {tree(5, 1), tree(6.5f, 2), tree(4, 3), pine(7, false, 4)};
+            k.bushes = {bush(s.foliage, 0.7f, 1), bush(s.foliageDark, 0.5f, 2)};
             break;
     }
 }
@@ -68,7 +96,7 @@ void AddPlants(Kit& k, const LocationStyle& s) {
 // Rocks, the verge patch, the hills, and the small things of the roadside.
 void AddGround(Kit& k, const LocationStyle& s) {
     const bool snow = s.kind == LocationKind::Snow;
-    k.rock = Rock(s, snow);
+    k.rock = WithFar([&](Detail d) { return Rock(s, snow, d); });
     k.patch = Patch();
     k.mound = Mound(snow ? kSnow : s.kind == LocationKind::Canyon ? Shade(s.ground, 1.05f) : Shade(s.ground, 1.1f), 14, 12, 6,
                     3, "mound");
@@ -88,7 +116,7 @@ void AddBuildings(Kit& k, const LocationStyle& s) {
     k.barn = Barn(s);
     k.silo = Silo();
     k.windmill = WindmillTower(s);
-    k.windmillSails = WindmillSails(s);
+    k.windmillSails = WithFar([&](Detail d) { return WindmillSails(s, d); });
     k.hay = HayBale();
     k.cabin = Cabin(s);
     k.cabinWindows = CabinWindows(s);
@@ -97,7 +125,7 @@ void AddBuildings(Kit& k, const LocationStyle& s) {
     k.spire = Spire(s);
     k.adobe = Adobe(s);
     k.waterTower = WaterTower(s);
-    k.cactusSmall = SmallCactus(s);
+    k.cactusSmall = WithFar([&](Detail d) { return SmallCactus(s, d); });
     const Vec3 towerSizes[3] = {{9, 22, 12}, {8, 14, 10}, {10, 32, 10}};
     const Color towerColors[3] = {C(120, 112, 122), C(140, 84, 70), C(84, 100, 126)};
     for (int i = 0; i < 3; ++i) {

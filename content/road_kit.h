@@ -67,6 +67,20 @@ constexpr Color kSignGreen = C(20, 100, 60);
 constexpr Color kSignBlue = C(30, 70, 150);
 constexpr Color kHay = C(190, 150, 70);
 
+// ---- Coarse stand-ins far down the road ----
+
+// Which version of a roadside mesh to build: the full one, or the coarse
+// stand-in the renderer draws once the piece is far away (the same outline
+// and colours with fewer facets, no details smaller than a pixel there).
+enum class Detail { Near, Far };
+// Where the stand-ins take over: once a metre covers fewer than this many
+// pixels of the drawn picture's height. Plants and rocks switch deep in the
+// haze (about 110 m on a 720-pixel-high view, where the haze hides four
+// fifths of them), the rails, which change only in details of a pixel or
+// two, nearer (about 70 m).
+constexpr float kSceneryFarPixelsPerUnit = 8;
+constexpr float kRailsFarPixelsPerUnit = 12;
+
 // ---- The kit of one location ----
 
 struct Kit {

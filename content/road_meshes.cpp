@@ -2,6 +2,7 @@
 #include "content/road_meshes.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "content/roadside_shapes.h"
@@ -28,8 +29,32 @@ MeshPtr Markings() {
 
 // Guard rails on posts at ±kRailX along the given stretches of z, both
 // sides in one mesh.
-MeshPtr GuardRails(std::initializer_list<Vec2> stretches, const char* name) {
+// The far stand-in of a stretch of rail on one side: the faces that look at
+// the road (the beam's front and top, the lip's front, each post's front).
+void AddFarRail(MeshBuilder& b, float side, Vec2 stretch) {
+    const float x = side * kRailX;
+    const Vec3 toRoad{-side, 0, 0};
+    const auto front = [&](float fx, float y0, float y1, float z0, float z1, Color color) {
+        const Vec3 quad[4] = {{fx, y0, z0}, {fx, y1, z0}, {fx, y1, z1}, {fx, y0, z1}};
+        b.AddPolygon(quad, toRoad, color);
+    };
+    front(x - side * 0.035f, 0.55f, 0.81f, stretch.x, stretch.y, kRailSteel);
+    const float inner = x - side * 0.035f, outer = x + side * 0.035f;
+    const Vec3 top[4] = {{inner, 0.81f, stretch.x}, {outer, 0.81f, stretch.x}, {outer, 0.81f, stretch.y},
+                         {inner, 0.81f, stretch.y}};
+    b.AddPolygon(top, {0, 1, 0}, kRailSteel);
+    front(x + side * 0.02f - side * 0.03f, 0.49f, 0.55f, stretch.x, stretch.y, Shade(kRailSteel, 0.7f));
+    for (float z = stretch.x + 0.3f; z < stretch.y; z += 4)
+        front(x + side * 0.06f, 0, 0.8f, z - 0.06f, z + 0.06f, kPostDark);
+}
+
+MeshPtr GuardRails(std::initializer_list<Vec2> stretches, const char* name, Detail detail) {
     MeshBuilder b;
+    if (detail == Detail::Far) {
+        for (float side : {-1.0f, 1.0f})
+            for (const Vec2 s : stretches) AddFarRail(b, side, s);
+        return b.Build(std::string(name) + "_far");
+    }
     for (float side : {-1.0f, 1.0f}) {
         for (const Vec2 s : stretches) {
             const float x = side * kRailX;

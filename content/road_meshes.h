@@ -14,8 +14,9 @@ MeshPtr Strip(float x0, float x1, float y, const char* name, float z0 = 0, float
 // Dashed lines between the lanes and solid lines at both edges.
 MeshPtr Markings();
 // Guard rails on posts at ±kRailX along the given stretches of z, both
-// sides in one mesh.
-MeshPtr GuardRails(std::initializer_list<Vec2> stretches, const char* name);
+// sides in one mesh. The far stand-in keeps only the faces that look at
+// the road (beam, lip, posts) and leaves the reflectors out.
+MeshPtr GuardRails(std::initializer_list<Vec2> stretches, const char* name, Detail detail = Detail::Near);
 // Street lamps along both sides: a pole, an arm over the road and the lamp
 // head; their lenses and the soft light around each head.
 MeshPtr LampRows(const char* name);

@@ -2,12 +2,32 @@
 #include "content/road_pieces.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "run/ActivateRandomChild.h"
 #include "run/DecorHandler.h"
 #include "run/RandomDecor.h"
 
 namespace road_kit {
+
+namespace {
+
+struct FarStandIn {
+    MeshPtr mesh;
+    float pixelsPerUnit = 0;
+};
+
+// The stand-ins by the mesh they stand in for.
+std::unordered_map<const engine::Mesh*, FarStandIn>& FarStandIns() {
+    static std::unordered_map<const engine::Mesh*, FarStandIn> standIns;
+    return standIns;
+}
+
+}  // namespace
+
+void SetFarStandIn(const MeshPtr& mesh, MeshPtr far, float pixelsPerUnit) {
+    if (mesh && far) FarStandIns()[mesh.get()] = {std::move(far), pixelsPerUnit};
+}
 
 SceneObject* Piece(SceneObject& parent, std::string_view name, const MeshPtr& mesh, const MaterialPtr& material,
                    Vec3 at, float yaw, float scale) {
@@ -20,6 +40,11 @@ SceneObject* Piece(SceneObject& parent, std::string_view name, const MeshPtr& me
         auto* r = o->AddComponent<engine::MeshRenderer>();
         r->mesh = mesh;
         r->SetSharedMaterial(material);
+        const auto& standIns = FarStandIns();
+        if (const auto far = standIns.find(mesh.get()); far != standIns.end()) {
+            r->farMesh = far->second.mesh;
+            r->farPixelsPerUnit = far->second.pixelsPerUnit;
+        }
     }
     return o;
 }

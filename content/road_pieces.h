@@ -13,6 +13,10 @@ namespace road_kit {
 // scaled evenly), drawing `mesh` with `material`; no renderer without a mesh.
 SceneObject* Piece(SceneObject& parent, std::string_view name, const MeshPtr& mesh, const MaterialPtr& material,
                    Vec3 at = {}, float yaw = 0, float scale = 1);
+// Makes every piece that draws `mesh` draw `far` instead once a metre of it
+// covers fewer than `pixelsPerUnit` pixels (the kit's meshes live for the
+// process, so this is said once, when the kit is built).
+void SetFarStandIn(const MeshPtr& mesh, MeshPtr far, float pixelsPerUnit);
 // An empty child to hold others.
 SceneObject* Group(SceneObject& parent, std::string_view name, Vec3 at = {});
 // A decoration that stays with `chance` percent, under a DecorGroup.

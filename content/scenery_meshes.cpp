@@ -8,16 +8,25 @@
 
 namespace road_kit {
 
-MeshPtr RoundTree(const LocationStyle& s, float height, unsigned seed) {
+namespace {
+// The mesh name of a version: the far stand-in's ends in "_far".
+std::string Named(std::string name, Detail detail) { return detail == Detail::Far ? name + "_far" : name; }
+constexpr bool IsFar(Detail detail) { return detail == Detail::Far; }
+}  // namespace
+
+MeshPtr RoundTree(const LocationStyle& s, float height, unsigned seed, Detail detail) {
+    const bool far = IsFar(detail);
     MeshBuilder b;
     b.AddBox({0, height * 0.3f, 0}, {0.32f, height * 0.6f, 0.32f}, s.trunk);
-    roadside::AddBlob(b, {0, height * 0.68f, 0}, {height * 0.36f, height * 0.3f, height * 0.36f}, 7, 4, s.foliage, seed);
+    roadside::AddBlob(b, {0, height * 0.68f, 0}, {height * 0.36f, height * 0.3f, height * 0.36f}, far ? 5 : 7,
+                      far ? 3 : 4, s.foliage, seed);
     roadside::AddBlob(b, {height * 0.12f, height * 0.9f, -height * 0.06f}, {height * 0.22f, height * 0.2f, height * 0.22f},
-                      6, 3, Shade(s.foliage, 1.12f), seed + 1);
-    return b.Build("round_tree_" + std::to_string(seed));
+                      far ? 5 : 6, far ? 2 : 3, Shade(s.foliage, 1.12f), seed + 1);
+    return b.Build(Named("round_tree_" + std::to_string(seed), detail));
 }
 
-MeshPtr Pine(const LocationStyle& s, float height, bool snowy, unsigned seed) {
+MeshPtr Pine(const LocationStyle& s, float height, bool snowy, unsigned seed, Detail detail) {
+    const int sides = IsFar(detail) ? 5 : 7;
     MeshBuilder b;
     b.AddBox({0, height * 0.12f, 0}, {0.3f, height * 0.24f, 0.3f}, s.trunk);
     constexpr int kTiers = 3;
@@ -25,27 +34,29 @@ MeshPtr Pine(const LocationStyle& s, float height, bool snowy, unsigned seed) {
         const float base = height * (0.18f + 0.24f * i);
         const float radius = height * (0.3f - 0.07f * i);
         const Color green = Shade(s.foliageDark, 1.0f + 0.08f * i);
-        roadside::AddCone(b, {0, base, 0}, radius, height * 0.42f, 7, green);
-        if (snowy) roadside::AddCone(b, {0, base + height * 0.2f, 0}, radius * 0.55f, height * 0.24f, 7, kSnow);
+        roadside::AddCone(b, {0, base, 0}, radius, height * 0.42f, sides, green);
+        if (snowy) roadside::AddCone(b, {0, base + height * 0.2f, 0}, radius * 0.55f, height * 0.24f, sides, kSnow);
     }
     (void)seed;
-    return b.Build(std::string(snowy ? "snow_pine_" : "pine_") + std::to_string(static_cast<int>(height)));
+    return b.Build(Named(std::string(snowy ? "snow_pine_" : "pine_") + std::to_string(static_cast<int>(height)), detail));
 }
 
-MeshPtr Bush(Color color, float size, unsigned seed) {
+MeshPtr Bush(Color color, float size, unsigned seed, Detail detail) {
+    const bool far = IsFar(detail);
     MeshBuilder b;
-    roadside::AddBlob(b, {0, 0, 0}, {size, size * 0.7f, size * 0.85f}, 6, 3, color, seed, true);
-    roadside::AddBlob(b, {size * 0.6f, 0, size * 0.3f}, {size * 0.6f, size * 0.5f, size * 0.6f}, 5, 3,
-                      Shade(color, 1.1f), seed + 3, true);
-    return b.Build("bush_" + std::to_string(seed));
+    roadside::AddBlob(b, {0, 0, 0}, {size, size * 0.7f, size * 0.85f}, far ? 5 : 6, far ? 2 : 3, color, seed, true);
+    roadside::AddBlob(b, {size * 0.6f, 0, size * 0.3f}, {size * 0.6f, size * 0.5f, size * 0.6f}, far ? 4 : 5,
+                      far ? 2 : 3, Shade(color, 1.1f), seed + 3, true);
+    return b.Build(Named("bush_" + std::to_string(seed), detail));
 }
 
-MeshPtr Rock(const LocationStyle& s, bool snowCap) {
+MeshPtr Rock(const LocationStyle& s, bool snowCap, Detail detail) {
+    const bool far = IsFar(detail);
     MeshBuilder b;
-    roadside::AddBlob(b, {0, 0, 0}, {1.3f, 1.0f, 1.0f}, 6, 3, s.rock, 5, true);
-    roadside::AddBlob(b, {1.1f, 0, 0.5f}, {0.7f, 0.55f, 0.6f}, 5, 2, Shade(s.rock, 0.9f), 6, true);
-    if (snowCap) roadside::AddBlob(b, {0, 0.72f, 0}, {1.0f, 0.3f, 0.8f}, 6, 2, kSnow, 7, true);
-    return b.Build("rock");
+    roadside::AddBlob(b, {0, 0, 0}, {1.3f, 1.0f, 1.0f}, far ? 5 : 6, far ? 2 : 3, s.rock, 5, true);
+    roadside::AddBlob(b, {1.1f, 0, 0.5f}, {0.7f, 0.55f, 0.6f}, far ? 4 : 5, 2, Shade(s.rock, 0.9f), 6, true);
+    if (snowCap) roadside::AddBlob(b, {0, 0.72f, 0}, {1.0f, 0.3f, 0.8f}, far ? 5 : 6, 2, kSnow, 7, true);
+    return b.Build(Named("rock", detail));
 }
 
 MeshPtr Mound(Color color, float rx, float rz, float h, unsigned seed, const char* name) {
@@ -105,12 +116,21 @@ MeshPtr WindmillTower(const LocationStyle& s) {
     return b.Build("windmill_tower");
 }
 
-MeshPtr WindmillSails(const LocationStyle& s) {
+MeshPtr WindmillSails(const LocationStyle& s, Detail detail) {
     MeshBuilder b;
     const Color frame = Shade(s.trunk, 1.2f), cloth = C(210, 204, 190);
     for (int i = 0; i < 4; ++i) {
         const float a = engine::kPi / 2 * static_cast<float>(i);
         const float cy = std::cos(a), cz = std::sin(a);
+        if (IsFar(detail)) {
+            // Far away the lattice reads as one bar and one cloth panel a sail.
+            constexpr float kLength = 5.0f, kMiddle = 2.5f;
+            b.AddBox({0, cy * kMiddle, cz * kMiddle},
+                     {0.12f, 0.16f + std::fabs(cy) * (kLength - 0.16f), 0.16f + std::fabs(cz) * (kLength - 0.16f)}, frame);
+            b.AddBox({0.05f, cy * kMiddle - cz * 0.55f, cz * kMiddle + cy * 0.55f},
+                     {0.04f, 0.5f + std::fabs(cy) * (kLength - 1.5f), 0.5f + std::fabs(cz) * (kLength - 1.5f)}, cloth);
+            continue;
+        }
         // Each sail a lattice bar with a cloth panel beside it, in the y-z plane.
         for (float r = 0.5f; r < 5.5f; r += 1.0f) {
             b.AddBox({0, cy * r, cz * r}, {0.12f, 0.16f + std::fabs(cz) * 0.84f, 0.16f + std::fabs(cy) * 0.84f}, frame);
@@ -118,7 +138,7 @@ MeshPtr WindmillSails(const LocationStyle& s) {
                      {0.04f, 0.1f + std::fabs(cz) * 0.9f, 0.1f + std::fabs(cy) * 0.9f}, cloth);
         }
     }
-    return b.Build("windmill_sails");
+    return b.Build(Named("windmill_sails", detail));
 }
 
 MeshPtr Fence(float length, Color wood) {
@@ -201,24 +221,26 @@ MeshPtr Spire(const LocationStyle& s) {
     return b.Build("spire");
 }
 
-MeshPtr Saguaro(const LocationStyle& s, float height) {
+MeshPtr Saguaro(const LocationStyle& s, float height, Detail detail) {
+    const int sides = IsFar(detail) ? 4 : 6;
     MeshBuilder b;
     const Color g = s.foliage;
-    roadside::AddPrismY(b, {0, 0, 0}, 0.32f, height, 6, g);
-    roadside::AddCone(b, {0, height, 0}, 0.32f, 0.3f, 6, Shade(g, 1.1f));
+    roadside::AddPrismY(b, {0, 0, 0}, 0.32f, height, sides, g);
+    roadside::AddCone(b, {0, height, 0}, 0.32f, 0.3f, sides, Shade(g, 1.1f));
     // Two arms bent upward.
     b.AddBox({0.55f, height * 0.45f, 0}, {0.8f, 0.4f, 0.4f}, Shade(g, 0.95f));
-    roadside::AddPrismY(b, {0.85f, height * 0.45f, 0}, 0.22f, height * 0.3f, 6, g);
+    roadside::AddPrismY(b, {0.85f, height * 0.45f, 0}, 0.22f, height * 0.3f, sides, g);
     b.AddBox({-0.5f, height * 0.6f, 0}, {0.7f, 0.36f, 0.36f}, Shade(g, 0.95f));
-    roadside::AddPrismY(b, {-0.75f, height * 0.6f, 0}, 0.2f, height * 0.22f, 6, g);
-    return b.Build("saguaro_" + std::to_string(static_cast<int>(height)));
+    roadside::AddPrismY(b, {-0.75f, height * 0.6f, 0}, 0.2f, height * 0.22f, sides, g);
+    return b.Build(Named("saguaro_" + std::to_string(static_cast<int>(height)), detail));
 }
 
-MeshPtr SmallCactus(const LocationStyle& s) {
+MeshPtr SmallCactus(const LocationStyle& s, Detail detail) {
+    const bool far = IsFar(detail);
     MeshBuilder b;
-    roadside::AddBlob(b, {0, 0, 0}, {0.45f, 0.6f, 0.45f}, 7, 3, s.foliage, 11, true);
-    roadside::AddBlob(b, {0, 0.6f, 0}, {0.12f, 0.1f, 0.12f}, 5, 2, C(230, 80, 120), 12, true);
-    return b.Build("small_cactus");
+    roadside::AddBlob(b, {0, 0, 0}, {0.45f, 0.6f, 0.45f}, far ? 5 : 7, far ? 2 : 3, s.foliage, 11, true);
+    roadside::AddBlob(b, {0, 0.6f, 0}, {0.12f, 0.1f, 0.12f}, far ? 4 : 5, 2, C(230, 80, 120), 12, true);
+    return b.Build(Named("small_cactus", detail));
 }
 
 MeshPtr Adobe(const LocationStyle& s) {

@@ -12,13 +12,14 @@
 namespace road_kit {
 
 // ---- Plants, rocks and ground ----
-MeshPtr RoundTree(const LocationStyle& s, float height, unsigned seed);
-MeshPtr Pine(const LocationStyle& s, float height, bool snowy, unsigned seed);
-MeshPtr Bush(Color color, float size, unsigned seed);
-MeshPtr Rock(const LocationStyle& s, bool snowCap);
+// (Those with a Detail build their full version or their far stand-in.)
+MeshPtr RoundTree(const LocationStyle& s, float height, unsigned seed, Detail detail = Detail::Near);
+MeshPtr Pine(const LocationStyle& s, float height, bool snowy, unsigned seed, Detail detail = Detail::Near);
+MeshPtr Bush(Color color, float size, unsigned seed, Detail detail = Detail::Near);
+MeshPtr Rock(const LocationStyle& s, bool snowCap, Detail detail = Detail::Near);
 MeshPtr Mound(Color color, float rx, float rz, float h, unsigned seed, const char* name);
-MeshPtr Saguaro(const LocationStyle& s, float height);
-MeshPtr SmallCactus(const LocationStyle& s);
+MeshPtr Saguaro(const LocationStyle& s, float height, Detail detail = Detail::Near);
+MeshPtr SmallCactus(const LocationStyle& s, Detail detail = Detail::Near);
 MeshPtr Reeds(const LocationStyle& s);
 MeshPtr Hedge(const LocationStyle& s);
 // A patch on the verge: a field, a flower meadow or a sand hollow; its
@@ -35,7 +36,7 @@ MeshPtr Silo();
 // A windmill's tower; its sails are their own mesh, turning about the axis
 // that points at the road.
 MeshPtr WindmillTower(const LocationStyle& s);
-MeshPtr WindmillSails(const LocationStyle& s);
+MeshPtr WindmillSails(const LocationStyle& s, Detail detail = Detail::Near);
 MeshPtr Fence(float length, Color wood);
 MeshPtr HayBale();
 

@@ -4,7 +4,9 @@
 
 #include <limits>
 
+#include "app/GraphicsQuality.h"
 #include "app/X.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "run/Game.h"
@@ -29,10 +31,15 @@ void RoadStreamer::CreatePool() {
     const int location = game_.App().gameLocation;
     const std::vector<engine::Template>& themes = game_.theme1Segments;
     if (location < 0 || static_cast<std::size_t>(location) >= themes.size() || !themes[location]) return;
+    // The cheap levels switch the roadside to its coarse stand-ins nearer.
+    const float farScale = RunSceneryFarScale(game_.App().quality);
     // One pool of the location's template, laid out along z.
     for (int i = 0; i < poolSize_; ++i) {
         engine::SceneObject* o = scene.Instantiate(themes[location], {0, 0, game_.segmentLength * i},
                                                    engine::Quat::Identity(), &game_.Object());
+        if (farScale != 1)
+            for (engine::MeshRenderer* r : o->GetComponentsInChildren<engine::MeshRenderer>(true))
+                if (r->farMesh) r->farPixelsPerUnit *= farScale;
         auto* segment = o->GetComponent<Segment>();
         game_.poolSegments.push_back(o);
         game_.segmentsScript.push_back(segment);

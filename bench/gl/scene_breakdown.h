@@ -30,6 +30,10 @@ struct SceneBreakdown {
     double items = 0;      // mesh items of the 3D passes
     double pastFog = 0;    // triangles of items whose centre lies beyond the fog's end
     std::map<std::string, double> byMesh;  // triangles by mesh name (for NITRO_BENCH_MESHES)
+    // Road, rails and scenery triangles by the item's distance ahead, in
+    // bands of kBand metres (for NITRO_BENCH_MESHES).
+    static constexpr float kBand = 20;
+    double roadsideByDistance[8] = {};
 };
 
 inline bool IsRoadSurface(std::string_view name) {
@@ -58,12 +62,23 @@ inline SceneBreakdown BreakDownScene(const engine::RenderQueue& queue, float fog
             ++b.items;
             b.byMesh[name] += triangles;
             if (item.depth > fogEnd) b.pastFog += triangles;
-            if (o.GetComponentInParent<Wehicle>()) b.cars += triangles;
-            else if (o.GetComponentInParent<LocationLook>()) b.backdrop += triangles;
-            else if (IsRoadSurface(name)) b.road += triangles;
+            if (o.GetComponentInParent<Wehicle>()) {
+                b.cars += triangles;
+                continue;
+            }
+            if (o.GetComponentInParent<LocationLook>()) {
+                b.backdrop += triangles;
+                continue;
+            }
+            if (IsRoadSurface(name)) b.road += triangles;
             else if (name.find("rails") != std::string::npos) b.rails += triangles;
             else if (o.GetComponentInParent<Segment>() || IsLeadIn(o)) b.scenery += triangles;
-            else b.other += triangles;
+            else {
+                b.other += triangles;
+                continue;
+            }
+            const int band = std::clamp(static_cast<int>(item.depth / SceneBreakdown::kBand), 0, 7);
+            b.roadsideByDistance[band] += triangles;
         }
     }
     return b;
@@ -74,6 +89,9 @@ inline void PrintTopMeshes(const SceneBreakdown& b, std::size_t count) {
     std::vector<std::pair<double, std::string>> sorted;
     for (const auto& [name, triangles] : b.byMesh) sorted.emplace_back(triangles, name);
     std::sort(sorted.rbegin(), sorted.rend());
+    for (int i = 0; i < 8; ++i)
+        std::fprintf(stderr, "roadside %3.0f-%3.0f m: %6.0f triangles\n", i * SceneBreakdown::kBand,
+                     (i + 1) * SceneBreakdown::kBand, b.roadsideByDistance[i]);
     for (std::size_t i = 0; i < sorted.size() && i < count; ++i)
         std::fprintf(stderr, "%8.0f  %s\n", sorted[i].first, sorted[i].second.c_str());
 }

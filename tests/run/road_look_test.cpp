@@ -13,9 +13,12 @@
 #include "app/GraphicsQuality.h"
 #include "content/location_looks.h"
 #include "content/road_gates.h"
+#include "content/road_kit.h"
 #include "content_run.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/render_queue.h"
+#include "run/Segment.h"
 #include "run/LocationLook.h"
 
 using runtest::RunWorld;
@@ -170,6 +173,79 @@ TEST(LocationLookInARun, ALocationOutsideTheTableShowsTheFirstLook) {
     auto* look = scene.Instantiate(t)->GetComponent<LocationLook>();
     EXPECT_EQ(look->Location(), 0);
     EXPECT_EQ(scene.GetRenderSettings().fogColor, engine::Color(0.2f, 0.3f, 0.4f));
+}
+
+// Down the road the roadside is drawn from coarse stand-ins: the same
+// outline (bounds within a few per cent of the full mesh's, so nothing grows
+// or shrinks when it switches) with fewer triangles; plants, rocks and rails
+// of every location have one.
+TEST(RoadBudget, FarRoadsideStandInsKeepTheOutlineWithFewerTriangles) {
+    for (int location = 0; location < kLocationCount; ++location) {
+        SCOPED_TRACE(location);
+        RunWorld world(WithContent());
+        Game& game = world.Start({.location = location});
+        std::set<std::string> withStandIn;
+        std::set<const engine::Mesh*> checked;
+        for (const engine::MeshRenderer* r : SegmentRenderers(game)) {
+            if (!r->farMesh || !checked.insert(r->mesh.get()).second) continue;
+            const std::string& name = r->mesh->name;
+            SCOPED_TRACE(name);
+            withStandIn.insert(r->Object().Name());
+            EXPECT_EQ(r->farMesh->name, name + "_far");
+            EXPECT_GT(r->farPixelsPerUnit, 0);
+            EXPECT_LT(r->farMesh->indices.size(), r->mesh->indices.size());
+            const engine::Vec3 size = r->mesh->BoundsMax() - r->mesh->BoundsMin();
+            const engine::Vec3 dLo = r->farMesh->BoundsMin() - r->mesh->BoundsMin();
+            const engine::Vec3 dHi = r->farMesh->BoundsMax() - r->mesh->BoundsMax();
+            const float tolerance = 0.12f * std::max({size.x, size.y, size.z});
+            for (float d : {dLo.x, dLo.y, dLo.z, dHi.x, dHi.y, dHi.z}) EXPECT_LE(std::abs(d), tolerance);
+        }
+        EXPECT_TRUE(withStandIn.count("Rails"));
+        EXPECT_TRUE(withStandIn.count("Rock"));
+        EXPECT_TRUE(withStandIn.count(location == 0 ? "Pine" : location == 2 ? "Saguaro" : "Tree"));
+    }
+}
+
+// The cheap levels switch the roadside to its stand-ins nearer, and the
+// run's camera then draws the stand-in exactly beyond the switch distance.
+TEST(RoadBudget, EachLevelSwitchesTheRoadsideToItsStandInsAtItsOwnDistance) {
+    const struct {
+        QualityMode quality;
+        float farScale;
+    } levels[] = {{QualityMode::HIGH, 1.0f}, {QualityMode::LOW, kLowSceneryFarScale},
+                  {QualityMode::LOW_NO_CUBE, kLowSceneryFarScale}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(static_cast<int>(level.quality));
+        RunWorld world(WithContent());
+        world.Manager().quality = level.quality;
+        Game& game = world.Start();
+        world.Frames(2);
+        for (const engine::MeshRenderer* r : SegmentRenderers(game)) {
+            if (!r->farMesh) continue;
+            const float authored = r->Object().Name() == "Rails" ? road_kit::kRailsFarPixelsPerUnit
+                                                                 : road_kit::kSceneryFarPixelsPerUnit;
+            EXPECT_FLOAT_EQ(r->farPixelsPerUnit, authored * level.farScale) << r->Object().Name();
+        }
+        engine::RenderQueue queue;
+        queue.Build(world.GetScene());
+        int nearItems = 0, farItems = 0;
+        for (const engine::CameraPass& pass : queue.Passes()) {
+            if (pass.camera != game.gameCamera) continue;
+            const float focal = static_cast<float>(pass.drawSize.height) /
+                                (2 * std::tan(pass.camera->VerticalFieldOfView() * 0.5f * engine::kDegToRad));
+            for (std::uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+                const engine::DrawItem& item = queue.Items()[i];
+                if (item.kind != engine::DrawItemKind::Mesh) continue;
+                const auto* r = static_cast<const engine::MeshRenderer*>(item.source);
+                if (!r->farMesh || !r->Object().GetComponentInParent<Segment>()) continue;
+                const bool far = item.mesh == r->farMesh.get();
+                ++(far ? farItems : nearItems);
+                EXPECT_EQ(far, item.depth * r->farPixelsPerUnit > focal) << r->Object().Name() << " at " << item.depth;
+            }
+        }
+        EXPECT_GT(nearItems, 0);
+        EXPECT_GT(farItems, 0);
+    }
 }
 
 TEST(RoadBudget, PooledSegmentsShareTheirMeshesAndMaterials) {
