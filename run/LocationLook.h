@@ -50,10 +50,10 @@ public:
     engine::Camera* camera = nullptr;  // the run camera: clear colour and fog
     engine::DirectionalLight* sun = nullptr;  // the sunlight, turned and tinted per location
     // How far ahead of this object, in the backdrops' own units, their
-    // nearest and farthest shapes stand. 0 (not set): the backdrop is drawn
-    // at its built size and the camera's far plane is left alone.
+    // nearest shapes stand. 0 (not set): the backdrop is drawn at its built
+    // size and the camera's far plane is left alone.
     float backdropNear = 0;
-    float backdropFar = 0;
+    float backdropFar = 0;  // (see above) and how deep along the view their farthest ones lie
     // Space between the haze's end and the backdrop's nearest shapes, and
     // between its farthest ones and the camera's far plane, in metres.
     static constexpr float kBackdropGap = 2;
