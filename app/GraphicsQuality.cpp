@@ -61,3 +61,5 @@ float RunRenderScale(QualityMode quality) { return quality == QualityMode::HIGH 
 float RunHazeScale(QualityMode quality) { return quality == QualityMode::HIGH ? 1.0f : kLowHazeScale; }
 
 float RunSceneryFarScale(QualityMode quality) { return quality == QualityMode::HIGH ? 1.0f : kLowSceneryFarScale; }
+
+bool DrawsSkylineWindows(QualityMode quality) { return quality == QualityMode::HIGH; }

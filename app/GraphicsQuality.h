@@ -46,3 +46,7 @@ float RunHazeScale(QualityMode quality);
 // nearest trees, rocks and rails keep their full facets.
 inline constexpr float kLowSceneryFarScale = 3.0f;
 float RunSceneryFarScale(QualityMode quality);
+
+// Whether the distant skyline shows its lit windows (hundreds of specks of
+// light, each a pair of triangles): at HIGH only.
+bool DrawsSkylineWindows(QualityMode quality);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/GraphicsQuality.h"
+#include "app/X.h"
 #include "content/low_poly.h"
 #include "content/road_templates.h"
 #include "content/roadside_shapes.h"
@@ -88,6 +90,21 @@ void AddRidge(lowpoly::MeshBuilder& b, float z, float baseY, std::span<const flo
         const Vec3 quad[4] = {{xa, baseY, z}, {xa, heights[i], z}, {xb, heights[i + 1], z}, {xb, baseY, z}};
         b.AddPolygon(quad, {0, 0, -1}, color);
     }
+}
+
+// A block of the city's skyline, seen from the eye in front of it (at x 0,
+// low z): its front, its top and the side that faces the middle, nothing
+// the eye never sees (the backdrop is drawn two-sided, so every face drawn
+// costs its pixels even where another covers it).
+void AddSkylineBlock(lowpoly::MeshBuilder& b, Vec3 center, Vec3 size, Color color) {
+    const Vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
+    const Vec3 front[4] = {{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}};
+    b.AddPolygon(front, {0, 0, -1}, color);
+    const Vec3 top[4] = {{lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}};
+    b.AddPolygon(top, {0, 1, 0}, color);
+    const float sideX = center.x < 0 ? hi.x : lo.x;
+    const Vec3 side[4] = {{sideX, lo.y, lo.z}, {sideX, hi.y, lo.z}, {sideX, hi.y, hi.z}, {sideX, lo.y, hi.z}};
+    b.AddPolygon(side, {center.x < 0 ? 1.0f : -1.0f, 0, 0}, color);
 }
 
 struct Backdrop {
@@ -173,8 +190,8 @@ Backdrop MakeBackdrop(const LocationStyle& s) {
             while (x < kBackdropHalfWidth) {
                 const float w = 22 + static_cast<float>((n * 37) % 30);
                 const float h = 14 + static_cast<float>((n * 53) % 62) * (std::fabs(x) < 300 ? 1.0f : 0.6f);
-                far.AddBox({x + w / 2, (h + kSilhouetteFoot) / 2, z - static_cast<float>(n % 3) * 6}, {w, h - kSilhouetteFoot, 2},
-                           n % 2 ? back : front);
+                AddSkylineBlock(far, {x + w / 2, (h + kSilhouetteFoot) / 2, z - static_cast<float>(n % 3) * 6},
+                                {w, h - kSilhouetteFoot, 2}, n % 2 ? back : front);
                 for (float wy = 4; wy < h - 3; wy += 6)
                     for (float wx = 4; wx < w - 3; wx += 6)
                         if ((static_cast<unsigned>(wx * 3 + wy * 7) + n) % 7 < 2)
@@ -236,7 +253,9 @@ engine::Template BackdropTemplate(int location) {
                 }();
                 AddRenderer(root, "SkyGradient", d->sky, unlit);
                 AddRenderer(root, "Silhouettes", d->silhouettes, unlit);
-                AddRenderer(root, "Windows", d->glow, added);
+                // The skyline's lit windows: hundreds of specks, left out at the cheap levels.
+                const X* app = X::Instance(root.GetScene());
+                if (!app || DrawsSkylineWindows(app->quality)) AddRenderer(root, "Windows", d->glow, added);
                 if (d->sun) AddRenderer(root, "Sun", d->sun, sunGlow);
             }};
 }

@@ -13,7 +13,8 @@
 //   render_bench --benchmark_filter=RealRun --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // With NITRO_BENCH_SNAPSHOT=/path/prefix the first measured frame of each
-// level is saved as /path/prefix-<level>.png.
+// level is saved as /path/prefix-<level>.png. NITRO_BENCH_LOCATION=0..3
+// drives at another location than the garage's (1).
 //
 // The ui_* counters are the heads-up display's share of the frame drawn just
 // before the measured ones (the one NITRO_BENCH_SNAPSHOT saves), from a
@@ -200,6 +201,7 @@ void BM_RealRunFrame1280x720(benchmark::State& state, const char* deviceName, co
     options.screenWidth = bench::kFrameWidth;
     options.screenHeight = bench::kFrameHeight;
     options.graphicsDeviceName = deviceName;
+    if (const char* location = std::getenv("NITRO_BENCH_LOCATION")) options.location = std::atoi(location);
     bench::CrowdedRun run(std::move(options));
     // Up to speed, the road full, every upload and buffer grown.
     run.WarmUp();

@@ -38,6 +38,8 @@ struct CrowdedRunOptions {
     std::uint64_t seed = 1;
     // Traffic cars kept on the road (at most the pool's 60).
     int trafficCars = 60;
+    // The run's location, 0 to 3 (the garage's runs drive at 1).
+    int location = 1;
 };
 
 class CrowdedRun {
@@ -64,6 +66,7 @@ public:
         InstantiateStartScene(*scene_);
         manager_ = X::Instance(*scene_);
         trafficCars_ = options.trafficCars;
+        location_ = options.location;
         StartRun();
     }
 
@@ -142,6 +145,7 @@ private:
         scene_->Destroy(root_.Get());
         nitro::RunRequest run;
         run.mode = RaceMode::ENDLESS;
+        run.location = location_;
         root_ = nitro::StartRunNow(*manager_, run);
         alive_ = 0;
         // Its first frame sets the run up (first-frame callbacks, the camera).
@@ -155,6 +159,7 @@ private:
     engine::Handle<engine::SceneObject> root_;
     int alive_ = 0;
     int trafficCars_ = 60;
+    int location_ = 1;
 };
 
 }  // namespace bench

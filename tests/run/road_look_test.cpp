@@ -114,7 +114,8 @@ TEST(LocationLookInARun, TheBackdropKeepsToTheCameraAlongTheRoad) {
 // at HIGH and nearer at the cheap levels; the backdrop stands wholly past
 // the haze's end and inside the camera's far plane, which lies only a few
 // metres behind it (nothing fully hazed is drawn); new traffic still
-// appears inside the far plane and from deep in the haze.
+// appears inside the far plane and from deep in the haze; the city's
+// skyline leaves its lit windows out at the cheap levels.
 TEST(LocationLookInARun, EachLevelSeesAsFarAsItsHaze) {
     const struct {
         QualityMode quality;
@@ -152,6 +153,11 @@ TEST(LocationLookInARun, EachLevelSeesAsFarAsItsHaze) {
             }
             EXPECT_GT(nearest, settings.fogEnd) << "the backdrop hides nothing the haze still shows";
             EXPECT_LT(farthest, camera.farClip) << "no part of the backdrop is cut off";
+            // The city's skyline shows its lit windows at HIGH only.
+            bool windows = false;
+            for (const engine::MeshRenderer* r : look->Backdrop()->GetComponentsInChildren<engine::MeshRenderer>())
+                windows = windows || (r->Object().Name() == "Windows" && !r->mesh->indices.empty());
+            EXPECT_EQ(windows, location == 3 && level.quality == QualityMode::HIGH);
             // Traffic appears three segment lengths ahead of the camera.
             const float spawnAhead = 3 * game.segmentLength;
             EXPECT_LT(spawnAhead, camera.farClip);
