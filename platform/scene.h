@@ -235,7 +235,10 @@ private:
         const void* key = &TypeKey<T>::key;
         TypedComponents<T>* list = nullptr;
         for (const auto& [k, l] : componentLists_)
-            if (k == key) list = static_cast<TypedComponents<T>*>(l.get());
+            if (k == key) {
+                list = static_cast<TypedComponents<T>*>(l.get());
+                break;
+            }
         if (!list) {
             auto made = std::make_unique<TypedComponents<T>>();
             list = made.get();
@@ -244,10 +247,12 @@ private:
         for (; list->tested < components_.size(); ++list->tested) {
             Component* c = components_[list->tested];
             auto [verdict, met] = list->classIsType.try_emplace(&typeid(*c), false);
-            if (met) verdict->second = dynamic_cast<T*>(c) != nullptr;
-            if (!verdict->second) continue;
+            // A class met before that is not a T needs no test at all.
+            T* t = met || verdict->second ? dynamic_cast<T*>(c) : nullptr;
+            if (met) verdict->second = t != nullptr;
+            if (!t) continue;
             list->owners.push_back(c);
-            list->items.push_back(dynamic_cast<T*>(c));
+            list->items.push_back(t);
         }
         return *list;
     }
